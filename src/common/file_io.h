@@ -1,0 +1,46 @@
+// Whole-file reading and atomic whole-file replacement.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace railkit::common {
+
+// The outcome of an operation that can fail: ok, or the reason it did not work.
+struct Status {
+    bool Ok = true;
+    std::string Error;  // a sentence for the user when Ok is false
+
+    static Status Success() { return {}; }
+    static Status Failure(std::string reason) { return {false, std::move(reason)}; }
+    explicit operator bool() const { return Ok; }
+};
+
+// True when path names an existing regular file.
+bool FileExists(const std::string& path);
+
+// True when path names an existing folder.
+bool FolderExists(const std::string& path);
+
+// The size of the file in bytes, or nothing when it does not exist or cannot be examined.
+std::optional<std::uint64_t> FileSize(const std::string& path);
+
+// Reads the whole file into bytes with one read. On failure returns false and sets error.
+bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes, std::string* error);
+
+// Replaces path with exactly these bytes: they are written to a temporary file in the same
+// folder, flushed to disk, then renamed over the target. On any failure the target is left as it
+// was and the temporary file is removed.
+Status WriteFileAtomic(const std::string& path, const std::uint8_t* data, std::size_t size);
+
+inline Status WriteFileAtomic(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+    return WriteFileAtomic(path, bytes.data(), bytes.size());
+}
+
+inline Status WriteFileAtomic(const std::string& path, const std::string& text) {
+    return WriteFileAtomic(path, reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+}
+
+}  // namespace railkit::common

@@ -1,0 +1,104 @@
+#include "element/element_io.h"
+
+#include "common/ansi_text.h"
+#include "common/file_io.h"
+#include "track/byte_codec.h"
+#include "track/chunk_io.h"
+
+namespace railkit::element {
+namespace {
+
+constexpr std::int64_t kCurveRecordBytes = 50;
+
+// One curve record k: CtrlOut of node k - 1, then CtrlIn, Pos, Roll and flags of node k.
+template <class IO>
+void CurveRecord(IO& io, ElementNode& from, ElementNode& to) {
+    io.Vector(from.CtrlOut);
+    io.Vector(to.CtrlIn);
+    io.Vector(to.Pos);
+    io.Single(to.Roll);
+    io.Flag(to.Flag1);
+    io.Flag(to.Flag2);
+    io.Reserved(8);
+}
+
+}  // namespace
+
+void ClearElement(ElementRecord& element) { element = ElementRecord{}; }
+
+bool DecodeElement(std::span<const std::uint8_t> bytes, ElementRecord& element, LoadError* error) {
+    ClearElement(element);
+    track::ByteReader reader(bytes);
+    track::detail::ReadingVisitor io(reader);
+    try {
+        if (reader.ReadTag() != "ELEM") reader.Fail("the file does not start with the tag \"ELEM\"");
+        element.ElemLength = reader.ReadLong();
+        reader.SkipBytes(64);
+        element.ElemNodeCount = reader.ReadLong();
+        reader.RequireRecords(element.ElemNodeCount, kCurveRecordBytes, "curve count");
+        element.ElemNodes.assign(static_cast<std::size_t>(element.ElemNodeCount) + 1, ElementNode{});
+        for (std::size_t k = 1; k < element.ElemNodes.size(); ++k) {
+            CurveRecord(io, element.ElemNodes[k - 1], element.ElemNodes[k]);
+        }
+    } catch (const track::ReadError& e) {
+        if (error) *error = LoadError{e.Message, e.Offset, "ELEM"};
+        return false;
+    }
+    return true;
+}
+
+bool ReadElementFile(const std::string& path, ElementRecord& element, LoadError* error) {
+    auto fail = [&](std::string message) {
+        if (error) *error = LoadError{std::move(message), -1, {}};
+        return false;
+    };
+    if (path.empty()) return fail("No file name was given.");
+    if (!common::FileExists(path)) return fail("The file \"" + path + "\" does not exist.");
+    if (!common::EndsWithNoCase(path, ".nlelem")) {
+        return fail("The file name does not end in \".nlelem\".");
+    }
+    ClearElement(element);
+    std::vector<std::uint8_t> bytes;
+    std::string readError;
+    if (!common::ReadWholeFile(path, bytes, &readError)) return fail(readError);
+    return DecodeElement(bytes, element, error);
+}
+
+std::vector<std::uint8_t> EncodeElement(const ElementRecord& element) {
+    const std::int32_t count = std::max(element.ElemNodeCount, 0);
+    track::ByteWriter writer(144 + kCurveRecordBytes * static_cast<std::size_t>(count));
+    track::detail::WritingVisitor io(writer);
+    writer.WriteTag("ELEM");
+    writer.WriteLong(element.ElemLength);
+    writer.WriteZeros(64);
+    writer.WriteLong(element.ElemNodeCount);
+    // Nodes the vector lacks are written as zero nodes, so the file holds what its count says.
+    auto node = [&](std::int32_t k) {
+        const auto i = static_cast<std::size_t>(k);
+        return i < element.ElemNodes.size() ? element.ElemNodes[i] : ElementNode{};
+    };
+    for (std::int32_t k = 1; k <= count; ++k) {
+        ElementNode from = node(k - 1);
+        ElementNode to = node(k);
+        CurveRecord(io, from, to);
+    }
+    writer.WriteZeros(64);
+    writer.WriteLong(0);
+    return writer.Take();
+}
+
+std::string ElementSavePath(const std::string& path) {
+    return common::EndsWithNoCase(path, ".nlelem") ? path : path + ".nlelem";
+}
+
+SaveResult WriteElementFile(const std::string& path, const ElementRecord& element) {
+    SaveResult result{common::Status::Success(), ElementSavePath(path)};
+    if (path.empty()) {
+        result.Status = common::Status::Failure("No file name was given.");
+        return result;
+    }
+    result.Status = common::WriteFileAtomic(result.Path, EncodeElement(element));
+    return result;
+}
+
+}  // namespace railkit::element
