@@ -20,8 +20,8 @@ function(railkit_test_suite name dir)
         return()
     endif()
     add_executable(${name} ${sources})
-    target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main)
-    target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+    target_link_libraries(${name} PRIVATE ${ARGN} railkit_test_support GTest::gtest GTest::gmock GTest::gtest_main)
+    target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
     target_compile_definitions(${name} PRIVATE
         RAILKIT_SAMPLES_DIR="${RAILKIT_SAMPLES_DIR}"
         RAILKIT_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data")
