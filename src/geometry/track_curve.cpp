@@ -1,0 +1,60 @@
+#include "geometry/track_curve.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "geometry/bezier.h"
+
+namespace railkit::geometry {
+namespace {
+
+// Keep a sample once this much horizontal path (metres) has run since the last one kept.
+constexpr float kSpacing = 0.5f;
+constexpr float kStep = 0.01f;
+
+}  // namespace
+
+TrackCurve SampleTrackCurve(const track::TrackRecord& track) {
+    TrackCurve curve;
+    const std::int32_t nodeCount =
+        std::min<std::int64_t>(track.NodeCount, static_cast<std::int64_t>(track.Nodes.size()));
+    if (nodeCount < 1) return curve;
+    const std::int32_t lastSegment = track.CompleteCircuit ? nodeCount - 1 : nodeCount - 2;
+    if (lastSegment < 0) return curve;
+
+    std::vector<Vector3>& points = curve.CurvePoints;
+    std::vector<std::int32_t>& segments = curve.CurvePointSegment;
+    points.clear();
+    segments.clear();
+    // About one kept sample per 0.5 m; a node is typically a few metres from the next.
+    points.reserve(static_cast<std::size_t>(lastSegment + 1) * 16 + 1);
+    segments.reserve(points.capacity());
+
+    // Starting at the threshold keeps the very first sample.
+    float distance = kSpacing;
+    Vector3 previous{};
+    for (std::int32_t i = 0; i <= lastSegment; ++i) {
+        const std::int32_t j = i + 1 < nodeCount ? i + 1 : 0;
+        const track::TrackNode& from = track.Nodes[static_cast<std::size_t>(i)];
+        const track::TrackNode& to = track.Nodes[static_cast<std::size_t>(j)];
+        // t is advanced in float, so its last value is just below 1 and the end node itself is
+        // never evaluated.
+        for (float t = 0.0f; t <= 1.0f; t += kStep) {
+            const Vector3 c = BezierPoint(from.Pos, from.CtrlOut, to.CtrlIn, to.Pos, t);
+            const double dx = static_cast<double>(c.X) - previous.X;
+            const double dz = static_cast<double>(c.Z) - previous.Z;
+            distance = static_cast<float>(distance + std::sqrt(dz * dz + dx * dx));
+            if (distance >= kSpacing) {
+                points.push_back(c);
+                segments.push_back(i);
+                distance = 0.0f;
+            }
+            previous = c;
+        }
+    }
+    if (track.CompleteCircuit) points.push_back(points.front());
+    curve.CurvePointLast = static_cast<std::int32_t>(points.size()) - 1;
+    return curve;
+}
+
+}  // namespace railkit::geometry

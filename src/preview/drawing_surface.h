@@ -1,0 +1,40 @@
+// The drawing operations the previews need, so that the window, the raster image and the SVG
+// output all show the same picture.
+#pragma once
+
+#include <cstdint>
+
+namespace railkit::preview {
+
+// A colour as red, green and blue, 0 to 255 each.
+struct Rgb {
+    std::uint8_t R = 0;
+    std::uint8_t G = 0;
+    std::uint8_t B = 0;
+
+    friend bool operator==(const Rgb&, const Rgb&) = default;
+};
+
+// A drawing area in pixel units: origin at the top left, x to the right, y downwards. Coordinates
+// are pixel centres (x = 3 is the fourth column); anything outside the area is clipped.
+class DrawingSurface {
+public:
+    virtual ~DrawingSurface() = default;
+
+    // Fills the whole area with colour.
+    virtual void Clear(Rgb colour) = 0;
+
+    // Sets the pen width in pixels (at least 1) for the following lines and points.
+    virtual void SetLineWidth(int pixels) = 0;
+
+    // A straight line from (x1, y1) to (x2, y2), both ends included, in the pen width.
+    virtual void Line(float x1, float y1, float x2, float y2, Rgb colour) = 0;
+
+    // A dot at (x, y), as wide as the pen (a square of width x width pixels).
+    virtual void Point(float x, float y, Rgb colour) = 0;
+
+    // Fills the rectangle of width by height pixels whose top left pixel is (x, y).
+    virtual void FillRect(float x, float y, float width, float height, Rgb colour) = 0;
+};
+
+}  // namespace railkit::preview
