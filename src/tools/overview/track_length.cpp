@@ -1,0 +1,34 @@
+#include "tools/overview/track_length.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "geometry/bezier.h"
+
+namespace railkit::tools {
+
+float TrackLength(const track::TrackRecord& track) {
+    const std::int64_t nodeCount =
+        std::min<std::int64_t>(track.NodeCount, static_cast<std::int64_t>(track.Nodes.size()));
+    if (nodeCount < 2) return 0.0f;
+    const std::int64_t curves = track.CompleteCircuit ? nodeCount : nodeCount - 1;
+
+    float length = 0.0f;
+    Vector3 previous = track.Nodes[0].Pos;
+    for (std::int64_t i = 0; i < curves; ++i) {
+        const track::TrackNode& from = track.Nodes[static_cast<std::size_t>(i)];
+        const track::TrackNode& to = track.Nodes[static_cast<std::size_t>((i + 1) % nodeCount)];
+        // t is advanced in float: 101 values, the last a hair below 1.
+        for (float t = 0.0f; t <= 1.0f; t += 0.01f) {
+            const Vector3 b = geometry::BezierPoint(from.Pos, from.CtrlOut, to.CtrlIn, to.Pos, t);
+            const double dx = static_cast<double>(b.X) - previous.X;
+            const double dy = static_cast<double>(b.Y) - previous.Y;
+            const double dz = static_cast<double>(b.Z) - previous.Z;
+            length = static_cast<float>(length + std::sqrt(dx * dx + dy * dy + dz * dz));
+            previous = b;
+        }
+    }
+    return length;
+}
+
+}  // namespace railkit::tools
