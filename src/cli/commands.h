@@ -10,4 +10,7 @@ namespace railkit::cli {
 // dump, convert
 std::span<const Command> DocumentCommands();
 
+// overview, preview
+std::span<const Command> ReportCommands();
+
 }  // namespace railkit::cli

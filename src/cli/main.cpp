@@ -13,6 +13,7 @@ using railkit::cli::Command;
 std::vector<std::span<const Command>> CommandGroups() {
     return {
         railkit::cli::DocumentCommands(),
+        railkit::cli::ReportCommands(),
     };
 }
 
