@@ -114,10 +114,13 @@ std::optional<std::uint64_t> FileSize(const std::string& path) {
     return static_cast<std::uint64_t>(size);
 }
 
-bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes, std::string* error) {
+namespace {
+
+// Opens path, sizes the target through allocate(size) and reads the whole file into it at once.
+template <class Allocate>
+bool ReadInto(const std::string& path, std::string* error, Allocate&& allocate) {
     auto fail = [&](const std::string& what) {
         if (error) *error = what;
-        bytes.clear();
         return false;
     };
     std::FILE* file = std::fopen(path.c_str(), "rb");
@@ -128,12 +131,36 @@ bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes, st
         std::fclose(file);
         return fail("Cannot read the size of \"" + path + "\".");
     }
-    bytes.resize(static_cast<std::size_t>(size));
-    const std::size_t got = size ? std::fread(bytes.data(), 1, bytes.size(), file) : 0;
+    std::uint8_t* target = allocate(static_cast<std::size_t>(size));
+    const std::size_t got = size ? std::fread(target, 1, static_cast<std::size_t>(size), file) : 0;
     const bool readError = std::ferror(file) != 0;
     std::fclose(file);
-    if (readError || got != bytes.size()) return fail("Cannot read \"" + path + "\".");
+    if (readError || got != size) return fail("Cannot read \"" + path + "\".");
     return true;
+}
+
+}  // namespace
+
+bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes, std::string* error) {
+    const bool ok = ReadInto(path, error, [&](std::size_t size) {
+        bytes.resize(size);
+        return bytes.data();
+    });
+    if (!ok) bytes.clear();
+    return ok;
+}
+
+bool FileBytes::Load(const std::string& path, std::string* error) {
+    const bool ok = ReadInto(path, error, [&](std::size_t size) {
+        data_.reset(new std::uint8_t[size ? size : 1]);
+        size_ = size;
+        return data_.get();
+    });
+    if (!ok) {
+        data_.reset();
+        size_ = 0;
+    }
+    return ok;
 }
 
 Status WriteFileAtomic(const std::string& path, const std::uint8_t* data, std::size_t size) {

@@ -58,10 +58,10 @@ bool ReadElementFile(const std::string& path, ElementRecord& element, LoadError*
         return fail("The file name does not end in \".nlelem\".");
     }
     ClearElement(element);
-    std::vector<std::uint8_t> bytes;
+    common::FileBytes bytes;
     std::string readError;
-    if (!common::ReadWholeFile(path, bytes, &readError)) return fail(readError);
-    return DecodeElement(bytes, element, error);
+    if (!bytes.Load(path, &readError)) return fail(readError);
+    return DecodeElement(bytes.Span(), element, error);
 }
 
 std::vector<std::uint8_t> EncodeElement(const ElementRecord& element) {

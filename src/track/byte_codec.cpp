@@ -6,23 +6,21 @@
 
 namespace railkit::track {
 
-const std::uint8_t* ByteReader::Take(std::size_t n) {
-    if (n > bytes_.size() - pos_) {
-        Fail("needs " + std::to_string(n) + " byte(s) but only " + std::to_string(Remaining()) +
-             " remain");
+void ByteReader::FailShort(std::size_t n) const {
+    Fail("needs " + std::to_string(n) + " byte(s) but only " + std::to_string(Remaining()) +
+         " remain");
+}
+
+void ByteReader::AppendSingles(std::vector<float>& out, std::size_t count) {
+    if (count > Remaining() / 4) FailShort(count * 4);
+    const std::uint8_t* p = Take(count * 4);
+    out.reserve(out.size() + count);
+    for (std::size_t i = 0; i < count; ++i, p += 4) {
+        const std::uint32_t bits = (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) |
+                                   (std::uint32_t{p[2]} << 8) | std::uint32_t{p[3]};
+        out.push_back(std::bit_cast<float>(bits));
     }
-    const std::uint8_t* p = bytes_.data() + pos_;
-    pos_ += n;
-    return p;
 }
-
-std::uint32_t ByteReader::ReadU32() {
-    const std::uint8_t* p = Take(4);
-    return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) |
-           std::uint32_t{p[3]};
-}
-
-float ByteReader::ReadSingle() { return std::bit_cast<float>(ReadU32()); }
 
 std::string ByteReader::ReadText(std::int32_t count) {
     if (count < 0) Fail("negative text length " + std::to_string(count));
@@ -33,13 +31,10 @@ std::string ByteReader::ReadText(std::int32_t count) {
 
 std::string ByteReader::ReadTag() { return common::ToUpperAscii(ReadText(4)); }
 
-void ByteReader::SkipBytes(std::int64_t count) {
+void ByteReader::FailSkip(std::int64_t count) const {
     if (count < 0) Fail("negative skip of " + std::to_string(count) + " byte(s)");
-    if (static_cast<std::uint64_t>(count) > Remaining()) {
-        Fail("skips " + std::to_string(count) + " byte(s) but only " + std::to_string(Remaining()) +
-             " remain");
-    }
-    pos_ += static_cast<std::size_t>(count);
+    Fail("skips " + std::to_string(count) + " byte(s) but only " + std::to_string(Remaining()) +
+         " remain");
 }
 
 void ByteReader::RequireRecords(std::int64_t count, std::int64_t minBytes,
@@ -52,7 +47,18 @@ void ByteReader::RequireRecords(std::int64_t count, std::int64_t minBytes,
     }
 }
 
-void ByteWriter::WriteSingle(float value) { WriteU32(std::bit_cast<std::uint32_t>(value)); }
+void ByteWriter::WriteSingles(const float* values, std::size_t count) {
+    const std::size_t at = bytes_.size();
+    bytes_.resize(at + 4 * count);
+    std::uint8_t* p = bytes_.data() + at;
+    for (std::size_t i = 0; i < count; ++i, p += 4) {
+        const auto bits = std::bit_cast<std::uint32_t>(values[i]);
+        p[0] = static_cast<std::uint8_t>(bits >> 24);
+        p[1] = static_cast<std::uint8_t>(bits >> 16);
+        p[2] = static_cast<std::uint8_t>(bits >> 8);
+        p[3] = static_cast<std::uint8_t>(bits);
+    }
+}
 
 void ByteWriter::PatchLong(std::size_t offset, std::int32_t value) {
     const auto v = static_cast<std::uint32_t>(value);

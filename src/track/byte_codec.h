@@ -1,7 +1,9 @@
 // Big-endian encodings of the track and element formats, over a bounds-checked cursor.
 #pragma once
 
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -30,7 +32,9 @@ public:
     // True for any byte other than 0.
     bool ReadFlag() { return *Take(1) != 0; }
     std::int32_t ReadLong() { return static_cast<std::int32_t>(ReadU32()); }
-    float ReadSingle();
+    float ReadSingle() { return std::bit_cast<float>(ReadU32()); }
+    // Appends count Singles to out, checked once before anything is allocated.
+    void AppendSingles(std::vector<float>& out, std::size_t count);
     // Ignores the first byte; the other three form a value 0..16777215.
     std::int32_t ReadColor() { return static_cast<std::int32_t>(ReadU32() & 0x00FFFFFFu); }
     // count bytes as text; a negative count fails.
@@ -40,7 +44,10 @@ public:
     // A Long character count followed by that many bytes.
     std::string ReadString() { return ReadText(ReadLong()); }
     // Moves the cursor past count bytes, which must exist.
-    void SkipBytes(std::int64_t count);
+    void SkipBytes(std::int64_t count) {
+        if (count < 0 || static_cast<std::uint64_t>(count) > Remaining()) [[unlikely]] FailSkip(count);
+        pos_ += static_cast<std::size_t>(count);
+    }
 
     // Fails unless count records of at least minBytes each fit in the bytes that remain.
     void RequireRecords(std::int64_t count, std::int64_t minBytes, std::string_view what) const;
@@ -48,8 +55,19 @@ public:
     [[noreturn]] void Fail(std::string message) const { throw ReadError{static_cast<std::int64_t>(pos_), std::move(message)}; }
 
 private:
-    const std::uint8_t* Take(std::size_t n);
-    std::uint32_t ReadU32();
+    const std::uint8_t* Take(std::size_t n) {
+        if (n > bytes_.size() - pos_) [[unlikely]] FailShort(n);
+        const std::uint8_t* p = bytes_.data() + pos_;
+        pos_ += n;
+        return p;
+    }
+    std::uint32_t ReadU32() {
+        const std::uint8_t* p = Take(4);
+        return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) |
+               (std::uint32_t{p[2]} << 8) | std::uint32_t{p[3]};
+    }
+    [[noreturn]] void FailShort(std::size_t n) const;
+    [[noreturn]] void FailSkip(std::int64_t count) const;
 
     std::span<const std::uint8_t> bytes_;
     std::size_t pos_ = 0;
@@ -69,7 +87,9 @@ public:
     // 0xFF for true, 0x00 for false.
     void WriteFlag(bool value) { bytes_.push_back(value ? 0xFF : 0x00); }
     void WriteLong(std::int32_t value) { WriteU32(static_cast<std::uint32_t>(value)); }
-    void WriteSingle(float value);
+    void WriteSingle(float value) { WriteU32(std::bit_cast<std::uint32_t>(value)); }
+    // count Singles from values.
+    void WriteSingles(const float* values, std::size_t count);
     // 0x00, then bits 23..0 of the value; bits 31..24 are dropped.
     void WriteColor(std::int32_t value) { WriteU32(static_cast<std::uint32_t>(value) & 0x00FFFFFFu); }
     // The bytes of text, no length.
@@ -87,10 +107,9 @@ public:
 
 private:
     void WriteU32(std::uint32_t value) {
-        bytes_.push_back(static_cast<std::uint8_t>(value >> 24));
-        bytes_.push_back(static_cast<std::uint8_t>(value >> 16));
-        bytes_.push_back(static_cast<std::uint8_t>(value >> 8));
-        bytes_.push_back(static_cast<std::uint8_t>(value));
+        const std::uint8_t b[4] = {static_cast<std::uint8_t>(value >> 24), static_cast<std::uint8_t>(value >> 16),
+                                   static_cast<std::uint8_t>(value >> 8), static_cast<std::uint8_t>(value)};
+        bytes_.insert(bytes_.end(), b, b + 4);
     }
 
     std::vector<std::uint8_t> bytes_;

@@ -333,14 +333,13 @@ void TeraChunk(IO& io, TrackRecord& t) {
             io.r.Fail("terrain size overflows");
         }
         io.r.RequireRecords(cols * rows, 4, "terrain height count");
-        t.TerrainHeights.resize(static_cast<std::size_t>(cols * rows));
-        for (float& h : t.TerrainHeights) h = io.r.ReadSingle();
+        t.TerrainHeights.clear();
+        io.r.AppendSingles(t.TerrainHeights, static_cast<std::size_t>(cols * rows));
     } else {
-        const std::int64_t n = cols > 0 && rows > 0 ? cols * rows : 0;
-        const std::int64_t have = static_cast<std::int64_t>(t.TerrainHeights.size());
-        for (std::int64_t i = 0; i < n; ++i) {
-            io.w.WriteSingle(i < have ? t.TerrainHeights[static_cast<std::size_t>(i)] : 0.0f);
-        }
+        const auto n = static_cast<std::size_t>(cols > 0 && rows > 0 ? cols * rows : 0);
+        const std::size_t have = std::min(n, t.TerrainHeights.size());
+        io.w.WriteSingles(t.TerrainHeights.data(), have);
+        io.w.WriteZeros(4 * (n - have));  // heights the record lacks are written as 0
     }
     io.Reserved(16);
     io.Long(t.TeraChildCount);

@@ -119,13 +119,13 @@ bool ReadTrackFile(const std::string& path, TrackRecord& track, LoadError* error
         return false;
     }
     ClearTrack(track);
-    std::vector<std::uint8_t> bytes;
+    common::FileBytes bytes;
     std::string readError;
-    if (!common::ReadWholeFile(path, bytes, &readError)) {
+    if (!bytes.Load(path, &readError)) {
         Fail(error, readError);
         return false;
     }
-    return DecodeTrack(bytes, track, error);
+    return DecodeTrack(bytes.Span(), track, error);
 }
 
 }  // namespace railkit::track
