@@ -13,4 +13,8 @@ std::span<const Command> DocumentCommands();
 // overview, preview
 std::span<const Command> ReportCommands();
 
+// remove, move, scale, rotate, mirror, tunnel, shuttle, backwards, smooth, rename-3ds, reverse,
+// apply
+std::span<const Command> ToolCommands();
+
 }  // namespace railkit::cli

@@ -14,6 +14,7 @@ std::vector<std::span<const Command>> CommandGroups() {
     return {
         railkit::cli::DocumentCommands(),
         railkit::cli::ReportCommands(),
+        railkit::cli::ToolCommands(),
     };
 }
 
