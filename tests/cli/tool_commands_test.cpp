@@ -1,0 +1,296 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "element/element_io.h"
+#include "tests/support/chunk_builder.h"
+#include "tests/support/run_cli.h"
+#include "tools/element/reverse_element.h"
+#include "tools/element/rotate_element.h"
+#include "tools/page_rules.h"
+#include "tools/smoother/node_smoother.h"
+#include "tools/track/backwards.h"
+#include "tools/track/mirror_track.h"
+#include "tools/track/move_track.h"
+#include "tools/track/remove_data.h"
+#include "tools/track/renamer_3ds.h"
+#include "tools/track/rotate_track.h"
+#include "tools/track/scale_track.h"
+#include "tools/track/shuttle_make.h"
+#include "tools/track/tunnel_test.h"
+#include "track/track_io.h"
+
+namespace railkit::cli {
+namespace {
+
+using railkit::testing::RunCli;
+using railkit::testing::TempDir;
+
+const std::string kCli = RAILKIT_CLI_PATH;
+const std::string kSampleTrack = std::string(RAILKIT_SAMPLES_DIR) + "/Sample Coaster.nltrack";
+const std::string kSampleElement = std::string(RAILKIT_SAMPLES_DIR) + "/Sample Element.nlelem";
+
+track::TrackRecord ReadTrack(const std::string& path) {
+    track::TrackRecord t;
+    EXPECT_TRUE(track::ReadTrackFile(path, t)) << path;
+    return t;
+}
+
+element::ElementRecord ReadElement(const std::string& path) {
+    element::ElementRecord e;
+    EXPECT_TRUE(element::ReadElementFile(path, e)) << path;
+    return e;
+}
+
+std::vector<std::string> Join(std::vector<std::string> head, const std::vector<std::string>& tail) {
+    head.insert(head.end(), tail.begin(), tail.end());
+    return head;
+}
+
+struct TrackCase {
+    std::string Name;
+    std::vector<std::string> Args;  // the command, then its options after IN -o OUT
+    std::function<void(track::TrackRecord&)> Expected;
+};
+
+class CliTrackTool : public ::testing::TestWithParam<TrackCase> {};
+
+// The command's output file opens again and holds what the tool makes of the sample in memory.
+TEST_P(CliTrackTool, WritesWhatTheToolMakes) {
+    TempDir dir;
+    const std::string out = dir.File("out.nltrack");
+    std::vector<std::string> args{GetParam().Args[0], kSampleTrack, "-o", out};
+    args.insert(args.end(), GetParam().Args.begin() + 1, GetParam().Args.end());
+    const auto r = RunCli(kCli, args);
+    ASSERT_EQ(r.ExitCode, 0) << r.Out;
+    EXPECT_NE(r.Out.find("Saved " + out), std::string::npos) << r.Out;
+
+    track::TrackRecord actual = ReadTrack(out);
+    track::TrackRecord expected = ReadTrack(kSampleTrack);
+    track::TrackRecord sample = expected;
+    GetParam().Expected(expected);
+    EXPECT_NE(track::EncodeTrack(sample), track::EncodeTrack(expected))
+        << "the case must change the sample";
+    EXPECT_EQ(track::EncodeTrack(actual), track::EncodeTrack(expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, CliTrackTool,
+    ::testing::Values(
+        TrackCase{"MoveNorthDefault",
+                  {"move", "--dir", "N"},
+                  [](auto& t) {
+                      tools::MoveTrack(t, {0.0f, 0.0f, -5.0f}, true);
+                  }},
+        TrackCase{"MoveUpNoSupports",
+                  {"move", "--dir", "U", "--meters", "0.25", "--no-supports"},
+                  [](auto& t) {
+                      tools::MoveTrack(t, {0.0f, 0.25f, 0.0f}, false);
+                  }},
+        TrackCase{"Scale",
+                  {"scale", "--percent", "50.5"},
+                  [](auto& t) { tools::ScaleTrack(t, tools::ScaleFactor(5050), true); }},
+        TrackCase{"Rotate",
+                  {"rotate", "--degrees", "90"},
+                  [](auto& t) { tools::RotateTrack(t, 90.0f, true); }},
+        TrackCase{"RotateNoSupports",
+                  {"rotate", "--degrees", "-45", "--no-supports"},
+                  [](auto& t) { tools::RotateTrack(t, -45.0f, false); }},
+        TrackCase{"MirrorNorthSouth",
+                  {"mirror", "--axis", "ns"},
+                  [](auto& t) { tools::MirrorTrack(t, tools::kMirrorNorthSouth, true); }},
+        TrackCase{"MirrorEastWestNoSupports",
+                  {"mirror", "--axis", "ew", "--no-supports"},
+                  [](auto& t) { tools::MirrorTrack(t, tools::kMirrorEastWest, false); }},
+        TrackCase{"TunnelToggle",
+                  {"tunnel", "--mode", "toggle"},
+                  [](auto& t) { tools::SetTunnels(t, tools::kTunnelToggle); }},
+        TrackCase{"TunnelAll",
+                  {"tunnel", "--mode", "all"},
+                  [](auto& t) { tools::SetTunnels(t, tools::kTunnelAll); }},
+        TrackCase{"TunnelNone",
+                  {"tunnel", "--mode", "none"},
+                  [](auto& t) { tools::SetTunnels(t, tools::kTunnelNone); }},
+        TrackCase{"Backwards", {"backwards"}, [](auto& t) { tools::RebuildBackwards(t); }},
+        TrackCase{"Smooth", {"smooth"}, [](auto& t) { tools::SmoothNodes(t); }},
+        TrackCase{"Remove",
+                  {"remove", "--what", "tunnels,trees,comment"},
+                  [](auto& t) {
+                      tools::RemoveFlags f;
+                      f.RemoveTunnels = f.RemoveTrees = f.RemoveComment = true;
+                      tools::RemoveData(t, f);
+                  }},
+        TrackCase{"RenameAll",
+                  {"rename-3ds", "--object", "2", "--name", "Oak.3ds"},
+                  [](auto& t) { tools::RenameObject(t, 1, "Oak.3ds", true); }},
+        TrackCase{"RenameOnlyThisInAnsi",
+                  {"rename-3ds", "--object", "1", "--name", "Caf\xC3\xA9.3ds", "--only-this"},
+                  [](auto& t) { tools::RenameObject(t, 0, "Caf\xE9.3ds", false); }},
+        TrackCase{"ApplyInOrder",
+                  {"apply", "mirror:ns", "rotate:90", "move:N:5.00", "tunnel:toggle",
+                   "scale:75:no-supports"},
+                  [](auto& t) {
+                      tools::MirrorTrack(t, tools::kMirrorNorthSouth, true);
+                      tools::RotateTrack(t, 90.0f, true);
+                      tools::MoveTrack(t, {0.0f, 0.0f, -5.0f}, true);
+                      tools::SetTunnels(t, tools::kTunnelToggle);
+                      tools::ScaleTrack(t, 0.75f, false);
+                  }},
+        TrackCase{"ApplyEveryOtherTrackStep",
+                  {"apply", "remove:beams,footers", "backwards", "smooth", "move:E",
+                   "rename-3ds-one:1:x:y.3ds", "mirror:ew:no-supports", "rotate:-360"},
+                  [](auto& t) {
+                      tools::RemoveFlags f;
+                      f.RemoveBeams = f.RemoveFundNodes = true;
+                      tools::RemoveData(t, f);
+                      tools::RebuildBackwards(t);
+                      tools::SmoothNodes(t);
+                      tools::MoveTrack(t, {5.0f, 0.0f, 0.0f}, true);
+                      tools::RenameObject(t, 0, "x:y.3ds", false);
+                      tools::MirrorTrack(t, tools::kMirrorEastWest, false);
+                      tools::RotateTrack(t, -360.0f, true);
+                  }}),
+    [](const auto& info) { return info.param.Name; });
+
+struct ElementCase {
+    std::string Name;
+    std::vector<std::string> Args;
+    std::function<void(element::ElementRecord&)> Expected;
+};
+
+class CliElementTool : public ::testing::TestWithParam<ElementCase> {};
+
+TEST_P(CliElementTool, WritesWhatTheToolMakes) {
+    TempDir dir;
+    const std::string out = dir.File("out.nlelem");
+    std::vector<std::string> args{GetParam().Args[0], kSampleElement, "-o", out};
+    args.insert(args.end(), GetParam().Args.begin() + 1, GetParam().Args.end());
+    const auto r = RunCli(kCli, args);
+    ASSERT_EQ(r.ExitCode, 0) << r.Out;
+    element::ElementRecord expected = ReadElement(kSampleElement);
+    const element::ElementRecord sample = expected;
+    GetParam().Expected(expected);
+    EXPECT_NE(element::EncodeElement(sample), element::EncodeElement(expected));
+    EXPECT_EQ(element::EncodeElement(ReadElement(out)), element::EncodeElement(expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, CliElementTool,
+    ::testing::Values(
+        ElementCase{"Reverse", {"reverse"}, [](auto& e) { tools::ReverseElement(e); }},
+        ElementCase{"RotateY",
+                    {"rotate", "--axis", "y", "--degrees", "90"},
+                    [](auto& e) { tools::RotateElement(e, tools::kElementAxisY, 90.0f); }},
+        ElementCase{"RotateX",
+                    {"rotate", "--axis", "x", "--degrees", "-30"},
+                    [](auto& e) { tools::RotateElement(e, tools::kElementAxisX, -30.0f); }},
+        ElementCase{"Apply",
+                    {"apply", "reverse", "rotate:z:15", "reverse"},
+                    [](auto& e) {
+                        tools::ReverseElement(e);
+                        tools::RotateElement(e, tools::kElementAxisZ, 15.0f);
+                        tools::ReverseElement(e);
+                    }}),
+    [](const auto& info) { return info.param.Name; });
+
+// Amounts the pages do not offer, unknown words and tools of the other document kind are usage
+// errors, and nothing is written.
+TEST(CliTools, UsageErrorsWriteNothing) {
+    const std::vector<std::vector<std::string>> cases = {
+        {"move", kSampleTrack, "--dir", "N", "--meters", "10.01"},
+        {"move", kSampleTrack, "--dir", "N", "--meters", "5.001"},
+        {"move", kSampleTrack, "--dir", "N", "--meters", "-1"},
+        {"move", kSampleTrack, "--dir", "N", "--meters", "five"},
+        {"move", kSampleTrack, "--dir", "X"},
+        {"move", kSampleTrack},
+        {"scale", kSampleTrack, "--percent", "200.01"},
+        {"scale", kSampleTrack, "--percent", "1e2"},
+        {"rotate", kSampleTrack, "--degrees", "361"},
+        {"rotate", kSampleTrack, "--degrees", "1.5"},
+        {"rotate", kSampleTrack, "--degrees", "90", "--axis", "y"},
+        {"rotate", kSampleElement, "--axis", "w", "--degrees", "90"},
+        {"rotate", kSampleElement, "--axis", "y", "--degrees", "90", "--no-supports"},
+        {"mirror", kSampleTrack, "--axis", "up"},
+        {"tunnel", kSampleTrack, "--mode", "flip"},
+        {"remove", kSampleTrack, "--what", "track,rails"},
+        {"rename-3ds", kSampleTrack, "--object", "1", "--name", "a.3d"},
+        {"rename-3ds", kSampleTrack, "--object", "0", "--name", "Oak.3ds"},
+        {"reverse", kSampleTrack},
+        {"smooth", kSampleElement},
+        {"apply", kSampleTrack, "mirror:ns", "spin:3"},
+        {"apply", kSampleTrack, "mirror:ns", "reverse"},
+        {"apply", kSampleTrack, "move:N:1:2"},
+        {"apply", kSampleTrack},
+    };
+    for (const auto& words : cases) {
+        TempDir dir;
+        const auto r = RunCli(kCli, Join(words, {"-o", dir.File("out")}));
+        std::string line;
+        for (const auto& w : words) line += w + " ";
+        EXPECT_EQ(r.ExitCode, 2) << line << "\n" << r.Out;
+        EXPECT_TRUE(std::filesystem::is_empty(dir.Path())) << line;
+    }
+}
+
+TEST(CliTools, ShuttleOnlyFromAnOpenTrack) {
+    TempDir dir;
+    const auto closed = RunCli(kCli, {"shuttle", kSampleTrack, "-o", dir.File("closed.nltrack")});
+    EXPECT_EQ(closed.ExitCode, 1);
+    EXPECT_NE(closed.Out.find("Shuttle Coasters can only be created from a Non-Circut track."),
+              std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(dir.File("closed.nltrack")));
+
+    track::TrackRecord open = ReadTrack(kSampleTrack);
+    open.CompleteCircuit = false;
+    ASSERT_TRUE(track::WriteTrackFile(dir.File("open.nltrack"), open));
+    const auto r = RunCli(kCli, {"shuttle", dir.File("open.nltrack"), "-o", dir.File("shuttle")});
+    ASSERT_EQ(r.ExitCode, 0) << r.Out;
+    const track::TrackRecord shuttle = ReadTrack(dir.File("shuttle.nltrack"));  // extension added
+    EXPECT_EQ(shuttle.NodeCount, 2 * open.NodeCount);
+    EXPECT_EQ(shuttle.SegmentCount, 2 * open.NodeCount);
+    EXPECT_TRUE(shuttle.CompleteCircuit);
+}
+
+TEST(CliTools, RenameOfAMissingObjectFails) {
+    TempDir dir;
+    const auto r = RunCli(kCli, {"rename-3ds", kSampleTrack, "-o", dir.File("o.nltrack"),
+                                 "--object", "99", "--name", "Oak.3ds"});
+    EXPECT_EQ(r.ExitCode, 1);
+    EXPECT_NE(r.Out.find("There is no Object 99"), std::string::npos) << r.Out;
+    EXPECT_FALSE(std::filesystem::exists(dir.File("o.nltrack")));
+}
+
+TEST(CliTools, UnreadableInputFails) {
+    TempDir dir;
+    const auto r =
+        RunCli(kCli, {"smooth", dir.File("missing.nltrack"), "-o", dir.File("o.nltrack")});
+    EXPECT_EQ(r.ExitCode, 1);
+    EXPECT_NE(r.Out.find("Error Loading Track File!"), std::string::npos);
+}
+
+// dump shows the change: "N" lowers every Z by 5.
+TEST(CliTools, DumpShowsTheMove) {
+    TempDir dir;
+    ASSERT_EQ(
+        RunCli(kCli, {"move", kSampleTrack, "-o", dir.File("m.nltrack"), "--dir", "N"}).ExitCode,
+        0);
+    const auto before = RunCli(kCli, {"dump", kSampleTrack}, false);
+    const auto after = RunCli(kCli, {"dump", dir.File("m.nltrack")}, false);
+    const track::TrackRecord sample = ReadTrack(kSampleTrack);
+    auto line = [](const std::string& text, const std::string& key) {
+        const std::size_t at = text.find("\n" + key + " = ");
+        if (at == std::string::npos) return std::string();
+        const std::size_t end = text.find('\n', at + 1);
+        return text.substr(at + 1, end - at - 1);
+    };
+    EXPECT_EQ(line(after.Out, "Nodes[0].Pos.X"), line(before.Out, "Nodes[0].Pos.X"));
+    EXPECT_NE(line(after.Out, "Nodes[0].Pos.Z"), line(before.Out, "Nodes[0].Pos.Z"));
+    const track::TrackRecord moved = ReadTrack(dir.File("m.nltrack"));
+    EXPECT_EQ(moved.Nodes[0].Pos.Z, static_cast<float>(sample.Nodes[0].Pos.Z - 5.0));
+}
+
+}  // namespace
+}  // namespace railkit::cli
