@@ -1,0 +1,75 @@
+// Time from opening the large generated track to a drawn window, offscreen: read, sample, draw
+// both previews, build the overview and the other pages, then paint the whole window.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QPixmap>
+#include <QTemporaryDir>
+
+#include "install/memory_registry.h"
+#include "install/path_mapper.h"
+#include "shell/main_window.h"
+#include "shell/ui_fonts.h"
+#include "tests/support/track_builder.h"
+#include "track/track_io.h"
+
+namespace {
+
+// Answers every question with its cancelling answer; the benchmark opens by path only.
+class SilentDialogs : public railkit::shell::DialogService {
+  public:
+    bool RunFileDialog(railkit::shell::FileDialogRequest&) override { return false; }
+    railkit::shell::MessageAnswer ShowMessage(QWidget*,
+                                              const railkit::shell::MessageRequest&) override {
+        return railkit::shell::MessageAnswer::No;
+    }
+    void OpenUrl(const std::string&) override {}
+};
+
+void BM_OpenLargeTrackToDrawnWindow(benchmark::State& state) {
+    QTemporaryDir folder;
+    const std::string path = QDir(folder.path()).filePath("Large.nltrack").toStdString();
+    railkit::track::TrackRecord large = railkit::testing::MakeLargeTrack();
+    if (!railkit::track::WriteTrackFile(path, large)) {
+        state.SkipWithError("could not write the large track");
+        return;
+    }
+
+    SilentDialogs dialogs;
+    railkit::install::MemoryRegistry registry;
+    railkit::install::IdentityPathMapper paths;
+    railkit::shell::ShellServices services{&dialogs, &registry, &paths,
+                                           folder.path().toStdString() + "/"};
+    railkit::shell::MainWindow window(services);
+    window.StartUp({});
+    window.show();
+    QApplication::processEvents();
+
+    for (auto _ : state) {
+        if (!window.OpenDocument(path)) {
+            state.SkipWithError("open failed");
+            return;
+        }
+        window.ShowTab(3);  // the Move page shows both previews
+        const QPixmap drawn = window.grab();
+        benchmark::DoNotOptimize(drawn.cacheKey());
+    }
+    state.counters["nodes"] = large.NodeCount;
+}
+BENCHMARK(BM_OpenLargeTrackToDrawnWindow)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    railkit::shell::InstallFontSubstitutes();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,98 @@
+// The modal questions of the window: message boxes, the Open and Save file dialogs and the web
+// links, behind one interface so that tests can answer them without a person.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class QWidget;
+
+namespace railkit::shell {
+
+enum class MessageIcon { Information, Question, Exclamation };
+enum class MessageButtons { Ok, YesNo, YesNoCancel };
+enum class MessageAnswer { Ok, Yes, No, Cancel };
+
+// One message box: the text's lines are joined by CR LF.
+struct MessageRequest {
+    std::string Title;
+    std::string Text;
+    std::string Detail;  // optional second part in smaller print, e.g. the reason of a failure
+    MessageIcon Icon = MessageIcon::Information;
+    MessageButtons Buttons = MessageButtons::Ok;
+};
+
+// One entry of a file dialog's type list: its description and its patterns ("*.a;*.b").
+struct FilterEntry {
+    std::string Description;
+    std::string Pattern;
+    friend bool operator==(const FilterEntry&, const FilterEntry&) = default;
+};
+
+// Dialog flag values, as the Windows common dialogs number them.
+inline constexpr std::uint32_t kOfnReadOnly = 0x1;
+inline constexpr std::uint32_t kOfnOverwritePrompt = 0x2;
+inline constexpr std::uint32_t kOfnHideReadOnly = 0x4;
+inline constexpr std::uint32_t kOfnEnableHook = 0x20;
+inline constexpr std::uint32_t kOfnEnableTemplate = 0x40;
+inline constexpr std::uint32_t kOfnFileMustExist = 0x1000;
+
+// What a file dialog is asked to show, and on confirmation what it hands back.
+struct FileDialogRequest {
+    bool Save = false;
+    std::string FileName;   // initial name (may be a full path); on return the full path chosen
+    std::string FileTitle;  // on return the chosen file's name without folder
+    std::vector<FilterEntry> Filters;
+    std::int32_t FilterIndex = 1;  // 1 = first entry; on return the entry chosen
+    std::string InitialFolder;     // empty = the system's choice
+    std::string Title;
+    std::string DefaultExt;    // without the dot
+    QWidget* Owner = nullptr;  // nullptr = no owner
+    std::uint32_t Flags = 0;   // on return the flags the dialog reported
+};
+
+// The services the window asks the user through. Every call is modal.
+class DialogService {
+  public:
+    virtual ~DialogService() = default;
+    // Shows the file dialog; true when a name was confirmed (FileName, FileTitle, FilterIndex and
+    // Flags then hold the dialog's answer), false when cancelled or failed.
+    virtual bool RunFileDialog(FileDialogRequest& request) = 0;
+    // Shows the message box and returns the button pressed (Cancel or No when closed otherwise).
+    virtual MessageAnswer ShowMessage(QWidget* owner, const MessageRequest& request) = 0;
+    // Asks the system to open url in the user's browser; failure is ignored.
+    virtual void OpenUrl(const std::string& url) = 0;
+};
+
+// Splits a filter text at every "|" and ":" into descriptions and patterns in turn. The list ends
+// at the first empty item; a description without a pattern is dropped.
+std::vector<FilterEntry> ConvertFilter(std::string_view filter);
+
+// The flags of the Open dialog: must-exist, read-only and hide-read-only bits plus extra without
+// the hook and template bits.
+std::uint32_t OpenDialogFlags(bool fileMustExist, bool readOnly, bool hideReadOnly,
+                              std::uint32_t extra);
+
+// The flags of the Save dialog: the overwrite-prompt bit, always hide-read-only, plus extra
+// without the hook and template bits.
+std::uint32_t SaveDialogFlags(bool overwritePrompt, std::uint32_t extra);
+
+// Shows the Open dialog. True when the user confirmed a file: fileName is the full path,
+// fileTitle its name, filterIndex and flags as the dialog reported, readOnly set when ticked.
+// False when cancelled or failed: fileName and fileTitle empty, filterIndex -1, flags 0,
+// readOnly unchanged.
+bool ShowOpenDialog(DialogService& dialogs, std::string& fileName, std::string& fileTitle,
+                    bool fileMustExist, bool& readOnly, bool hideReadOnly, std::string_view filter,
+                    std::int32_t& filterIndex, std::string_view initialFolder,
+                    std::string_view title, std::string_view defaultExt, QWidget* owner,
+                    std::uint32_t& flags);
+
+// Shows the Save dialog; as ShowOpenDialog, but filterIndex becomes 0 on cancel.
+bool ShowSaveDialog(DialogService& dialogs, std::string& fileName, std::string& fileTitle,
+                    bool overwritePrompt, std::string_view filter, std::int32_t& filterIndex,
+                    std::string_view initialFolder, std::string_view title,
+                    std::string_view defaultExt, QWidget* owner, std::uint32_t& flags);
+
+}  // namespace railkit::shell

@@ -1,0 +1,113 @@
+#include "shell/dialogs.h"
+
+namespace railkit::shell {
+
+namespace {
+
+constexpr std::uint32_t kNeverPassed = kOfnEnableHook | kOfnEnableTemplate;
+
+}  // namespace
+
+std::vector<FilterEntry> ConvertFilter(std::string_view filter) {
+    std::vector<std::string> items;
+    std::string current;
+    for (char c : filter) {
+        if (c == '|' || c == ':') {
+            items.push_back(current);
+            current.clear();
+        } else {
+            current += c;
+        }
+    }
+    items.push_back(current);
+
+    std::vector<FilterEntry> entries;
+    for (std::size_t i = 0; i + 1 < items.size(); i += 2) {
+        if (items[i].empty() || items[i + 1].empty()) break;
+        entries.push_back({items[i], items[i + 1]});
+    }
+    return entries;
+}
+
+std::uint32_t OpenDialogFlags(bool fileMustExist, bool readOnly, bool hideReadOnly,
+                              std::uint32_t extra) {
+    std::uint32_t flags = extra & ~kNeverPassed;
+    if (fileMustExist) flags |= kOfnFileMustExist;
+    if (readOnly) flags |= kOfnReadOnly;
+    if (hideReadOnly) flags |= kOfnHideReadOnly;
+    return flags;
+}
+
+std::uint32_t SaveDialogFlags(bool overwritePrompt, std::uint32_t extra) {
+    std::uint32_t flags = (extra & ~kNeverPassed) | kOfnHideReadOnly;
+    if (overwritePrompt) flags |= kOfnOverwritePrompt;
+    return flags;
+}
+
+namespace {
+
+FileDialogRequest MakeRequest(bool save, const std::string& fileName, const std::string& fileTitle,
+                              std::string_view filter, std::int32_t filterIndex,
+                              std::string_view initialFolder, std::string_view title,
+                              std::string_view defaultExt, QWidget* owner, std::uint32_t flags) {
+    FileDialogRequest request;
+    request.Save = save;
+    request.FileName = fileName;
+    request.FileTitle = fileTitle;
+    request.Filters = ConvertFilter(filter);
+    request.FilterIndex = filterIndex;
+    request.InitialFolder = std::string(initialFolder);
+    request.Title = std::string(title);
+    request.DefaultExt = std::string(defaultExt);
+    request.Owner = owner;
+    request.Flags = flags;
+    return request;
+}
+
+}  // namespace
+
+bool ShowOpenDialog(DialogService& dialogs, std::string& fileName, std::string& fileTitle,
+                    bool fileMustExist, bool& readOnly, bool hideReadOnly, std::string_view filter,
+                    std::int32_t& filterIndex, std::string_view initialFolder,
+                    std::string_view title, std::string_view defaultExt, QWidget* owner,
+                    std::uint32_t& flags) {
+    FileDialogRequest request = MakeRequest(
+        false, fileName, fileTitle, filter, filterIndex, initialFolder, title, defaultExt, owner,
+        OpenDialogFlags(fileMustExist, readOnly, hideReadOnly, flags));
+    if (dialogs.RunFileDialog(request)) {
+        fileName = request.FileName;
+        fileTitle = request.FileTitle;
+        flags = request.Flags;
+        filterIndex = request.FilterIndex;
+        if (flags & kOfnReadOnly) readOnly = true;
+        return true;
+    }
+    fileName.clear();
+    fileTitle.clear();
+    flags = 0;
+    filterIndex = -1;
+    return false;
+}
+
+bool ShowSaveDialog(DialogService& dialogs, std::string& fileName, std::string& fileTitle,
+                    bool overwritePrompt, std::string_view filter, std::int32_t& filterIndex,
+                    std::string_view initialFolder, std::string_view title,
+                    std::string_view defaultExt, QWidget* owner, std::uint32_t& flags) {
+    FileDialogRequest request =
+        MakeRequest(true, fileName, fileTitle, filter, filterIndex, initialFolder, title,
+                    defaultExt, owner, SaveDialogFlags(overwritePrompt, flags));
+    if (dialogs.RunFileDialog(request)) {
+        fileName = request.FileName;
+        fileTitle = request.FileTitle;
+        flags = request.Flags;
+        filterIndex = request.FilterIndex;
+        return true;
+    }
+    fileName.clear();
+    fileTitle.clear();
+    flags = 0;
+    filterIndex = 0;
+    return false;
+}
+
+}  // namespace railkit::shell

@@ -1,0 +1,112 @@
+#include "shell/qt_dialogs.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QUrl>
+
+namespace railkit::shell {
+
+QStringList QtNameFilters(const std::vector<FilterEntry>& filters) {
+    QStringList result;
+    for (const FilterEntry& entry : filters) {
+        QStringList patterns;
+        for (const QString& p :
+             QString::fromStdString(entry.Pattern).split(';', Qt::SkipEmptyParts)) {
+            patterns << p.trimmed();
+            if (p.trimmed().toUpper() != p.trimmed()) patterns << p.trimmed().toUpper();
+        }
+        result << QString::fromStdString(entry.Description) + " (" + patterns.join(' ') + ")";
+    }
+    return result;
+}
+
+bool QtDialogService::RunFileDialog(FileDialogRequest& request) {
+    QFileDialog dialog(request.Owner, QString::fromStdString(request.Title));
+    dialog.setOption(QFileDialog::HideNameFilterDetails, true);
+    dialog.setOption(QFileDialog::DontUseNativeDialog, false);
+    if (request.Save) {
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        dialog.setOption(QFileDialog::DontConfirmOverwrite,
+                         (request.Flags & kOfnOverwritePrompt) == 0);
+    } else {
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFileMode((request.Flags & kOfnFileMustExist) ? QFileDialog::ExistingFile
+                                                               : QFileDialog::AnyFile);
+    }
+    const QStringList filters = QtNameFilters(request.Filters);
+    if (!filters.isEmpty()) {
+        dialog.setNameFilters(filters);
+        const int index = request.FilterIndex - 1;
+        if (index >= 0 && index < filters.size()) dialog.selectNameFilter(filters[index]);
+    }
+    if (!request.DefaultExt.empty())
+        dialog.setDefaultSuffix(QString::fromStdString(request.DefaultExt));
+    const QString folder =
+        QDir::fromNativeSeparators(QString::fromStdString(request.InitialFolder));
+    const QString name = QDir::fromNativeSeparators(QString::fromStdString(request.FileName));
+    if (!name.isEmpty() && QFileInfo(name).isAbsolute()) {
+        dialog.setDirectory(QFileInfo(name).absolutePath());
+        dialog.selectFile(QFileInfo(name).fileName());
+    } else {
+        if (!folder.isEmpty()) dialog.setDirectory(folder);
+        if (!name.isEmpty()) dialog.selectFile(name);
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
+
+    const QString chosen = dialog.selectedFiles().front();
+    request.FileName = QDir::toNativeSeparators(chosen).toStdString();
+    request.FileTitle = QFileInfo(chosen).fileName().toStdString();
+    const int chosenFilter = filters.indexOf(dialog.selectedNameFilter());
+    request.FilterIndex = chosenFilter >= 0 ? chosenFilter + 1 : request.FilterIndex;
+    return true;
+}
+
+MessageAnswer QtDialogService::ShowMessage(QWidget* owner, const MessageRequest& request) {
+    QMessageBox box(owner);
+    box.setWindowTitle(QString::fromStdString(request.Title));
+    box.setText(QString::fromStdString(request.Text).replace("\r\n", "\n"));
+    if (!request.Detail.empty()) box.setInformativeText(QString::fromStdString(request.Detail));
+    switch (request.Icon) {
+        case MessageIcon::Information:
+            box.setIcon(QMessageBox::Information);
+            break;
+        case MessageIcon::Question:
+            box.setIcon(QMessageBox::Question);
+            break;
+        case MessageIcon::Exclamation:
+            box.setIcon(QMessageBox::Warning);
+            break;
+    }
+    switch (request.Buttons) {
+        case MessageButtons::Ok:
+            box.setStandardButtons(QMessageBox::Ok);
+            break;
+        case MessageButtons::YesNo:
+            box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+            break;
+        case MessageButtons::YesNoCancel:
+            box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+            break;
+    }
+    switch (box.exec()) {
+        case QMessageBox::Yes:
+            return MessageAnswer::Yes;
+        case QMessageBox::No:
+            return MessageAnswer::No;
+        case QMessageBox::Ok:
+            return MessageAnswer::Ok;
+        default:
+            return request.Buttons == MessageButtons::YesNo ? MessageAnswer::No
+                                                            : MessageAnswer::Cancel;
+    }
+}
+
+void QtDialogService::OpenUrl(const std::string& url) {
+    QDesktopServices::openUrl(QUrl(QString::fromStdString(url)));
+}
+
+}  // namespace railkit::shell
