@@ -1,0 +1,120 @@
+#include "install/file_association.h"
+
+#include "install/native_path.h"
+
+namespace railkit::install {
+namespace {
+
+constexpr const char* kExtensionKey = ".nltrack";
+constexpr const char* kFileType = "NoLimits.Trackfile";
+constexpr const char* kShellKey = "NoLimits.Trackfile\\Shell";
+constexpr const char* kIconKey = "NoLimits.Trackfile\\DefaultIcon";
+// What Windows passes for the clicked file, in quotes.
+constexpr const char* kFileArgument = " \"%1\"";
+
+struct Verb {
+    const char* Key;       // below NoLimits.Trackfile\Shell
+    const char* Caption;   // the menu entry
+    const char* Program;   // below the installation folder
+    const char* Switches;  // between the program and the file
+};
+
+constexpr Verb kVerbs[kRightClickCount] = {
+    {"Ride", "Ride!", "NoLimitsSimulator.exe", " -s"},
+    {"Edit", "Edit", "NoLimitsEditor.exe", ""},
+    {"Tera", "Terraform", "NoLimitsTerraformer.exe", ""},
+    {"Tool", "Railkit", "NoLimitsRailkit.exe", ""},
+};
+
+}  // namespace
+
+AssociationPage DefaultAssociationPage() { return AssociationPage{}; }
+
+void SelectDoubleClick(AssociationPage& page, int index) {
+    page.DoubleClick = index;
+    for (int i = 0; i < kDoubleClickCount; ++i)
+        page.RightClickEnabled[static_cast<std::size_t>(i)] = i != index;
+    page.RightClickEnabled[3] = true;
+}
+
+void SelectIcon(AssociationPage& page, int index) {
+    page.Icon = index;
+    const bool own = index == kOwnIconChoice;
+    page.PreviewIcon = own ? -1 : index;
+    page.OwnIconEnabled = own;
+}
+
+AssociationSettings CollectAssociationSettings(AssociationPage& page) {
+    const int doubleClick =
+        page.DoubleClick >= 0 && page.DoubleClick < kDoubleClickCount ? page.DoubleClick : 0;
+    page.RightClick[static_cast<std::size_t>(doubleClick)] = true;
+    AssociationSettings settings;
+    settings.DoubleClick = doubleClick;
+    settings.RightClick = page.RightClick;
+    settings.Icon = page.Icon;
+    settings.OwnIconPath = page.OwnIconPath;
+    return settings;
+}
+
+bool PrepareAssociation(AssociationState& state, const std::string& windowsInstallFolder) {
+    state.ExeDir = WithBackslash(windowsInstallFolder);
+    return true;
+}
+
+std::string IconValue(const std::string& exeDir, int icon, const std::string& ownIconPath) {
+    if (icon < 0 || icon >= kIconChoiceCount) return {};
+    if (icon == kOwnIconChoice) return ownIconPath + ",0";
+    const IconChoice& choice = kIconChoices[static_cast<std::size_t>(icon)];
+    return exeDir + choice.Library + "," + std::to_string(choice.Index);
+}
+
+AssociationReport SetTrackAssociation(const AssociationState& state, Registry& registry,
+                                      const AssociationSettings& settings) {
+    AssociationReport report;
+    if (state.ExeDir.empty()) return report;
+    // One reason is reported once, however many operations it stopped.
+    auto fail = [&](const std::string& reason) {
+        for (const std::string& known : report.Failures) {
+            if (known == reason) return;
+        }
+        report.Failures.push_back(reason);
+    };
+    auto write = [&](const std::string& key, const std::string& text) {
+        RegData value = text;
+        RegError error;
+        const bool ok = registry.RegWriteValue(kHkeyClassesRoot, key, kRegSz, "", value, &error);
+        report.Steps.push_back({false, key, text, ok});
+        if (!ok) fail(error.Message);
+    };
+    auto remove = [&](const std::string& key) {
+        RegError error;
+        const bool ok = registry.RegRemoveKey(kHkeyClassesRoot, key, &error);
+        report.Steps.push_back({true, key, {}, ok});
+        if (!ok && error.Kind != RegFailure::NotFound) fail(error.Message);
+    };
+
+    write(kExtensionKey, kFileType);
+    for (int i = 0; i < kRightClickCount; ++i) {
+        const Verb& verb = kVerbs[i];
+        const std::string key = std::string(kShellKey) + "\\" + verb.Key;
+        const std::string command = key + "\\Command";
+        if (settings.RightClick[static_cast<std::size_t>(i)]) {
+            write(key, verb.Caption);
+            // The program's path is quoted: unquoted, a path with blanks would let Windows start
+            // another program.
+            write(command,
+                  "\"" + state.ExeDir + verb.Program + "\"" + verb.Switches + kFileArgument);
+        } else {
+            remove(command);
+            remove(key);
+        }
+    }
+    if (settings.DoubleClick >= 0 && settings.DoubleClick < kDoubleClickCount) {
+        write(kShellKey, kVerbs[settings.DoubleClick].Key);
+    }
+    const std::string icon = IconValue(state.ExeDir, settings.Icon, settings.OwnIconPath);
+    if (settings.Icon >= 0 && settings.Icon < kIconChoiceCount) write(kIconKey, icon);
+    return report;
+}
+
+}  // namespace railkit::install

@@ -1,0 +1,101 @@
+#include "install/install_path.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "install/native_path.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
+namespace railkit::install {
+namespace fs = std::filesystem;
+namespace {
+
+bool HoldsSimulator(const std::string& folder) {
+    const std::string name = FindEntryNoCase(folder, kSimulatorExe);
+    if (name.empty()) return false;
+    std::error_code ec;
+    return fs::is_regular_file(fs::path(folder) / name, ec);
+}
+
+bool LooksLikeWindowsPath(const std::string& text) {
+    return text.size() >= 2 && text[1] == ':' &&
+           ((text[0] >= 'A' && text[0] <= 'Z') || (text[0] >= 'a' && text[0] <= 'z'));
+}
+
+InstallFolder FromNative(const std::string& native, const PathMapper& mapper,
+                         InstallSource source) {
+    InstallFolder folder;
+    folder.NativePath = WithNativeSeparator(native);
+    const std::string windows = mapper.NativeToWindows(folder.NativePath);
+    folder.WindowsPath = windows.empty() ? std::string() : WithBackslash(windows);
+    folder.Source = source;
+    return folder;
+}
+
+}  // namespace
+
+bool FindNoLimitsPath(const std::string& ownFolder, Registry& registry, const PathMapper& mapper,
+                      const AskForSimulator& ask, InstallFolder& folder) {
+    const std::string own = WithNativeSeparator(ownFolder);
+    if (!own.empty() && HoldsSimulator(own)) {
+        folder = FromNative(own, mapper, InstallSource::OwnFolder);
+        return true;
+    }
+    std::string path;
+    if (registry.RegReadValue(kHkeyCurrentUser, kInstallKey, kInstallValue, path)) {
+        // The folder is taken as the registry names it, without looking for the simulator.
+        folder.WindowsPath = WithBackslash(path);
+        folder.NativePath = mapper.WindowsToNative(folder.WindowsPath);
+        folder.Source = InstallSource::Registry;
+        return true;
+    }
+    if (!ask) return false;
+    const std::optional<std::string> chosen = ask();
+    if (!chosen) return false;
+    std::string file = *chosen;
+#ifdef _WIN32
+    for (char& c : file) {
+        if (c == '/') c = '\\';
+    }
+#endif
+    const std::size_t cut = file.find_last_of(kNativeSeparator);
+    const std::string parent = cut == std::string::npos ? std::string() : file.substr(0, cut);
+    folder = FromNative(parent.empty() ? std::string(1, kNativeSeparator) : parent, mapper,
+                        InstallSource::User);
+    return true;
+}
+
+InstallFolder InstallFolderFromText(const std::string& text, const PathMapper& mapper) {
+    if (LooksLikeWindowsPath(text)) {
+        InstallFolder folder;
+        folder.WindowsPath = WithBackslash(text);
+        folder.NativePath = mapper.WindowsToNative(folder.WindowsPath);
+        folder.Source = InstallSource::User;
+        return folder;
+    }
+    std::error_code ec;
+    const fs::path absolute = fs::absolute(fs::path(text), ec);
+    return FromNative(ec ? text : absolute.lexically_normal().string(), mapper,
+                      InstallSource::User);
+}
+
+std::string OwnExecutableFolder() {
+#ifdef _WIN32
+    char buffer[MAX_PATH + 1] = {};
+    const DWORD n = GetModuleFileNameA(nullptr, buffer, MAX_PATH);
+    if (n == 0 || n >= MAX_PATH) return {};
+    std::string path(buffer, n);
+    const std::size_t cut = path.find_last_of('\\');
+    return cut == std::string::npos ? std::string() : path.substr(0, cut + 1);
+#else
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (ec) return {};
+    return WithNativeSeparator(exe.parent_path().string());
+#endif
+}
+
+}  // namespace railkit::install

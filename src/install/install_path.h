@@ -1,0 +1,63 @@
+// Finding the simulator's installation folder at start-up.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "install/path_mapper.h"
+#include "install/registry.h"
+
+namespace railkit::install {
+
+// The registry value that holds the installation folder, under HKEY_CURRENT_USER.
+inline constexpr const char* kInstallKey = "Software\\NoLimits Coasters";
+inline constexpr const char* kInstallValue = "InstPath";
+// The simulator's program, looked for in the program's own folder.
+inline constexpr const char* kSimulatorExe = "NoLimitsSimulator.exe";
+
+// The texts of the asking step, which the window shows.
+inline constexpr const char* kUnknownPathTitle = "Unknown NoLimits Path";
+inline constexpr const char* kUnknownPathText =
+    "Unable to locate your NoLimits Installation Path.\r\n"
+    "This path is required to use some of the Tools featured in this Rail-Kit.\r\n"
+    "Locate this path yourself?";
+inline constexpr const char* kLocateDialogTitle = "Locate NoLimits Simulator...";
+inline constexpr const char* kLocateDialogFilter = "NoLimits Simulator|NoLimitsSimulator.exe";
+inline constexpr const char* kLocateDialogDefaultExt = "exe";
+inline constexpr const char* kNoteTitle = "Note";
+inline constexpr const char* kNoteText =
+    "To prevent this message in the future, run NoLimits Rail-Kit from your NoLimits Folder.";
+
+// Where the folder was found.
+enum class InstallSource { None, OwnFolder, Registry, User };
+
+// The installation folder in both forms.
+struct InstallFolder {
+    std::string WindowsPath;  // NoLimitsPath: Windows form, ends in "\"; for command lines
+    std::string NativePath;   // native folder with a trailing separator, for file work; empty
+                              // when the Windows path has no folder on this system
+    InstallSource Source = InstallSource::None;
+};
+
+// The asking step: asks the user (message box, Open dialog, then the note) and returns the full
+// native file name chosen, or nothing when the user said No or cancelled.
+using AskForSimulator = std::function<std::optional<std::string>()>;
+
+// Looks for the installation folder: the program's own native folder when it holds a file named
+// NoLimitsSimulator.exe (any letter case), else the registry value InstPath of
+// HKEY_CURRENT_USER\Software\NoLimits Coasters (not tested for the simulator), else the folder of
+// the file the user chooses through ask (when given). Returns false and leaves folder untouched
+// when none was found.
+bool FindNoLimitsPath(const std::string& ownFolder, Registry& registry, const PathMapper& mapper,
+                      const AskForSimulator& ask, InstallFolder& folder);
+
+// Builds both forms from a folder given by the user: a Windows path ("C:\Games\NoLimits") is
+// mapped to its native folder, any other text is taken as a native folder. Source is User.
+InstallFolder InstallFolderFromText(const std::string& text, const PathMapper& mapper);
+
+// The native folder of the running program's executable, with a trailing separator; empty when
+// it cannot be told.
+std::string OwnExecutableFolder();
+
+}  // namespace railkit::install

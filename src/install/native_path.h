@@ -1,0 +1,29 @@
+// Small helpers for native folder paths.
+#pragma once
+
+#include <string>
+
+namespace railkit::install {
+
+// The separator of native paths: "\" on Windows, "/" elsewhere.
+#ifdef _WIN32
+inline constexpr char kNativeSeparator = '\\';
+#else
+inline constexpr char kNativeSeparator = '/';
+#endif
+
+// folder with a trailing native separator (also accepting "/" on Windows); empty stays empty.
+std::string WithNativeSeparator(const std::string& folder);
+
+// text with a trailing "\"; empty text gives "\".
+std::string WithBackslash(const std::string& text);
+
+// True when a and b are the same name without regard to letter case (ASCII and Latin-1 letters of
+// UTF-8 or Windows-1252 text, as the platform's file names are spelled).
+bool SameNameNoCase(const std::string& a, const std::string& b);
+
+// The entry of folder named name in any letter case: the exact name when it exists, else the
+// first case-insensitive match in name order. Empty when there is none.
+std::string FindEntryNoCase(const std::string& folder, const std::string& name);
+
+}  // namespace railkit::install

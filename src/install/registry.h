@@ -1,0 +1,93 @@
+// The program's one way into the Windows registry: read a value, write a value, remove a key.
+// Backends: the Win32 registry (Windows builds), a Wine prefix's text hives (Linux) and memory.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <variant>
+
+namespace railkit::install {
+
+// Predefined root keys, as the callers pass them.
+inline constexpr std::uint32_t kHkeyClassesRoot = 0x80000000u;
+inline constexpr std::uint32_t kHkeyCurrentUser = 0x80000001u;
+
+// Value types that RegWriteValue knows.
+inline constexpr std::int32_t kRegSz = 1;
+inline constexpr std::int32_t kRegBinary = 3;
+inline constexpr std::int32_t kRegDword = 4;
+
+// Keys are opened with this access mask (KEY_ALL_ACCESS), for reading as well as for writing.
+inline constexpr std::uint32_t kRegAccessMask = 0x2003Fu;
+
+// A query reads at most this many bytes; a larger value cannot be read.
+inline constexpr std::size_t kRegReadLimit = 1024;
+
+// The data handed to RegWriteValue: text or a number. It is converted to the value type's form.
+using RegData = std::variant<std::string, std::int64_t>;
+
+// Why an operation failed. NotFound covers a missing key or value; Refused means the backend
+// would not change anything (for example a Wine prefix whose wineserver is running).
+enum class RegFailure { None, NotFound, HasSubkeys, TooLarge, WrongType, Refused, BadData, System };
+
+// The detail of a failed operation, for messages; Kind is None after a success.
+struct RegError {
+    RegFailure Kind = RegFailure::None;
+    std::string Message;  // a sentence for the user
+};
+
+// The registry operations. Strings (paths, names, text values) are single-byte ANSI text
+// (Windows-1252); key paths are parts separated by "\", without a leading "\". Every call is
+// self-contained: no handle or cache outlives it. Nothing throws.
+class Registry {
+  public:
+    virtual ~Registry() = default;
+
+    // Reads value valueName ("" for the key's default value) of root\keyPath into result. True
+    // when a REG_SZ value was read: the data the query returned, with one terminating zero byte
+    // dropped. False, with result unchanged, when the key does not open, the value is missing or
+    // longer than 1024 bytes, or is of another type than REG_SZ.
+    bool RegReadValue(std::uint32_t root, const std::string& keyPath, const std::string& valueName,
+                      std::string& result, RegError* error = nullptr);
+
+    // Writes value as valueName of root\keyPath, creating the key and its missing parents.
+    // kRegSz: the text and one terminating zero; kRegBinary: the text's bytes; kRegDword: the
+    // value as a 32-bit signed number. Another type writes nothing and gives true only when the
+    // key already existed. On failure value becomes the empty string and the result is false.
+    bool RegWriteValue(std::uint32_t root, const std::string& keyPath, std::int32_t valueType,
+                       const std::string& valueName, RegData& value, RegError* error = nullptr);
+
+    // Deletes root\keyPath. False when it does not exist, still has subkeys, or cannot be
+    // deleted.
+    bool RegRemoveKey(std::uint32_t root, const std::string& keyPath, RegError* error = nullptr);
+
+    // A short description of where this registry lives, for messages ("Wine prefix /home/a/.wine").
+    virtual std::string Describe() const = 0;
+
+  protected:
+    // The raw result of a value query, as RegQueryValueExA gives it for a buffer of
+    // kRegReadLimit bytes: the type and the data (ANSI text for string types).
+    struct Query {
+        std::uint32_t Type = 0;
+        std::string Data;
+    };
+
+    // Backend hooks. Each returns a RegError whose Kind is None on success.
+    virtual RegError QueryValue(std::uint32_t root, const std::string& keyPath,
+                                const std::string& valueName, Query& query) = 0;
+    // Opens root\keyPath (existed = true) or creates it with its parents (existed = false), then
+    // stores data of type as valueName; type 0 stores nothing (the "other type" case).
+    virtual RegError SetValue(std::uint32_t root, const std::string& keyPath,
+                              const std::string& valueName, std::uint32_t type,
+                              const std::string& data, bool& existed) = 0;
+    virtual RegError DeleteKey(std::uint32_t root, const std::string& keyPath) = 0;
+};
+
+// "HKEY_CLASSES_ROOT", "HKEY_CURRENT_USER", or the number in hex for any other root.
+std::string RootName(std::uint32_t root);
+
+// Converts data to the bytes a value of type is written with (see RegWriteValue). False when a
+// text does not hold a number that fits a 32-bit signed integer, for kRegDword.
+bool EncodeRegData(std::int32_t valueType, const RegData& value, std::string& bytes);
+
+}  // namespace railkit::install
