@@ -5,6 +5,7 @@
 #include "cli/commands.h"
 #include "common/ansi_text.h"
 #include "common/file_io.h"
+#include "common/number_format.h"
 #include "geometry/element_curve.h"
 #include "geometry/track_curve.h"
 #include "preview/element_preview.h"
@@ -16,24 +17,14 @@
 namespace railkit::cli {
 namespace {
 
-// A separator of the user's locale, when it is one plain character.
-std::string Separator(char c, const std::string& fallback) {
-    const auto byte = static_cast<unsigned char>(c);
-    return byte >= 0x20 && byte < 0x7F ? std::string(1, c) : fallback;
-}
-
 // The grouping and decimal characters of the C++ user locale ("," and "." under C/POSIX).
 common::NumberSeparators UserSeparators() {
-    common::NumberSeparators separators;
     try {
-        const std::locale user("");
-        const auto& punct = std::use_facet<std::numpunct<char>>(user);
-        separators.Grouping = Separator(punct.thousands_sep(), separators.Grouping);
-        separators.Decimal = Separator(punct.decimal_point(), separators.Decimal);
+        return common::SeparatorsOfLocale(std::locale(""));
     } catch (const std::exception&) {
         // An unknown locale name in the environment: keep the C locale's characters.
+        return {};
     }
-    return separators;
 }
 
 std::string WithLineFeeds(const std::string& text) {

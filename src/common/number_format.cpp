@@ -70,6 +70,18 @@ std::string NonFinite(double value) {
 
 }  // namespace
 
+NumberSeparators SeparatorsOfLocale(const std::locale& locale) {
+    NumberSeparators separators;
+    const auto& punct = std::use_facet<std::numpunct<char>>(locale);
+    auto plain = [](char c, const std::string& fallback) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte >= 0x20 && byte < 0x7F ? std::string(1, c) : fallback;
+    };
+    separators.Grouping = plain(punct.thousands_sep(), separators.Grouping);
+    separators.Decimal = plain(punct.decimal_point(), separators.Decimal);
+    return separators;
+}
+
 std::string FormatNumber(double value, std::string_view pattern,
                          const NumberSeparators& separators) {
     if (!std::isfinite(value)) return NonFinite(value);

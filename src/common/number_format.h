@@ -1,6 +1,7 @@
 // Numbers written with the patterns of the reports ("###,###,##0", "##0.00", "000", ...).
 #pragma once
 
+#include <locale>
 #include <string>
 #include <string_view>
 
@@ -11,6 +12,10 @@ struct NumberSeparators {
     std::string Grouping = ",";
     std::string Decimal = ".";
 };
+
+// The separators of locale's numpunct facet ("," and "." for the classic C locale). A separator
+// that is not a printable ASCII character (part of a multibyte one) is replaced by the default.
+NumberSeparators SeparatorsOfLocale(const std::locale& locale);
 
 // Writes value with pattern. The pattern's integer part gives the least number of digits (its
 // "0"s) and, when it holds a ",", groups of three digits separated by separators.Grouping; the

@@ -90,5 +90,32 @@ TEST(FormatShortTwoDecimals, UsesTheDecimalCharacter) {
     EXPECT_EQ(FormatShortTwoDecimals(1234.5, {".", ","}), "1234,5");
 }
 
+// A locale that writes numbers the German way.
+class GermanPunct : public std::numpunct<char> {
+protected:
+    char do_thousands_sep() const override { return '.'; }
+    char do_decimal_point() const override { return ','; }
+};
+
+// A locale whose separator is one byte of a multibyte character.
+class MultibytePunct : public std::numpunct<char> {
+protected:
+    char do_thousands_sep() const override { return '\xE2'; }
+    char do_decimal_point() const override { return '\0'; }
+};
+
+TEST(SeparatorsOfLocale, TakesTheLocalesCharacters) {
+    const NumberSeparators classic = SeparatorsOfLocale(std::locale::classic());
+    EXPECT_EQ(classic.Grouping, ",");
+    EXPECT_EQ(classic.Decimal, ".");
+    const NumberSeparators german =
+        SeparatorsOfLocale(std::locale(std::locale::classic(), new GermanPunct));
+    EXPECT_EQ(FormatNumber(1234567.5, "###,###,##0.00", german), "1.234.567,50");
+    const NumberSeparators odd =
+        SeparatorsOfLocale(std::locale(std::locale::classic(), new MultibytePunct));
+    EXPECT_EQ(odd.Grouping, ",");
+    EXPECT_EQ(odd.Decimal, ".");
+}
+
 }  // namespace
 }  // namespace railkit::common
