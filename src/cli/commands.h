@@ -17,4 +17,7 @@ std::span<const Command> ReportCommands();
 // apply
 std::span<const Command> ToolCommands();
 
+// find-install, env-scan, env-organize, associate
+std::span<const Command> InstallCommands();
+
 }  // namespace railkit::cli

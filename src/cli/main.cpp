@@ -15,6 +15,7 @@ std::vector<std::span<const Command>> CommandGroups() {
         railkit::cli::DocumentCommands(),
         railkit::cli::ReportCommands(),
         railkit::cli::ToolCommands(),
+        railkit::cli::InstallCommands(),
     };
 }
 

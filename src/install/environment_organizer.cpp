@@ -83,6 +83,15 @@ bool Inside(const std::string& root, const std::string& path) {
     return true;
 }
 
+// A texture path (ANSI) in a message, whose paths are native text.
+std::string Shown(const std::string& texturePath) {
+#ifdef _WIN32
+    return texturePath;
+#else
+    return common::AnsiToUtf8(texturePath);
+#endif
+}
+
 std::string Relative(const EnvironmentState& state, const std::string& path) {
     if (path.compare(0, state.EnvRoot.size(), state.EnvRoot) == 0)
         return path.substr(state.EnvRoot.size());
@@ -126,7 +135,7 @@ void RelocateTextures(EnvironmentState& state, std::string& text, std::size_t i,
         const std::string source = ResolveBelow(state.EnvRoot, t);
         if (source.empty() || !Inside(state.EnvRoot, source)) {
             report.Notes.push_back(
-                fileName + ": the texture path \"" + t +
+                fileName + ": the texture path \"" + Shown(t) +
                 "\" leads outside the installation folder and is left as it is.");
             continue;
         }
@@ -138,15 +147,16 @@ void RelocateTextures(EnvironmentState& state, std::string& text, std::size_t i,
         const std::string target = ResolveBelow(state.EnvRoot, moved);
         if (target.empty() || !Inside(state.EnvRoot, target)) {
             report.Notes.push_back(
-                fileName + ": the texture path \"" + t +
+                fileName + ": the texture path \"" + Shown(t) +
                 "\" cannot be moved inside the installation folder and is left as it is.");
             continue;
         }
         ReplaceExact(text, t, moved);
         std::error_code ec;
         if (!files.Exists(source) || fs::is_directory(source, ec)) {
-            report.Notes.push_back(fileName + ": the texture \"" + t +
-                                   "\" does not exist; its path now reads \"" + moved + "\".");
+            report.Notes.push_back(fileName + ": the texture \"" + Shown(t) +
+                                   "\" does not exist; its path now reads \"" + Shown(moved) +
+                                   "\".");
             continue;
         }
         if (!ExistsIn(files, state.EnvDir, entry.Name)) {
@@ -162,7 +172,7 @@ void RelocateTextures(EnvironmentState& state, std::string& text, std::size_t i,
             }
         }
         if (target == source) continue;
-        const common::Status copied = files.CopyFile(source, target);
+        const common::Status copied = files.Copy(source, target);
         if (!copied) report.Failures.push_back(copied.Error);
     }
 }
@@ -185,7 +195,7 @@ void MoveUnusedFiles(EnvironmentState& state, OrganizerFiles& files, OrganizeRep
             continue;
         }
         const common::Status moved =
-            files.MoveFile(state.EnvDir + name, WithNativeSeparator(unused) + name);
+            files.Move(state.EnvDir + name, WithNativeSeparator(unused) + name);
         if (!moved) report.Failures.push_back(moved.Error);
     }
 }
@@ -267,6 +277,12 @@ OrganizeReport OrganizeEnvironments(EnvironmentState& state, const std::string& 
     };
     show(ProgressStage::Cleared, 0);
     ScanEnvironments(state, installFolder, files);
+    if (!files.Exists(state.EnvDir)) {
+        // Nothing to organize, and no folder is made in a place that is no installation.
+        report.Failures.push_back("The folder \"" + state.EnvRoot + "\" has no \"" +
+                                  kEnvironmentsFolder + "\" folder.");
+        return report;
+    }
     for (std::size_t i = 0; i < state.EnvList.size(); ++i) {
         const EnvEntry& entry = state.EnvList[i];
         std::string text;

@@ -83,7 +83,8 @@ struct OrganizeReport {
 // "__Unused Files__". Texture paths that are absolute, name a drive, lead outside the
 // installation folder or already point into the environment's own folder are left alone. Files
 // are replaced atomically. Every action goes through files, which records it; failures do not
-// stop the run and are returned. A call made while a run is in progress does nothing.
+// stop the run and are returned. A call made while a run is in progress does nothing; without an
+// "Environments" folder nothing is done and that is the failure returned.
 OrganizeReport OrganizeEnvironments(EnvironmentState& state, const std::string& installFolder,
                                     OrganizerFiles& files, const ProgressCallback& progress);
 

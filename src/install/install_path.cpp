@@ -20,11 +20,6 @@ bool HoldsSimulator(const std::string& folder) {
     return fs::is_regular_file(fs::path(folder) / name, ec);
 }
 
-bool LooksLikeWindowsPath(const std::string& text) {
-    return text.size() >= 2 && text[1] == ':' &&
-           ((text[0] >= 'A' && text[0] <= 'Z') || (text[0] >= 'a' && text[0] <= 'z'));
-}
-
 InstallFolder FromNative(const std::string& native, const PathMapper& mapper,
                          InstallSource source) {
     InstallFolder folder;
@@ -66,6 +61,11 @@ bool FindNoLimitsPath(const std::string& ownFolder, Registry& registry, const Pa
     folder = FromNative(parent.empty() ? std::string(1, kNativeSeparator) : parent, mapper,
                         InstallSource::User);
     return true;
+}
+
+bool LooksLikeWindowsPath(const std::string& text) {
+    return text.size() >= 2 && text[1] == ':' &&
+           ((text[0] >= 'A' && text[0] <= 'Z') || (text[0] >= 'a' && text[0] <= 'z'));
 }
 
 InstallFolder InstallFolderFromText(const std::string& text, const PathMapper& mapper) {

@@ -52,6 +52,9 @@ using AskForSimulator = std::function<std::optional<std::string>()>;
 bool FindNoLimitsPath(const std::string& ownFolder, Registry& registry, const PathMapper& mapper,
                       const AskForSimulator& ask, InstallFolder& folder);
 
+// True when text starts with a drive letter and ":" ("C:\Games").
+bool LooksLikeWindowsPath(const std::string& text);
+
 // Builds both forms from a folder given by the user: a Windows path ("C:\Games\NoLimits") is
 // mapped to its native folder, any other text is taken as a native folder. Source is User.
 InstallFolder InstallFolderFromText(const std::string& text, const PathMapper& mapper);

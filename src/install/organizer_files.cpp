@@ -71,11 +71,11 @@ const char* FileActionVerb(FileAction::Kind kind) {
     switch (kind) {
         case FileAction::Kind::CreateFolder:
             return "create folder";
-        case FileAction::Kind::CopyFile:
+        case FileAction::Kind::Copy:
             return "copy";
-        case FileAction::Kind::RewriteFile:
+        case FileAction::Kind::Rewrite:
             return "rewrite";
-        case FileAction::Kind::MoveFile:
+        case FileAction::Kind::Move:
             return "move";
     }
     return "";
@@ -120,16 +120,16 @@ bool DiskFiles::ReadTextFile(const std::string& path, std::string& text, std::st
 
 common::Status DiskFiles::WriteTextFile(const std::string& path, const std::string& text) {
     common::Status status = common::WriteFileAtomic(path, text);
-    if (status) Record(FileAction::Kind::RewriteFile, path);
+    if (status) Record(FileAction::Kind::Rewrite, path);
     return status;
 }
 
-common::Status DiskFiles::CopyFile(const std::string& source, const std::string& target) {
+common::Status DiskFiles::Copy(const std::string& source, const std::string& target) {
     std::vector<std::uint8_t> bytes;
     std::string error;
     if (!common::ReadWholeFile(source, bytes, &error)) return common::Status::Failure(error);
     common::Status status = common::WriteFileAtomic(target, bytes);
-    if (status) Record(FileAction::Kind::CopyFile, source, target);
+    if (status) Record(FileAction::Kind::Copy, source, target);
     return status;
 }
 
@@ -146,9 +146,9 @@ common::Status DiskFiles::CreateFolder(const std::string& folder) {
     return common::Status::Success();
 }
 
-common::Status DiskFiles::MoveFile(const std::string& source, const std::string& target) {
+common::Status DiskFiles::Move(const std::string& source, const std::string& target) {
     common::Status status = RenameNoReplace(source, target);
-    if (status) Record(FileAction::Kind::MoveFile, source, target);
+    if (status) Record(FileAction::Kind::Move, source, target);
     return status;
 }
 
@@ -191,14 +191,14 @@ bool DryRunFiles::ReadTextFile(const std::string& path, std::string& text, std::
 common::Status DryRunFiles::WriteTextFile(const std::string& path, const std::string& text) {
     written_.emplace_back(path, text);
     created_.push_back(path);
-    Record(FileAction::Kind::RewriteFile, path);
+    Record(FileAction::Kind::Rewrite, path);
     return common::Status::Success();
 }
 
-common::Status DryRunFiles::CopyFile(const std::string& source, const std::string& target) {
+common::Status DryRunFiles::Copy(const std::string& source, const std::string& target) {
     if (!Exists(source)) return common::Status::Failure("\"" + source + "\" does not exist.");
     created_.push_back(target);
-    Record(FileAction::Kind::CopyFile, source, target);
+    Record(FileAction::Kind::Copy, source, target);
     return common::Status::Success();
 }
 
@@ -209,14 +209,14 @@ common::Status DryRunFiles::CreateFolder(const std::string& folder) {
     return common::Status::Success();
 }
 
-common::Status DryRunFiles::MoveFile(const std::string& source, const std::string& target) {
+common::Status DryRunFiles::Move(const std::string& source, const std::string& target) {
     if (Exists(target)) {
         return common::Status::Failure("Cannot move \"" + source + "\" to \"" + target +
                                        "\": the target already exists.");
     }
     removed_.push_back(Trimmed(source));
     created_.push_back(target);
-    Record(FileAction::Kind::MoveFile, source, target);
+    Record(FileAction::Kind::Move, source, target);
     return common::Status::Success();
 }
 

@@ -11,7 +11,7 @@ namespace railkit::install {
 
 // One change the organizer makes, in the order it makes them. Paths are native.
 struct FileAction {
-    enum class Kind { CreateFolder, CopyFile, RewriteFile, MoveFile };
+    enum class Kind { CreateFolder, Copy, Rewrite, Move };
     Kind What = Kind::CreateFolder;
     std::string Path;  // the folder created, the copy's source, the file rewritten, the moved file
     std::string Target;  // the copy's or the move's target; empty otherwise
@@ -35,11 +35,11 @@ class OrganizerFiles {
     // Replaces the file with text, atomically.
     virtual common::Status WriteTextFile(const std::string& path, const std::string& text) = 0;
     // Copies the file source byte for byte to target, replacing target atomically.
-    virtual common::Status CopyFile(const std::string& source, const std::string& target) = 0;
+    virtual common::Status Copy(const std::string& source, const std::string& target) = 0;
     // Creates folder and its missing parents.
     virtual common::Status CreateFolder(const std::string& folder) = 0;
     // Renames source to target; fails when target already exists.
-    virtual common::Status MoveFile(const std::string& source, const std::string& target) = 0;
+    virtual common::Status Move(const std::string& source, const std::string& target) = 0;
 
     // Every change made so far, in order.
     const std::vector<FileAction>& Actions() const { return actions_; }
@@ -60,9 +60,9 @@ class DiskFiles : public OrganizerFiles {
     bool Exists(const std::string& path) override;
     bool ReadTextFile(const std::string& path, std::string& text, std::string* error) override;
     common::Status WriteTextFile(const std::string& path, const std::string& text) override;
-    common::Status CopyFile(const std::string& source, const std::string& target) override;
+    common::Status Copy(const std::string& source, const std::string& target) override;
     common::Status CreateFolder(const std::string& folder) override;
-    common::Status MoveFile(const std::string& source, const std::string& target) override;
+    common::Status Move(const std::string& source, const std::string& target) override;
 };
 
 // Reads the real file system and changes nothing: every change is recorded, and later reads
@@ -73,9 +73,9 @@ class DryRunFiles : public OrganizerFiles {
     bool Exists(const std::string& path) override;
     bool ReadTextFile(const std::string& path, std::string& text, std::string* error) override;
     common::Status WriteTextFile(const std::string& path, const std::string& text) override;
-    common::Status CopyFile(const std::string& source, const std::string& target) override;
+    common::Status Copy(const std::string& source, const std::string& target) override;
     common::Status CreateFolder(const std::string& folder) override;
-    common::Status MoveFile(const std::string& source, const std::string& target) override;
+    common::Status Move(const std::string& source, const std::string& target) override;
 
   private:
     DiskFiles disk_;

@@ -105,8 +105,10 @@ std::string WinePathMapper::NativeToWindows(const std::string& nativePath) const
     }
     if (!best) return {};
     std::string windows = std::string(1, best->Letter) + ":";
-    for (std::size_t i = bestLength; i < wanted.size(); ++i)
-        windows += "\\" + common::Utf8ToAnsi(wanted[i]);
+    for (std::size_t i = bestLength; i < wanted.size(); ++i) {
+        windows += '\\';
+        windows += common::Utf8ToAnsi(wanted[i]);
+    }
     const char last = nativePath.back();
     if (last == '/' || last == '\\' || bestLength == wanted.size()) windows += "\\";
     return windows;

@@ -461,7 +461,9 @@ std::string FormatHiveValue(const std::u16string& name, const HiveValue& value) 
     if (name.empty()) {
         out = "@=";
     } else {
-        out = "\"" + EscapeHiveText(name, "\"\"") + "\"=";
+        out = '"';
+        out += EscapeHiveText(name, "\"\"");
+        out += "\"=";
     }
     const std::u16string text = BytesToUtf16(value.Data);
     if (IsStringType(value.Type) && value.Data.size() >= 2 && value.Data.size() % 2 == 0 &&
@@ -633,7 +635,10 @@ void WineHive::Stamp(std::size_t header, std::int64_t unixTime) {
 
 std::size_t WineHive::InsertSection(const std::string& path, std::int64_t unixTime) {
     const auto parts = SplitPath(path);
-    const std::string header = "[" + EscapePath(parts) + "] " + std::to_string(unixTime);
+    std::string header(1, '[');
+    header += EscapePath(parts);
+    header += "] ";
+    header += std::to_string(unixTime);
     for (const Section& s : Sections()) {
         if (ComparePaths(*SectionPath(s.Header), parts) > 0) {
             const auto at = lines_.begin() + static_cast<std::ptrdiff_t>(s.Header);

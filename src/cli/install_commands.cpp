@@ -1,0 +1,265 @@
+// find-install, env-scan, env-organize and associate: the installation tools.
+#include <filesystem>
+#include <memory>
+#include <ostream>
+
+#include "cli/commands.h"
+#include "common/ansi_text.h"
+#include "install/environment_organizer.h"
+#include "install/file_association.h"
+#include "install/install_path.h"
+#include "install/native_path.h"
+#include "install/system_registry.h"
+
+namespace railkit::cli {
+namespace {
+
+using install::InstallFolder;
+
+constexpr const char* kNotFound = "Unable to locate your NoLimits Installation Path.";
+
+// Native paths are UTF-8 on POSIX systems and ANSI on Windows; the terminal takes UTF-8.
+std::string NativeText(const std::string& native) {
+#ifdef _WIN32
+    return common::AnsiToUtf8(native);
+#else
+    return native;
+#endif
+}
+
+std::string SourceText(install::InstallSource source) {
+    switch (source) {
+        case install::InstallSource::OwnFolder:
+            return "the folder of railkit-cli";
+        case install::InstallSource::Registry:
+            return std::string("the registry value ") + install::kInstallValue +
+                   " of HKEY_CURRENT_USER\\" + install::kInstallKey;
+        case install::InstallSource::User:
+            return "the --install option";
+        case install::InstallSource::None:
+            break;
+    }
+    return "nowhere";
+}
+
+// The installation folder: --install when given, else found as the window finds it (without
+// asking). Prints the reason and returns false when there is none.
+bool ResolveInstall(const Args& args, install::PathMapper& mapper, install::Registry& registry,
+                    InstallFolder& folder, std::ostream& err) {
+    if (auto given = args.Option("--install")) {
+        if (given->empty()) throw UsageError{"--install needs a folder"};
+#ifdef _WIN32
+        folder = install::InstallFolderFromText(*given, mapper);
+#else
+        folder = install::InstallFolderFromText(
+            install::LooksLikeWindowsPath(*given) ? common::Utf8ToAnsi(*given) : *given, mapper);
+#endif
+        return true;
+    }
+    if (install::FindNoLimitsPath(install::OwnExecutableFolder(), registry, mapper, nullptr,
+                                  folder))
+        return true;
+    std::string ignored;
+    install::RegError why;
+    registry.RegReadValue(install::kHkeyCurrentUser, install::kInstallKey, install::kInstallValue,
+                          ignored, &why);
+    err << kNotFound << "\n"
+        << "No " << install::kSimulatorExe << " beside railkit-cli, and "
+        << common::AnsiToUtf8(why.Message) << "\n(" << registry.Describe()
+        << "; name the folder with --install DIR.)\n";
+    return false;
+}
+
+bool NeedNative(const InstallFolder& folder, std::ostream& err) {
+    if (!folder.NativePath.empty()) return true;
+    err << "The installation folder " << common::AnsiToUtf8(folder.WindowsPath)
+        << " has no folder on this system (its drive is not known).\n";
+    return false;
+}
+
+// A path below the installation folder, for the plan; others as they are.
+std::string Shown(const InstallFolder& folder, const std::string& path) {
+    const std::string& root = folder.NativePath;
+    if (path.compare(0, root.size(), root) == 0) return NativeText(path.substr(root.size()));
+    return NativeText(path);
+}
+
+void PrintCounts(const install::OrganizerPage& page, std::ostream& out) {
+    out << install::kOrganizerTotalLabel << " " << page.Total << "\n"
+        << install::kOrganizerUnorganizedLabel << " " << page.Unorganized << "\n";
+}
+
+int RunFindInstall(const std::vector<std::string>& words, std::ostream& out, std::ostream& err) {
+    const Args args = Args::Parse(words, {});
+    args.ExpectPositional(0);
+    auto registry = install::CreateSystemRegistry();
+    auto mapper = install::CreateSystemPathMapper();
+    InstallFolder folder;
+    if (!ResolveInstall(args, *mapper, *registry, folder, err)) return kExitFailure;
+    out << "NoLimitsPath: " << common::AnsiToUtf8(folder.WindowsPath) << "\n"
+        << "Folder: "
+        << (folder.NativePath.empty() ? "(none on this system)" : NativeText(folder.NativePath))
+        << "\n"
+        << "Found in: " << SourceText(folder.Source) << "\n";
+    return kExitOk;
+}
+
+int RunEnvScan(const std::vector<std::string>& words, std::ostream& out, std::ostream& err) {
+    const Args args = Args::Parse(words, {"--install"});
+    args.ExpectPositional(0);
+    auto registry = install::CreateSystemRegistry();
+    auto mapper = install::CreateSystemPathMapper();
+    InstallFolder folder;
+    if (!ResolveInstall(args, *mapper, *registry, folder, err) || !NeedNative(folder, err))
+        return kExitFailure;
+    install::EnvironmentState state;
+    const install::OrganizerPage page = install::PrepareOrganizerPage(state, folder.NativePath);
+    out << "Installation folder: " << NativeText(folder.NativePath) << "\n";
+    PrintCounts(page, out);
+    for (const install::EnvEntry& entry : state.EnvList) {
+        out << "  " << Shown(folder, entry.Path)
+            << (entry.Organized ? "  organized" : "  unorganized") << "\n";
+    }
+    return kExitOk;
+}
+
+int RunEnvOrganize(const std::vector<std::string>& words, std::ostream& out, std::ostream& err) {
+    const Args args = Args::Parse(words, {"--install"}, {"--dry-run"});
+    args.ExpectPositional(0);
+    auto registry = install::CreateSystemRegistry();
+    auto mapper = install::CreateSystemPathMapper();
+    InstallFolder folder;
+    if (!ResolveInstall(args, *mapper, *registry, folder, err) || !NeedNative(folder, err))
+        return kExitFailure;
+    const bool dryRun = args.Has("--dry-run");
+    std::unique_ptr<install::OrganizerFiles> files;
+    if (dryRun) {
+        files = std::make_unique<install::DryRunFiles>();
+    } else {
+        files = std::make_unique<install::DiskFiles>();
+    }
+    install::EnvironmentState state;
+    const install::OrganizeReport report =
+        install::OrganizeEnvironments(state, folder.NativePath, *files, nullptr);
+    out << "Installation folder: " << NativeText(folder.NativePath) << "\n";
+    out << (dryRun ? "Dry run, nothing is changed. The organizer would:\n" : "Done:\n");
+    for (const install::FileAction& action : files->Actions()) {
+        out << "  " << install::FileActionVerb(action.What) << " " << Shown(folder, action.Path);
+        if (!action.Target.empty()) out << " -> " << Shown(folder, action.Target);
+        out << "\n";
+    }
+    if (files->Actions().empty()) out << "  (nothing)\n";
+    for (const std::string& note : report.Notes) out << "note: " << NativeText(note) << "\n";
+    if (!dryRun) {
+        install::EnvironmentState after;
+        PrintCounts(install::PrepareOrganizerPage(after, folder.NativePath), out);
+    }
+    for (const std::string& failure : report.Failures)
+        err << "error: " << NativeText(failure) << "\n";
+    return report.Failures.empty() ? kExitOk : kExitFailure;
+}
+
+int IconIndex(const std::string& word) {
+    for (int i = 0; i < install::kIconChoiceCount; ++i) {
+        const char* name = install::kIconChoices[static_cast<std::size_t>(i)].Name;
+        if (*name && word == name) return i;
+    }
+    return install::kOwnIconChoice;
+}
+
+int RunAssociate(const std::vector<std::string>& words, std::ostream& out, std::ostream& err) {
+    const Args args = Args::Parse(words, {"--install", "--double-click", "--icon"},
+                                  {"--no-ride", "--no-edit", "--no-terraform", "--no-railkit"});
+    args.ExpectPositional(0);
+    install::AssociationPage page = install::DefaultAssociationPage();
+    const std::string doubleClick = args.Option("--double-click").value_or("ride");
+    const char* doubleClickWords[install::kDoubleClickCount] = {"ride", "edit", "terraform"};
+    int choice = -1;
+    for (int i = 0; i < install::kDoubleClickCount; ++i) {
+        if (doubleClick == doubleClickWords[i]) choice = i;
+    }
+    if (choice < 0) throw UsageError{"--double-click takes ride, edit or terraform"};
+    install::SelectDoubleClick(page, choice);
+    const char* untick[install::kRightClickCount] = {"--no-ride", "--no-edit", "--no-terraform",
+                                                     "--no-railkit"};
+    for (int i = 0; i < install::kRightClickCount; ++i) {
+        if (!args.Has(untick[i])) continue;
+        if (!page.RightClickEnabled[static_cast<std::size_t>(i)]) {
+            throw UsageError{std::string(untick[i]) +
+                             ": the double-click action is always registered"};
+        }
+        page.RightClick[static_cast<std::size_t>(i)] = false;
+    }
+
+    auto registry = install::CreateSystemRegistry();
+    auto mapper = install::CreateSystemPathMapper();
+    if (auto icon = args.Option("--icon")) {
+        const int index = IconIndex(*icon);
+        install::SelectIcon(page, index);
+        if (index == install::kOwnIconChoice && !icon->empty()) {
+            // The icon file is named for Windows to read: a Windows path stays, a native file is
+            // given its Windows form.
+#ifdef _WIN32
+            page.OwnIconPath = *icon;
+#else
+            if (install::LooksLikeWindowsPath(*icon)) {
+                page.OwnIconPath = common::Utf8ToAnsi(*icon);
+            } else {
+                std::error_code ec;
+                const std::filesystem::path file =
+                    std::filesystem::absolute(*icon, ec).lexically_normal();
+                page.OwnIconPath = ec ? std::string() : mapper->NativeToWindows(file.string());
+                if (page.OwnIconPath.empty()) {
+                    err << "The icon file " << *icon << " is on no drive of "
+                        << registry->Describe() << ".\n";
+                    return kExitFailure;
+                }
+            }
+#endif
+        }
+    }
+    InstallFolder folder;
+    if (!ResolveInstall(args, *mapper, *registry, folder, err)) return kExitFailure;
+    if (folder.WindowsPath.empty()) {
+        err << "The installation folder " << NativeText(folder.NativePath) << " is on no drive of "
+            << registry->Describe() << ", so no command line can name it.\n";
+        return kExitFailure;
+    }
+    install::AssociationState state;
+    install::PrepareAssociation(state, folder.WindowsPath);
+    const install::AssociationSettings settings = install::CollectAssociationSettings(page);
+    const install::AssociationReport report =
+        install::SetTrackAssociation(state, *registry, settings);
+    out << "Registry: " << registry->Describe() << "\n";
+    for (const install::AssociationStep& step : report.Steps) {
+        const std::string key = "HKEY_CLASSES_ROOT\\" + common::AnsiToUtf8(step.Key);
+        if (step.Remove) {
+            out << "  remove " << key << (step.Ok ? "" : "  (not removed)") << "\n";
+        } else {
+            out << "  write  " << key << " = " << common::AnsiToUtf8(step.Value)
+                << (step.Ok ? "" : "  (failed)") << "\n";
+        }
+    }
+    for (const std::string& failure : report.Failures) {
+        err << "error: " << common::AnsiToUtf8(failure) << "\n";
+    }
+    return report.Failures.empty() ? kExitOk : kExitFailure;
+}
+
+constexpr Command kCommands[] = {
+    {"find-install",
+     "find-install                    prints the installation folder found, exit 1 when none",
+     RunFindInstall},
+    {"env-scan", "env-scan [--install DIR]        total and unorganized environments", RunEnvScan},
+    {"env-organize", "env-organize [--install DIR] [--dry-run]", RunEnvOrganize},
+    {"associate",
+     "associate [--install DIR] [--double-click ride|edit|terraform] [--no-ride] [--no-edit] "
+     "[--no-terraform] [--no-railkit] [--icon simulator|editor|extra1..extra5|FILE]",
+     RunAssociate},
+};
+
+}  // namespace
+
+std::span<const Command> InstallCommands() { return kCommands; }
+
+}  // namespace railkit::cli
