@@ -64,7 +64,7 @@ bool ResolveInstall(const Args& args, install::PathMapper& mapper, install::Regi
     registry.RegReadValue(install::kHkeyCurrentUser, install::kInstallKey, install::kInstallValue,
                           ignored, &why);
     err << kNotFound << "\n"
-        << "No " << install::kSimulatorExe << " beside railkit-cli, and "
+        << "No " << install::kSimulatorExe << " is beside railkit-cli. "
         << common::AnsiToUtf8(why.Message) << "\n(" << registry.Describe()
         << "; name the folder with --install DIR.)\n";
     return false;
@@ -234,7 +234,11 @@ int RunAssociate(const std::vector<std::string>& words, std::ostream& out, std::
     for (const install::AssociationStep& step : report.Steps) {
         const std::string key = "HKEY_CLASSES_ROOT\\" + common::AnsiToUtf8(step.Key);
         if (step.Remove) {
-            out << "  remove " << key << (step.Ok ? "" : "  (not removed)") << "\n";
+            out << "  remove " << key
+                << (step.Ok                                         ? ""
+                    : step.Failure == install::RegFailure::NotFound ? "  (not there)"
+                                                                    : "  (not removed)")
+                << "\n";
         } else {
             out << "  write  " << key << " = " << common::AnsiToUtf8(step.Value)
                 << (step.Ok ? "" : "  (failed)") << "\n";

@@ -83,13 +83,13 @@ AssociationReport SetTrackAssociation(const AssociationState& state, Registry& r
         RegData value = text;
         RegError error;
         const bool ok = registry.RegWriteValue(kHkeyClassesRoot, key, kRegSz, "", value, &error);
-        report.Steps.push_back({false, key, text, ok});
+        report.Steps.push_back({false, key, text, ok, error.Kind});
         if (!ok) fail(error.Message);
     };
     auto remove = [&](const std::string& key) {
         RegError error;
         const bool ok = registry.RegRemoveKey(kHkeyClassesRoot, key, &error);
-        report.Steps.push_back({true, key, {}, ok});
+        report.Steps.push_back({true, key, {}, ok, error.Kind});
         if (!ok && error.Kind != RegFailure::NotFound) fail(error.Message);
     };
 

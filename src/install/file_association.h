@@ -105,6 +105,7 @@ struct AssociationStep {
     std::string Key;      // below HKEY_CLASSES_ROOT
     std::string Value;    // the text written
     bool Ok = true;       // the operation's result
+    RegFailure Failure = RegFailure::None;  // why it failed
 };
 
 // What SetTrackAssociation did.

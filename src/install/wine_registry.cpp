@@ -115,6 +115,17 @@ std::string FromStored(const HiveValue& value) {
 
 RegError WineRegistry::QueryValue(std::uint32_t root, const std::string& keyPath,
                                   const std::string& valueName, Query& query) {
+    RegError e = QueryHive(root, keyPath, valueName, query);
+    std::string why;
+    if (e.Kind == RegFailure::NotFound && WineserverRunning(prefix_, &why)) {
+        e.Message += " (" + why +
+                     " It keeps the registry in memory; what it has not saved yet is not seen.)";
+    }
+    return e;
+}
+
+RegError WineRegistry::QueryHive(std::uint32_t root, const std::string& keyPath,
+                                 const std::string& valueName, Query& query) {
     Place place;
     RegError error;
     if (!Locate(prefix_, root, keyPath, place, error)) return error;

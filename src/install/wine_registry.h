@@ -24,6 +24,9 @@ class WineRegistry final : public Registry {
     RegError DeleteKey(std::uint32_t root, const std::string& keyPath) override;
 
   private:
+    RegError QueryHive(std::uint32_t root, const std::string& keyPath, const std::string& valueName,
+                       Query& query);
+
     std::string prefix_;
 };
 
