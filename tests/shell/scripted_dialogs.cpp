@@ -1,8 +1,10 @@
 #include "tests/shell/scripted_dialogs.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QFile>
 #include <QMenu>
+#include <QRadioButton>
 #include <QWidget>
 
 #include "element/element_io.h"
@@ -24,6 +26,12 @@ std::string WindowTest::SampleTrack(const std::string& name) {
     return path;
 }
 
+std::string WindowTest::WriteTrack(const std::string& name, track::TrackRecord track) {
+    const std::string path = Path(name);
+    EXPECT_TRUE(track::WriteTrackFile(path, track));
+    return path;
+}
+
 std::string WindowTest::SampleElement(const std::string& name) {
     const std::string path = Path(name);
     EXPECT_TRUE(element::WriteElementFile(path, railkit::testing::MakeSampleElement()));
@@ -33,7 +41,10 @@ std::string WindowTest::SampleElement(const std::string& name) {
 void WindowTest::Click(const char* name) {
     QWidget* widget = Find<QWidget>(name);
     if (widget == nullptr) return;
-    QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, widget->rect().center());
+    // Check boxes and option buttons take clicks on their box and caption, so aim at the box.
+    const bool box = qobject_cast<QCheckBox*>(widget) || qobject_cast<QRadioButton*>(widget);
+    const QPoint at = box ? QPoint(6, widget->height() / 2) : widget->rect().center();
+    QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, at);
     QApplication::processEvents();
 }
 

@@ -17,6 +17,7 @@
 #include "install/path_mapper.h"
 #include "shell/dialogs.h"
 #include "shell/main_window.h"
+#include "track/track_record.h"
 
 namespace railkit::shell::testing {
 
@@ -103,6 +104,8 @@ class WindowTest : public ::testing::Test {
     // Writes the bundled sample track (or element) into the temporary folder and returns its path.
     std::string SampleTrack(const std::string& name = "Sample.nltrack");
     std::string SampleElement(const std::string& name = "Sample.nlelem");
+    // Writes track into the temporary folder and returns its path.
+    std::string WriteTrack(const std::string& name, track::TrackRecord track);
 
     template <class T>
     T* Find(const char* name) const {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLocale>
 
 #include "shell/ui_fonts.h"
 
@@ -10,5 +11,7 @@ int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
     railkit::shell::InstallFontSubstitutes();
+    // Number patterns in the tests use "," and ".".
+    QLocale::setDefault(QLocale::c());
     return RUN_ALL_TESTS();
 }
