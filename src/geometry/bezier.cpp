@@ -3,25 +3,24 @@
 #include <cmath>
 
 namespace railkit::geometry {
-namespace {
 
-// One coordinate, with the terms added in the order the sampling has always used.
-float Blend(double t, double u, float p0, float p1, float p2, float p3) {
-    double sum = 3.0 * t * std::pow(u, 2.0) * p1;
-    sum += std::pow(u, 3.0) * p0;
-    sum += 3.0 * std::pow(t, 2.0) * u * p2;
-    sum += std::pow(t, 3.0) * p3;
-    return static_cast<float>(sum);
+BezierWeights BezierWeightsAt(float t) {
+    const double td = t;
+    const double u = 1.0 - td;
+    return {3.0 * td * std::pow(u, 2.0), std::pow(u, 3.0), 3.0 * std::pow(td, 2.0) * u,
+            std::pow(td, 3.0)};
 }
 
-}  // namespace
+std::vector<BezierWeights> BezierWeightSteps(float step, float last) {
+    std::vector<BezierWeights> weights;
+    if (!(step > 0.0f)) return weights;
+    for (float t = 0.0f; t <= last; t += step) weights.push_back(BezierWeightsAt(t));
+    return weights;
+}
 
 Vector3 BezierPoint(const Vector3& p0, const Vector3& p1, const Vector3& p2, const Vector3& p3,
                     float t) {
-    const double td = t;
-    const double u = 1.0 - td;
-    return {Blend(td, u, p0.X, p1.X, p2.X, p3.X), Blend(td, u, p0.Y, p1.Y, p2.Y, p3.Y),
-            Blend(td, u, p0.Z, p1.Z, p2.Z, p3.Z)};
+    return BezierPoint(p0, p1, p2, p3, BezierWeightsAt(t));
 }
 
 }  // namespace railkit::geometry

@@ -30,27 +30,38 @@ TrackCurve SampleTrackCurve(const track::TrackRecord& track) {
     points.reserve(static_cast<std::size_t>(lastSegment + 1) * 16 + 1);
     segments.reserve(points.capacity());
 
+    // t is advanced in float, so its last value is just below 1 and the end node itself is never
+    // evaluated. Every segment uses the same 101 values of t.
+    const std::vector<BezierWeights> weights = BezierWeightSteps(kStep, 1.0f);
     // Starting at the threshold keeps the very first sample.
     float distance = kSpacing;
     Vector3 previous{};
+    // One segment's samples and the horizontal step to each from the one before: worked out
+    // first, so that only the running float sum is left to do one after the other.
+    std::vector<Vector3> samples(weights.size());
+    std::vector<double> steps(weights.size());
     for (std::int32_t i = 0; i <= lastSegment; ++i) {
         const std::int32_t j = i + 1 < nodeCount ? i + 1 : 0;
         const track::TrackNode& from = track.Nodes[static_cast<std::size_t>(i)];
         const track::TrackNode& to = track.Nodes[static_cast<std::size_t>(j)];
-        // t is advanced in float, so its last value is just below 1 and the end node itself is
-        // never evaluated.
-        for (float t = 0.0f; t <= 1.0f; t += kStep) {
-            const Vector3 c = BezierPoint(from.Pos, from.CtrlOut, to.CtrlIn, to.Pos, t);
-            const double dx = static_cast<double>(c.X) - previous.X;
-            const double dz = static_cast<double>(c.Z) - previous.Z;
-            distance = static_cast<float>(distance + std::sqrt(dz * dz + dx * dx));
+        for (std::size_t k = 0; k < weights.size(); ++k) {
+            samples[k] = BezierPoint(from.Pos, from.CtrlOut, to.CtrlIn, to.Pos, weights[k]);
+        }
+        for (std::size_t k = 0; k < weights.size(); ++k) {
+            const Vector3& before = k == 0 ? previous : samples[k - 1];
+            const double dx = static_cast<double>(samples[k].X) - before.X;
+            const double dz = static_cast<double>(samples[k].Z) - before.Z;
+            steps[k] = std::sqrt(dz * dz + dx * dx);
+        }
+        for (std::size_t k = 0; k < weights.size(); ++k) {
+            distance = static_cast<float>(distance + steps[k]);
             if (distance >= kSpacing) {
-                points.push_back(c);
+                points.push_back(samples[k]);
                 segments.push_back(i);
                 distance = 0.0f;
             }
-            previous = c;
         }
+        if (!samples.empty()) previous = samples.back();
     }
     if (track.CompleteCircuit) points.push_back(points.front());
     curve.CurvePointLast = static_cast<std::int32_t>(points.size()) - 1;

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <utility>
 
 namespace railkit::preview {
 namespace {
@@ -36,6 +39,10 @@ void RasterSurface::SetPixel(long long x, long long y, Rgb colour) {
 }
 
 void RasterSurface::Dab(long long x, long long y, Rgb colour) {
+    if (lineWidth_ == 1) {
+        SetPixel(x, y, colour);
+        return;
+    }
     const int before = (lineWidth_ - 1) / 2;
     const int after = lineWidth_ / 2;
     for (long long py = y - before; py <= y + after; ++py) {
@@ -44,10 +51,14 @@ void RasterSurface::Dab(long long x, long long y, Rgb colour) {
 }
 
 void RasterSurface::Clear(Rgb colour) {
-    for (std::size_t at = 0; at < pixels_.size(); at += 3) {
-        pixels_[at] = colour.R;
-        pixels_[at + 1] = colour.G;
-        pixels_[at + 2] = colour.B;
+    if (pixels_.empty()) return;
+    pixels_[0] = colour.R;
+    pixels_[1] = colour.G;
+    pixels_[2] = colour.B;
+    // Doubling copies: the filled part is copied onto the part after it.
+    for (std::size_t filled = 3; filled < pixels_.size(); filled *= 2) {
+        const std::size_t n = std::min(filled, pixels_.size() - filled);
+        std::memcpy(pixels_.data() + filled, pixels_.data(), n);
     }
 }
 
@@ -56,35 +67,45 @@ void RasterSurface::SetLineWidth(int pixels) { lineWidth_ = std::clamp(pixels, 1
 void RasterSurface::Line(float x1, float y1, float x2, float y2, Rgb colour) {
     if (!Finite(x1, y1) || !Finite(x2, y2)) return;
     // Both ends snap to their pixels; the line then steps one pixel at a time along its longer
-    // direction. Only the steps that can touch the surface are visited, so a line reaching far
-    // outside costs no more than one across it.
-    const double ax = Clamp(std::nearbyint(static_cast<double>(x1)));
-    const double ay = Clamp(std::nearbyint(static_cast<double>(y1)));
-    const double bx = Clamp(std::nearbyint(static_cast<double>(x2)));
-    const double by = Clamp(std::nearbyint(static_cast<double>(y2)));
-    const double dx = bx - ax;
-    const double dy = by - ay;
-    if (dx == 0.0 && dy == 0.0) {
-        Dab(static_cast<long long>(ax), static_cast<long long>(ay), colour);
+    // direction, the other coordinate rounded exactly (ties to even) in integers. Only the steps
+    // that can touch the surface are visited, so a line reaching far outside costs no more than
+    // one across it.
+    const auto ax = static_cast<long long>(Clamp(std::nearbyint(static_cast<double>(x1))));
+    const auto ay = static_cast<long long>(Clamp(std::nearbyint(static_cast<double>(y1))));
+    const auto bx = static_cast<long long>(Clamp(std::nearbyint(static_cast<double>(x2))));
+    const auto by = static_cast<long long>(Clamp(std::nearbyint(static_cast<double>(y2))));
+    if (ax == bx && ay == by) {
+        Dab(ax, ay, colour);
         return;
     }
-    const bool alongX = std::fabs(dx) >= std::fabs(dy);
-    const double start = alongX ? ax : ay;
-    const double end = alongX ? bx : by;
-    const double crossStart = alongX ? ay : ax;
-    const double slope = alongX ? dy / dx : dx / dy;
-    const double limit = (alongX ? width_ : height_) - 1;
-    const double margin = lineWidth_;
-    const double lo = std::max(std::min(start, end), -margin);
-    const double hi = std::min(std::max(start, end), limit + margin);
-    for (double m = lo; m <= hi; m += 1.0) {
-        const double cross = Clamp(std::nearbyint(crossStart + (m - start) * slope));
-        const auto major = static_cast<long long>(m);
-        const auto minor = static_cast<long long>(cross);
+    const bool alongX = std::llabs(bx - ax) >= std::llabs(by - ay);
+    // Walk from the end with the smaller major coordinate.
+    long long start = alongX ? ax : ay, end = alongX ? bx : by;
+    long long crossStart = alongX ? ay : ax, crossEnd = alongX ? by : bx;
+    if (start > end) {
+        std::swap(start, end);
+        std::swap(crossStart, crossEnd);
+    }
+    const long long run = end - start;  // > 0
+    const long long rise = crossEnd - crossStart;
+    const long long limit = (alongX ? width_ : height_) - 1;
+    const long long lo = std::max(start, -static_cast<long long>(lineWidth_));
+    const long long hi = std::min(end, limit + lineWidth_);
+    for (long long m = lo; m <= hi; ++m) {
+        // rise * (m - start) / run, rounded to the nearest integer with ties to even.
+        const long long num = rise * (m - start);
+        long long q = num / run;
+        long long r = num % run;
+        if (r < 0) {
+            r += run;
+            --q;
+        }
+        if (2 * r > run || (2 * r == run && (q & 1))) ++q;
+        const long long cross = crossStart + q;
         if (alongX) {
-            Dab(major, minor, colour);
+            Dab(m, cross, colour);
         } else {
-            Dab(minor, major, colour);
+            Dab(cross, m, colour);
         }
     }
 }

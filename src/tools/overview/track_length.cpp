@@ -13,14 +13,15 @@ float TrackLength(const track::TrackRecord& track) {
     if (nodeCount < 2) return 0.0f;
     const std::int64_t curves = track.CompleteCircuit ? nodeCount : nodeCount - 1;
 
+    // t is advanced in float: 101 values, the last a hair below 1, the same for every curve.
+    const std::vector<geometry::BezierWeights> weights = geometry::BezierWeightSteps(0.01f, 1.0f);
     float length = 0.0f;
     Vector3 previous = track.Nodes[0].Pos;
     for (std::int64_t i = 0; i < curves; ++i) {
         const track::TrackNode& from = track.Nodes[static_cast<std::size_t>(i)];
         const track::TrackNode& to = track.Nodes[static_cast<std::size_t>((i + 1) % nodeCount)];
-        // t is advanced in float: 101 values, the last a hair below 1.
-        for (float t = 0.0f; t <= 1.0f; t += 0.01f) {
-            const Vector3 b = geometry::BezierPoint(from.Pos, from.CtrlOut, to.CtrlIn, to.Pos, t);
+        for (const geometry::BezierWeights& w : weights) {
+            const Vector3 b = geometry::BezierPoint(from.Pos, from.CtrlOut, to.CtrlIn, to.Pos, w);
             const double dx = static_cast<double>(b.X) - previous.X;
             const double dy = static_cast<double>(b.Y) - previous.Y;
             const double dz = static_cast<double>(b.Z) - previous.Z;
