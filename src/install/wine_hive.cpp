@@ -669,11 +669,13 @@ void WineHive::SetValue(const std::string& path, const std::string& name, const 
         std::size_t pos = 0;
         auto valueName = ValueLineName(line, pos);
         if (!valueName || !EqualFolded(*valueName, wanted)) continue;
+        // The value keeps the spelling of its name, as Windows keeps it.
+        const std::vector<std::string> replaced = SplitLines(FormatHiveValue(*valueName, value));
         const std::size_t count = ValueLineCount(lines_, i, section->End);
         const auto first = lines_.begin() + static_cast<std::ptrdiff_t>(i);
         lines_.erase(first, first + static_cast<std::ptrdiff_t>(count));
-        lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(i), formatted.begin(),
-                      formatted.end());
+        lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(i), replaced.begin(),
+                      replaced.end());
         Stamp(section->Header, unixTime);
         return;
     }
