@@ -1,0 +1,82 @@
+// railkit-screenshots OUTDIR: renders every page of the window, with the bundled sample track
+// (the element pages with the sample element), to OUTDIR/page_NN.png. The installation pages
+// use a small made-up installation in a temporary folder and a registry in memory.
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <cstdio>
+
+#include "install/memory_registry.h"
+#include "install/path_mapper.h"
+#include "shell/main_window.h"
+#include "shell/ui_fonts.h"
+
+namespace {
+
+using namespace railkit::shell;
+
+// The screenshots open files by path only; every question gets its cancelling answer.
+class NoDialogs : public DialogService {
+  public:
+    bool RunFileDialog(FileDialogRequest&) override { return false; }
+    MessageAnswer ShowMessage(QWidget*, const MessageRequest&) override {
+        return MessageAnswer::No;
+    }
+    void OpenUrl(const std::string&) override {}
+};
+
+void Write(const QString& path, const QByteArray& content) {
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly)) file.write(content);
+}
+
+// An installation with three environments, two of them still to organize.
+QString MakeInstallation(const QTemporaryDir& folder) {
+    const QString root = folder.filePath("NoLimits");
+    QDir().mkpath(root + "/Environments/Desert");
+    Write(root + "/NoLimitsSimulator.exe", "");
+    Write(root + "/Environments/Alpine.env", "sky.texture.path = Environments/alpine_sky.bmp\r\n");
+    Write(root + "/Environments/Coast.env", "sea.texture.path = Environments/coast_sea.bmp\r\n");
+    Write(root + "/Environments/Desert.env", "sky.texture.path = Environments/Desert/sky.bmp\r\n");
+    return root + "/";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    InstallFontSubstitutes();
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: railkit-screenshots OUTDIR\n");
+        return 2;
+    }
+    const QString out = QString::fromLocal8Bit(argv[1]);
+    QDir().mkpath(out);
+
+    QTemporaryDir folder;
+    NoDialogs dialogs;
+    railkit::install::MemoryRegistry registry;
+    railkit::install::IdentityPathMapper paths;
+    ShellServices services{&dialogs, &registry, &paths, MakeInstallation(folder).toStdString()};
+    MainWindow window(services);
+    const std::string samples = RAILKIT_SAMPLES_DIR;
+    window.StartUp({QString::fromStdString(samples + "/Sample Coaster.nltrack")});
+    window.show();
+    window.CentreOnScreen();
+
+    int failures = 0;
+    for (int page = 0; page < kPageCount; ++page) {
+        if (page == 10) window.OpenDocument(samples + "/Sample Element.nlelem");
+        if (page == 14) window.OpenDocument(samples + "/Sample Coaster.nltrack");
+        window.ShowTab(page);
+        QApplication::processEvents();
+        const QString file =
+            QDir(out).filePath(QString("page_%1.png").arg(page, 2, 10, QChar('0')));
+        if (!window.grab().save(file)) {
+            std::fprintf(stderr, "could not write %s\n", qPrintable(file));
+            ++failures;
+        }
+    }
+    return failures == 0 ? 0 : 1;
+}
