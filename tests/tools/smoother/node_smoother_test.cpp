@@ -87,6 +87,37 @@ TEST(SmoothNodes, StraightTrackKeepsEveryPoint) {
     }
 }
 
+// Five nodes along X; node 2's tangent is turned by degrees in the plan and the node stands at
+// 0.3 of it. Below about 3.62 degrees its curves still count as straight and it stays; at 4 it
+// is smoothed, which puts it in the middle of its tangent.
+TEST(SmoothNodes, StraightnessThreshold) {
+    struct Case {
+        double Degrees;
+        bool Straight;
+    };
+    for (const Case& c : {Case{0.0, true}, Case{3.5, true}, Case{4.0, false}, Case{10.0, false}}) {
+        track::TrackRecord t;
+        for (int i = 0; i < 5; ++i)
+            t.Nodes.push_back(testing::NodeAt({-40.0f + 20.0f * i, 10.0f, 0.0f}));
+        const double a = c.Degrees * 3.141592653589793 / 180.0;
+        track::TrackNode& bent = t.Nodes[2];
+        bent.CtrlIn = {static_cast<float>(-3.0 * std::cos(a)), 10.0f,
+                       static_cast<float>(-3.0 * std::sin(a))};
+        bent.CtrlOut = {static_cast<float>(3.0 * std::cos(a)), 10.0f,
+                        static_cast<float>(3.0 * std::sin(a))};
+        bent.Pos = Along(bent.CtrlIn, bent.CtrlOut, 0.3);
+        t.Segments.resize(5);
+        testing::SetCounts(t);
+        const Vector3 before = bent.Pos;
+        SmoothNodes(t);
+        if (c.Straight) {
+            EXPECT_EQ(t.Nodes[2].Pos, before) << c.Degrees;
+        } else {
+            ExpectNear(t.Nodes[2].Pos, Along(t.Nodes[2].CtrlIn, t.Nodes[2].CtrlOut, 0.5), 1e-4f);
+        }
+    }
+}
+
 // In a symmetric arc both arms carry the same curvature: k = 0.5 puts every node in the middle
 // of its tangent segment, wherever it stood on it. Only positions and Flag3 change.
 TEST(SmoothNodes, SymmetricArcPutsNodesInTheMiddle) {
