@@ -1,6 +1,7 @@
 // Cubic Bezier evaluation shared by the curve sampling and the track length.
 #pragma once
 
+#include <span>
 #include <vector>
 
 #include "geometry/vector3.h"
@@ -35,6 +36,11 @@ inline Vector3 BezierPoint(const Vector3& p0, const Vector3& p1, const Vector3& 
     return {blend(p0.X, p1.X, p2.X, p3.X), blend(p0.Y, p1.Y, p2.Y, p3.Y),
             blend(p0.Z, p1.Z, p2.Z, p3.Z)};
 }
+
+// The points of the curve p0, p1, p2, p3 at every entry of weights, into out (as many as there
+// are weights); each equals BezierPoint with that entry.
+void BezierPoints(const Vector3& p0, const Vector3& p1, const Vector3& p2, const Vector3& p3,
+                  std::span<const BezierWeights> weights, Vector3* out);
 
 // The point at parameter t (0 to 1) of the cubic Bezier curve p0, p1, p2, p3, in metres. Each
 // coordinate is 3*t*u^2*p1 + u^3*p0 + 3*t^2*u*p2 + t^3*p3 with u = 1 - t, summed in that order in

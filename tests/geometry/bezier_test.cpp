@@ -37,5 +37,26 @@ TEST(BezierPoint, EachAxisUsesOnlyItsOwnCoordinates) {
     EXPECT_EQ(p.Z, 0.0f);
 }
 
+TEST(BezierWeightSteps, FloatStepsGiveOneHundredAndOneAndNineteenValues) {
+    const std::vector<BezierWeights> track = BezierWeightSteps(0.01f, 1.0f);
+    ASSERT_EQ(track.size(), 101u);
+    // The last t is about 0.9999993, not 1: a little of P0 is left in its weights.
+    EXPECT_GT(track.back().W0 + track.back().W1, 0.0);
+    EXPECT_NEAR(track.back().W3, 0.999998, 1e-6);
+    EXPECT_EQ(BezierWeightSteps(0.05f, 0.95f).size(), 19u);
+    EXPECT_TRUE(BezierWeightSteps(0.0f, 1.0f).empty());
+}
+
+TEST(BezierPoints, EqualBezierPointAtEveryStepToTheBit) {
+    const std::vector<BezierWeights> weights = BezierWeightSteps(0.01f, 1.0f);
+    std::vector<Vector3> points(weights.size());
+    BezierPoints(kP0, kP1, kP2, kP3, weights, points.data());
+    float t = 0.0f;
+    for (std::size_t k = 0; k < weights.size(); ++k, t += 0.01f) {
+        EXPECT_EQ(points[k], BezierPoint(kP0, kP1, kP2, kP3, t)) << k;
+        EXPECT_EQ(BezierPoint(kP0, kP1, kP2, kP3, weights[k]), points[k]) << k;
+    }
+}
+
 }  // namespace
 }  // namespace railkit::geometry
