@@ -1,0 +1,145 @@
+// Finding the installation folder: own folder, then the registry, then the user.
+#include "install/install_path.h"
+
+#include <gtest/gtest.h>
+
+#include "install/memory_registry.h"
+#include "install/native_path.h"
+#include "tests/install/install_fixture.h"
+
+namespace railkit::install {
+namespace {
+
+// Maps the native folder root to drive Q:, so that the tests run alike on every system.
+class DriveQ final : public PathMapper {
+  public:
+    explicit DriveQ(std::string root) : root_(WithNativeSeparator(std::move(root))) {}
+    std::string WindowsToNative(const std::string& windows) const override {
+        if (windows.rfind("Q:\\", 0) != 0) return {};
+        std::string rest = windows.substr(3);
+        for (char& c : rest) {
+            if (c == '\\') c = kNativeSeparator;
+        }
+        return root_ + rest;
+    }
+    std::string NativeToWindows(const std::string& native) const override {
+        if (native.rfind(root_, 0) != 0) return {};
+        std::string rest = native.substr(root_.size());
+        for (char& c : rest) {
+            if (c == kNativeSeparator) c = '\\';
+        }
+        return "Q:\\" + rest;
+    }
+
+  private:
+    std::string root_;
+};
+
+class FindInstall : public ::testing::Test {
+  protected:
+    std::string Folder(const std::string& name) {
+        const auto path = dir_.Path() / name;
+        std::filesystem::create_directories(path);
+        return WithNativeSeparator(path.string());
+    }
+    void SetInstPath(const std::string& value) {
+        registry_.SetRaw(kHkeyCurrentUser, "Software\\NoLimits Coasters", "InstPath", 1,
+                         value + '\0');
+    }
+    // An asking step that counts its calls and answers answer.
+    AskForSimulator Ask(std::optional<std::string> answer) {
+        return [this, answer] {
+            ++asked_;
+            return answer;
+        };
+    }
+
+    testing::TempDir dir_;
+    DriveQ mapper_{dir_.Path().string()};
+    MemoryRegistry registry_;
+    int asked_ = 0;
+};
+
+TEST_F(FindInstall, OwnFolderWithTheSimulatorInAnyCaseComesFirst) {
+    const std::string own = Folder("NoLimits");
+    testing::WriteText(own + "nolimitssimulator.EXE", "MZ");
+    SetInstPath("Q:\\Elsewhere");
+    InstallFolder found;
+    const std::string given = own.substr(0, own.size() - 1);  // without the separator
+    ASSERT_TRUE(FindNoLimitsPath(given, registry_, mapper_, Ask("x"), found));
+    EXPECT_EQ(found.Source, InstallSource::OwnFolder);
+    EXPECT_EQ(found.NativePath, own);
+    EXPECT_EQ(found.WindowsPath, "Q:\\NoLimits\\");
+    EXPECT_TRUE(registry_.Log().empty());  // no registry read
+    EXPECT_EQ(asked_, 0);
+}
+
+TEST_F(FindInstall, AFolderNamedLikeTheSimulatorDoesNotCount) {
+    const std::string own = Folder("Tools");
+    std::filesystem::create_directories(own + "NoLimitsSimulator.exe");
+    InstallFolder found;
+    EXPECT_FALSE(FindNoLimitsPath(own, registry_, mapper_, nullptr, found));
+}
+
+TEST_F(FindInstall, RegistryValueIsTakenAsItIsWithABackslash) {
+    struct Case {
+        std::string Value;
+        std::string Windows;
+    };
+    const Case cases[] = {
+        {"Q:\\Games\\NoLimits", "Q:\\Games\\NoLimits\\"},
+        {"Q:\\Games\\NoLimits\\", "Q:\\Games\\NoLimits\\"},
+        {"", "\\"},
+    };
+    const std::string own = Folder("Tools");
+    for (const Case& c : cases) {
+        SetInstPath(c.Value);
+        InstallFolder found;
+        ASSERT_TRUE(FindNoLimitsPath(own, registry_, mapper_, Ask("x"), found)) << c.Value;
+        EXPECT_EQ(found.Source, InstallSource::Registry);
+        EXPECT_EQ(found.WindowsPath, c.Windows);
+        EXPECT_EQ(found.NativePath,
+                  mapper_.WindowsToNative(c.Windows));  // not tested for the simulator
+    }
+    EXPECT_EQ(asked_, 0);
+}
+
+TEST_F(FindInstall, TheUserIsAskedLastAndTheFolderOfTheChosenFileIsTaken) {
+    const std::string own = Folder("Tools");
+    const std::string chosen =
+        Folder("Games") + "NoLimits" + kNativeSeparator + "NoLimitsSimulator.exe";
+    InstallFolder found;
+    ASSERT_TRUE(FindNoLimitsPath(own, registry_, mapper_, Ask(chosen), found));
+    EXPECT_EQ(asked_, 1);
+    EXPECT_EQ(found.Source, InstallSource::User);
+    EXPECT_EQ(found.WindowsPath, "Q:\\Games\\NoLimits\\");
+    EXPECT_EQ(found.NativePath, Folder("Games") + "NoLimits" + kNativeSeparator);
+    ASSERT_EQ(registry_.Log().size(), 1u);
+    EXPECT_EQ(registry_.Log()[0],
+              "read HKEY_CURRENT_USER\\Software\\NoLimits Coasters [InstPath] -> fail");
+}
+
+TEST_F(FindInstall, NoAnswerLeavesTheFolderUntouched) {
+    const std::string own = Folder("Tools");
+    InstallFolder found;
+    found.WindowsPath = "untouched";
+    EXPECT_FALSE(FindNoLimitsPath(own, registry_, mapper_, Ask(std::nullopt), found));
+    EXPECT_EQ(asked_, 1);
+    EXPECT_FALSE(FindNoLimitsPath(own, registry_, mapper_, nullptr, found));
+    EXPECT_EQ(found.WindowsPath, "untouched");
+    EXPECT_EQ(found.Source, InstallSource::None);
+}
+
+TEST(InstallFolderText, WindowsPathsAreMappedAndNativeFoldersGetTheirWindowsForm) {
+    testing::TempDir dir;
+    const DriveQ mapper(dir.Path().string());
+    const InstallFolder windows = InstallFolderFromText("Q:\\Games", mapper);
+    EXPECT_EQ(windows.WindowsPath, "Q:\\Games\\");
+    EXPECT_EQ(windows.NativePath, WithNativeSeparator((dir.Path() / "Games").string()));
+    const InstallFolder native = InstallFolderFromText((dir.Path() / "NL").string(), mapper);
+    EXPECT_EQ(native.WindowsPath, "Q:\\NL\\");
+    EXPECT_EQ(native.Source, InstallSource::User);
+}
+
+}  // namespace
+}  // namespace railkit::install
