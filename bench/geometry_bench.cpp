@@ -28,8 +28,8 @@ void BM_SampleTrackCurve(benchmark::State& state) {
         benchmark::DoNotOptimize(c.CurvePoints.data());
     }
     state.counters["points"] = static_cast<double>(points);
-    state.counters["nodes/s"] =
-        benchmark::Counter(static_cast<double>(t.NodeCount) * state.iterations(), benchmark::Counter::kIsRate);
+    state.counters["nodes/s"] = benchmark::Counter(
+        static_cast<double>(t.NodeCount) * state.iterations(), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_SampleTrackCurve)->Unit(benchmark::kMillisecond);
 
@@ -45,7 +45,8 @@ void BM_BuildOverview(benchmark::State& state) {
     const geometry::TrackCurve curve = geometry::SampleTrackCurve(t);
     std::size_t bytes = 0;
     for (auto _ : state) {
-        const std::string report = tools::BuildOverview(t, "C:\\Tracks\\Large.nltrack", 123456789, curve);
+        const std::string report =
+            tools::BuildOverview(t, "C:\\Tracks\\Large.nltrack", 123456789, curve);
         bytes = report.size();
         benchmark::DoNotOptimize(report.data());
     }

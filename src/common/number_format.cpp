@@ -7,10 +7,10 @@ namespace railkit::common {
 namespace {
 
 struct Pattern {
-    int MinDigits = 0;      // "0"s before the decimal point
-    int GroupSize = 0;      // digits per group, 0 for no grouping
-    int Decimals = 0;       // places after the decimal point
-    int OptionalTail = 0;   // trailing "#" places, dropped when zero
+    int MinDigits = 0;     // "0"s before the decimal point
+    int GroupSize = 0;     // digits per group, 0 for no grouping
+    int Decimals = 0;      // places after the decimal point
+    int OptionalTail = 0;  // trailing "#" places, dropped when zero
 };
 
 Pattern ParsePattern(std::string_view text) {
@@ -43,11 +43,12 @@ Pattern ParsePattern(std::string_view text) {
 
 // Digits of |value| rounded to decimals places, split at the point; false for a value the
 // conversion cannot write.
-bool FixedDigits(double value, int decimals, bool& negative, std::string& whole, std::string& frac) {
+bool FixedDigits(double value, int decimals, bool& negative, std::string& whole,
+                 std::string& frac) {
     // Wide enough for the largest double written in full.
     char buffer[400];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed,
-                                   decimals);
+    auto [end, ec] =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
     if (ec != std::errc()) return false;
     std::string_view text(buffer, static_cast<std::size_t>(end - buffer));
     negative = !text.empty() && text.front() == '-';
@@ -99,7 +100,8 @@ std::string FormatNumber(double value, std::string_view pattern,
 
     std::string text = negative ? "-" : "";
     for (std::size_t i = 0; i < whole.size(); ++i) {
-        if (p.GroupSize > 0 && i > 0 && (whole.size() - i) % static_cast<std::size_t>(p.GroupSize) == 0) {
+        if (p.GroupSize > 0 && i > 0 &&
+            (whole.size() - i) % static_cast<std::size_t>(p.GroupSize) == 0) {
             text += separators.Grouping;
         }
         text += whole[i];

@@ -18,7 +18,7 @@ struct Rgb {
 // A drawing area in pixel units: origin at the top left, x to the right, y downwards. Coordinates
 // are pixel centres (x = 3 is the fourth column); anything outside the area is clipped.
 class DrawingSurface {
-public:
+  public:
     virtual ~DrawingSurface() = default;
 
     // Fills the whole area with colour.

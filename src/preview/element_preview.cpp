@@ -98,8 +98,8 @@ void DrawElementPreview(const element::ElementRecord& element, const geometry::E
 
     const double s = scale.Scale;
     const std::vector<Vector3>& p = curve.ElemCurvePoints;
-    const std::int64_t last = std::min<std::int64_t>(curve.ElemCurvePointLast,
-                                                     static_cast<std::int64_t>(p.size()) - 1);
+    const std::int64_t last =
+        std::min<std::int64_t>(curve.ElemCurvePointLast, static_cast<std::int64_t>(p.size()) - 1);
     const Rgb curveColour = kElementPalette[0];
     for (std::int64_t i = 0; i < last; ++i) {
         const Vector3& a = p[static_cast<std::size_t>(i)];

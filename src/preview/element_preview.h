@@ -11,9 +11,9 @@ namespace railkit::preview {
 
 // The scale and grid the element views use.
 struct ElementScale {
-    float Scale = 0.0f;           // pixels per metre
-    std::int32_t GridStep = 0;    // pixels between grid lines (always > 0)
-    std::int32_t FirstLine = 0;   // pixel of the first grid line (one line passes through 110)
+    float Scale = 0.0f;          // pixels per metre
+    std::int32_t GridStep = 0;   // pixels between grid lines (always > 0)
+    std::int32_t FirstLine = 0;  // pixel of the first grid line (one line passes through 110)
 };
 
 // The scale for curve: the largest extent of its points rounded to whole metres decides it; an

@@ -16,7 +16,7 @@ inline constexpr int kPreviewSize = 220;
 // width x height pixels, 3 bytes each (R, G, B), row after row from the top, no padding: the
 // layout of QImage::Format_RGB888 with a stride of 3 * width. Starts black.
 class RasterSurface : public DrawingSurface {
-public:
+  public:
     explicit RasterSurface(int width = kPreviewSize, int height = kPreviewSize);
 
     int Width() const { return width_; }
@@ -39,7 +39,7 @@ public:
     // Copies source onto this surface with its top left pixel at (left, top), clipped.
     void Blit(const RasterSurface& source, int left, int top);
 
-private:
+  private:
     void SetPixel(long long x, long long y, Rgb colour);
     void Dab(long long x, long long y, Rgb colour);  // one pen-sized square centred on (x, y)
 

@@ -12,7 +12,7 @@ namespace railkit::preview {
 // Records every drawing operation as SVG markup in pixel units (lines on pixel centres, one unit
 // per pixel). Clear() forgets what was drawn before.
 class SvgSurface : public DrawingSurface {
-public:
+  public:
     explicit SvgSurface(int width = kPreviewSize, int height = kPreviewSize);
 
     int Width() const { return width_; }
@@ -26,7 +26,7 @@ public:
     void Point(float x, float y, Rgb colour) override;
     void FillRect(float x, float y, float width, float height, Rgb colour) override;
 
-private:
+  private:
     int width_;
     int height_;
     int lineWidth_ = 1;

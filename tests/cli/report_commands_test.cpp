@@ -24,7 +24,7 @@ std::string ReadText(const std::string& path) {
 }
 
 class ReportCommands : public ::testing::Test {
-protected:
+  protected:
     // Numbers in the C locale use "," and ".", as the checked text does.
     void SetUp() override { setenv("LC_ALL", "C", 1); }
     void TearDown() override { unsetenv("LC_ALL"); }
@@ -90,7 +90,8 @@ TEST_F(ReportCommands, FailuresAndUsageErrors) {
     };
     for (const Case& c : cases) {
         const auto r = RunCli(kCli, c.Args);
-        EXPECT_EQ(r.ExitCode, c.Exit) << c.Args[0] << " " << (c.Args.size() > 1 ? c.Args.back() : "");
+        EXPECT_EQ(r.ExitCode, c.Exit)
+            << c.Args[0] << " " << (c.Args.size() > 1 ? c.Args.back() : "");
     }
     EXPECT_FALSE(std::ifstream(dir.File("view.png")).good());
 }

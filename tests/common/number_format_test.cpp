@@ -43,8 +43,7 @@ INSTANTIATE_TEST_SUITE_P(
         PatternCase{-0.001, "##0.00", "0.00"}, PatternCase{-0.0, "###,###,##0", "0"},
         // Zero-padded numbers.
         PatternCase{7, "000", "007"}, PatternCase{12, "000", "012"},
-        PatternCase{1000, "000", "1000"}, PatternCase{5, "00", "05"},
-        PatternCase{123, "00", "123"},
+        PatternCase{1000, "000", "1000"}, PatternCase{5, "00", "05"}, PatternCase{123, "00", "123"},
         // Optional decimals drop their trailing zeros.
         PatternCase{1.5, "0.0#", "1.5"}, PatternCase{1.25, "0.0#", "1.25"}));
 
@@ -52,7 +51,10 @@ TEST(FormatNumber, UsesTheSeparatorsItIsGiven) {
     const NumberSeparators german{".", ","};
     EXPECT_EQ(FormatNumber(1234567.891, "###,###,##0.00", german), "1.234.567,89");
     const NumberSeparators french{"\xA0", ","};
-    EXPECT_EQ(FormatNumber(-9876543, "###,###,##0", french), "-9\xA0" "876\xA0" "543");
+    EXPECT_EQ(FormatNumber(-9876543, "###,###,##0", french),
+              "-9\xA0"
+              "876\xA0"
+              "543");
     EXPECT_EQ(FormatNumber(1234, "##0.00", german), "1234,00");
 }
 
@@ -92,14 +94,14 @@ TEST(FormatShortTwoDecimals, UsesTheDecimalCharacter) {
 
 // A locale that writes numbers the German way.
 class GermanPunct : public std::numpunct<char> {
-protected:
+  protected:
     char do_thousands_sep() const override { return '.'; }
     char do_decimal_point() const override { return ','; }
 };
 
 // A locale whose separator is one byte of a multibyte character.
 class MultibytePunct : public std::numpunct<char> {
-protected:
+  protected:
     char do_thousands_sep() const override { return '\xE2'; }
     char do_decimal_point() const override { return '\0'; }
 };

@@ -23,7 +23,8 @@ TEST(BezierPoint, MidpointWeighsTheControlPointsOneThreeThreeOne) {
 
 TEST(BezierPoint, EvenlySpacedControlPointsGiveAStraightUniformLine) {
     for (float t : {0.1f, 0.25f, 0.7f, 0.9999993f}) {
-        const Vector3 p = BezierPoint({0, 0, 0}, {10.0f / 3, 0, 0}, {20.0f / 3, 0, 0}, {10, 0, 0}, t);
+        const Vector3 p =
+            BezierPoint({0, 0, 0}, {10.0f / 3, 0, 0}, {20.0f / 3, 0, 0}, {10, 0, 0}, t);
         EXPECT_NEAR(p.X, 10.0 * t, 1e-5) << t;
         EXPECT_EQ(p.Y, 0.0f);
         EXPECT_EQ(p.Z, 0.0f);

@@ -107,7 +107,8 @@ TEST(SampleTrackCurve, DistanceRunsOnAcrossSegments) {
     // Three nodes 0.3 m apart on a line: no segment alone is 0.5 m long, but the running distance
     // carries over, so the second segment still yields a point.
     TrackRecord t;
-    t.Nodes = {Node({0, 0, 0}, {0, 0, 0}, {0.1f, 0, 0}), Node({0.3f, 0, 0}, {0.2f, 0, 0}, {0.4f, 0, 0}),
+    t.Nodes = {Node({0, 0, 0}, {0, 0, 0}, {0.1f, 0, 0}),
+               Node({0.3f, 0, 0}, {0.2f, 0, 0}, {0.4f, 0, 0}),
                Node({0.6f, 0, 0}, {0.5f, 0, 0}, {0.6f, 0, 0})};
     t.NodeCount = 3;
     const TrackCurve c = SampleTrackCurve(t);

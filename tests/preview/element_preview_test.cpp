@@ -72,12 +72,12 @@ TEST(ElementScaleRule, WorkedExampleGridLines) {
 TEST(ElementScaleRule, DegenerateSizesGetAScaleThatFits) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const std::vector<std::vector<Vector3>> cases{
-        {{0, 0, 0}},                      // no extent at all
-        {{0, 0, 0}, {0.4f, 0, 0}},        // rounds to a range of 0
-        {{0, 0, 0}, {220, 0, 0}},         // 110 / 220 = 0.5 rounds to 0
-        {{0, 0, 0}, {0, 0, 5000}},        //
-        {{0, 0, 0}, {0, 3e9f, 0}},        // beyond a 32-bit range
-        {{0, 0, 0}, {nan, nan, nan}},     //
+        {{0, 0, 0}},                   // no extent at all
+        {{0, 0, 0}, {0.4f, 0, 0}},     // rounds to a range of 0
+        {{0, 0, 0}, {220, 0, 0}},      // 110 / 220 = 0.5 rounds to 0
+        {{0, 0, 0}, {0, 0, 5000}},     //
+        {{0, 0, 0}, {0, 3e9f, 0}},     // beyond a 32-bit range
+        {{0, 0, 0}, {nan, nan, nan}},  //
         {{0, 0, 0}, {std::numeric_limits<float>::infinity(), 0, 0}},
     };
     for (const auto& points : cases) {

@@ -15,7 +15,7 @@ struct DrawCall {
 };
 
 class RecordingSurface : public DrawingSurface {
-public:
+  public:
     std::vector<DrawCall> Calls;
 
     void Clear(Rgb colour) override { Calls.push_back({DrawCall::Clear, 0, 0, 0, 0, colour}); }

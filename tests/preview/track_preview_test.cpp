@@ -81,7 +81,8 @@ TEST(DrawTrackPreview, EveryFourthSampleAndNoPartialStretch) {
         int Samples;
         std::size_t Lines;
     };
-    for (const Case& c : {Case{9, 2}, Case{11, 2}, Case{12, 2}, Case{13, 3}, Case{4, 0}, Case{5, 1}}) {
+    for (const Case& c :
+         {Case{9, 2}, Case{11, 2}, Case{12, 2}, Case{13, 3}, Case{4, 0}, Case{5, 1}}) {
         std::vector<Vector3> points;
         for (int i = 0; i < c.Samples; ++i) points.push_back({static_cast<float>(i), 0, 0});
         RecordingSurface plan, side;
@@ -108,7 +109,8 @@ TEST(DrawTrackPreview, LineTakesTheColourOfItsFirstSamplesSegment) {
     c.CurvePoints.assign(29, Vector3{});
     // Stretches start in segments 0 (station), 1 (brake), 2 (transport), 3 and 4 (types outside
     // the palette's segment colours), then 9 (a segment the record does not hold).
-    c.CurvePointSegment = {0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3, 4, 4, 4, 4, 9, 9, 9, 9, 0, 0, 0, 0};
+    c.CurvePointSegment = {0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3,
+                           3, 3, 4, 4, 4, 4, 9, 9, 9, 9, 0, 0, 0, 0};
     c.CurvePointLast = 28;
     RecordingSurface plan, side;
     DrawTrackPreview(t, c, plan, side);
@@ -155,7 +157,8 @@ TEST(DrawTrackPreview, SampleTrackShowsItsSegmentColours) {
     for (std::size_t type = 0; type <= 4; ++type) {
         bool found = false;
         for (int y = 0; y < 220 && !found; ++y) {
-            for (int x = 0; x < 220 && !found; ++x) found = plan.PixelAt(x, y) == kTrackPalette[type];
+            for (int x = 0; x < 220 && !found; ++x)
+                found = plan.PixelAt(x, y) == kTrackPalette[type];
         }
         EXPECT_TRUE(found) << "segment type " << type;
     }

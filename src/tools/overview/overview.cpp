@@ -16,15 +16,17 @@ constexpr const char* kCountPattern = "###,###,##0";
 
 // Kind codes 0 .. 256 have a counter; other codes count only in the totals.
 class KindTable {
-public:
+  public:
     void Add(std::int32_t code) {
         if (code >= 0 && code < static_cast<std::int32_t>(counts_.size())) {
             ++counts_[static_cast<std::size_t>(code)];
         }
     }
-    std::int64_t operator[](std::int32_t code) const { return counts_[static_cast<std::size_t>(code)]; }
+    std::int64_t operator[](std::int32_t code) const {
+        return counts_[static_cast<std::size_t>(code)];
+    }
 
-private:
+  private:
     std::array<std::int64_t, 257> counts_{};
 };
 
@@ -49,7 +51,7 @@ struct Range {
 };
 
 class Report {
-public:
+  public:
     explicit Report(const common::NumberSeparators& separators) : separators_(separators) {}
 
     void Line(const std::string& text = {}) {
@@ -65,7 +67,7 @@ public:
     std::string Short(double v) const { return common::FormatShortTwoDecimals(v, separators_); }
     std::string Take() { return std::move(text_); }
 
-private:
+  private:
     const common::NumberSeparators& separators_;
     std::string text_;
 };
@@ -92,9 +94,9 @@ void TrackFacts(Report& r, const track::TrackRecord& t, const geometry::TrackCur
     r.Line("Cars per Train......: " + std::to_string(t.CarsPerTrain));
 
     Range x, y, z;
-    const std::size_t points = std::min(
-        curve.CurvePoints.size(),
-        static_cast<std::size_t>(std::max<std::int64_t>(curve.CurvePointLast, -1) + 1));
+    const std::size_t points =
+        std::min(curve.CurvePoints.size(),
+                 static_cast<std::size_t>(std::max<std::int64_t>(curve.CurvePointLast, -1) + 1));
     for (std::size_t i = 0; i < points; ++i) {
         x.Add(curve.CurvePoints[i].X);
         y.Add(curve.CurvePoints[i].Y);
@@ -201,9 +203,9 @@ void TerrainFacts(Report& r, const track::TrackRecord& t) {
                std::to_string(t.TerrainRows));
         Range heights;
         if (t.TerrainCols > 0 && t.TerrainRows > 0) {
-            const std::size_t cells = std::min(
-                t.TerrainHeights.size(),
-                static_cast<std::size_t>(t.TerrainCols) * static_cast<std::size_t>(t.TerrainRows));
+            const std::size_t cells =
+                std::min(t.TerrainHeights.size(), static_cast<std::size_t>(t.TerrainCols) *
+                                                      static_cast<std::size_t>(t.TerrainRows));
             for (std::size_t i = 0; i < cells; ++i) heights.Add(t.TerrainHeights[i]);
         }
         r.Line("Lowest Terrain Height.: " + r.Short(heights.Lowest()) + " meters.");
@@ -265,8 +267,8 @@ std::string BuildOverview(const track::TrackRecord& track, std::string_view docu
     SupportFacts(r, track);
     SceneryFacts(r, track);
     TerrainFacts(r, track);
-    r.Line("Prefered Environment: " + (track.PreferredEnv.empty() ? std::string("-none-")
-                                                                     : track.PreferredEnv));
+    r.Line("Prefered Environment: " +
+           (track.PreferredEnv.empty() ? std::string("-none-") : track.PreferredEnv));
     r.Line();
     r.Line("Author's Comments: " + r.Count(static_cast<std::int64_t>(track.AuthorComment.size())) +
            " character(s) long.");

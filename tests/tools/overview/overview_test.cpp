@@ -16,7 +16,8 @@ using track::TrackRecord;
 std::vector<std::string> Lines(const std::string& report) {
     std::vector<std::string> lines;
     std::size_t start = 0;
-    for (std::size_t end; (end = report.find("\r\n", start)) != std::string::npos; start = end + 2) {
+    for (std::size_t end; (end = report.find("\r\n", start)) != std::string::npos;
+         start = end + 2) {
         lines.push_back(report.substr(start, end - start));
     }
     EXPECT_EQ(start, report.size()) << "the report must end with CR LF";
@@ -64,7 +65,8 @@ TEST(OverviewReport, SampleTrackMatchesTheCheckedText) {
     const std::string path = std::string(RAILKIT_SAMPLES_DIR) + "/Sample Coaster.nltrack";
     TrackRecord t;
     ASSERT_TRUE(track::ReadTrackFile(path, t));
-    std::string expected = ReadText(std::string(RAILKIT_TEST_DATA_DIR) + "/overview/sample_coaster.txt");
+    std::string expected =
+        ReadText(std::string(RAILKIT_TEST_DATA_DIR) + "/overview/sample_coaster.txt");
     ASSERT_FALSE(expected.empty());
     // The checked text is kept with LF line ends; the report has CR LF.
     std::string crlf;
@@ -85,20 +87,20 @@ TEST_P(OverviewFileNameCase, TakesTheNameAfterTheLastSeparatorWithoutTheExtensio
     EXPECT_EQ(OverviewFileName(GetParam().Path), GetParam().Name);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Paths, OverviewFileNameCase,
-    ::testing::Values(FileNameCase{"C:\\Tracks\\Demo.NLTRACK", "Demo"},
-                      FileNameCase{"C:\\Tracks\\a.nltrack.nltrack", "a"},
-                      FileNameCase{"/home/me/tracks/Loop.nltrack", "Loop"},
-                      FileNameCase{"Z:\\home/me\\wine/Mixed.NlTrack", "Mixed"},
-                      FileNameCase{"Plain Name.nltrack", "Plain Name"},
-                      FileNameCase{"C:\\Tracks\\my.nltracks.bak", "mys.bak"},
-                      FileNameCase{"C:\\Tracks\\", ""}, FileNameCase{"", ""}));
+INSTANTIATE_TEST_SUITE_P(Paths, OverviewFileNameCase,
+                         ::testing::Values(FileNameCase{"C:\\Tracks\\Demo.NLTRACK", "Demo"},
+                                           FileNameCase{"C:\\Tracks\\a.nltrack.nltrack", "a"},
+                                           FileNameCase{"/home/me/tracks/Loop.nltrack", "Loop"},
+                                           FileNameCase{"Z:\\home/me\\wine/Mixed.NlTrack", "Mixed"},
+                                           FileNameCase{"Plain Name.nltrack", "Plain Name"},
+                                           FileNameCase{"C:\\Tracks\\my.nltracks.bak", "mys.bak"},
+                                           FileNameCase{"C:\\Tracks\\", ""}, FileNameCase{"", ""}));
 
 TEST(OverviewReport, FileSizeUsesTheCountPattern) {
     const TrackRecord t;
     EXPECT_EQ(LineOf(Report(t, 1234567), "File Size"), "File Size...: 1,234,567 bytes.");
-    EXPECT_EQ(LineOf(Report(t, 1234567, {".", ","}), "File Size"), "File Size...: 1.234.567 bytes.");
+    EXPECT_EQ(LineOf(Report(t, 1234567, {".", ","}), "File Size"),
+              "File Size...: 1.234.567 bytes.");
 }
 
 TEST(OverviewReport, MissingFileStillGivesAReport) {
@@ -183,7 +185,8 @@ TEST(OverviewReport, TunnelRunsDoNotWrapAroundACircuit) {
         t.SegmentCount = static_cast<std::int32_t>(t.Segments.size());
         t.CompleteCircuit = c.Circuit;
         const std::string report = Report(t);
-        EXPECT_EQ(LineOf(report, "Tunneled Segments"), std::string("Tunneled Segments: ") + c.Tunnelled);
+        EXPECT_EQ(LineOf(report, "Tunneled Segments"),
+                  std::string("Tunneled Segments: ") + c.Tunnelled);
         EXPECT_EQ(LineOf(report, "Actual Tunnels"), std::string("Actual Tunnels...: ") + c.Runs);
     }
 }
