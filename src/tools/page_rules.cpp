@@ -47,6 +47,24 @@ std::string RotateLabel(int value) {
     return std::to_string(static_cast<std::int16_t>(value - 360)) + " degrees.";
 }
 
+RemoveFlags RemoveFlagsFromBoxes(const std::array<bool, 13>& ticked) {
+    RemoveFlags f;
+    f.RemoveTrack = ticked[0];
+    f.RemoveTunnels = ticked[1];
+    f.RemoveCustomColors = ticked[2];
+    f.RemoveFreeNodes = ticked[3];
+    f.RemoveFundNodes = ticked[4];
+    f.RemovePrefabNodes = ticked[5];
+    f.RemoveBeams = ticked[6];
+    f.RemoveCatwalks = ticked[12];
+    f.RemoveTerrain = ticked[7];
+    f.RemoveTrees = ticked[8];
+    f.RemoveObjects = ticked[9];
+    f.RemoveComment = ticked[10];
+    f.RemoveEnvironment = ticked[11];
+    return f;
+}
+
 bool RemoveSubOptionsEnabled(bool trackTicked) { return !trackTicked; }
 
 bool ShuttleEnabled(const track::TrackRecord& track) { return !track.CompleteCircuit; }

@@ -2,12 +2,14 @@
 // reads and when controls are enabled. The window and railkit-cli share them.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "common/number_format.h"
 #include "geometry/vector3.h"
+#include "tools/track/remove_data.h"
 #include "track/track_record.h"
 
 namespace railkit::tools {
@@ -46,6 +48,10 @@ float RotateAngle(int value);
 // Rotate page label for scroll value v: v - 360 as plain decimal then " degrees."
 // ("0 degrees.", "-360 degrees.").
 std::string RotateLabel(int value);
+
+// Remove Data page: the flags for RemoveData from the ticks of boxes chkRemove 0 .. 12 (box 12,
+// "Wooden Catwalks", is the eighth flag; boxes 7 .. 11 follow it).
+RemoveFlags RemoveFlagsFromBoxes(const std::array<bool, 13>& ticked);
 
 // Remove Data page: "Tunnels" and "Custom Colors" are enabled exactly when "Track" is not ticked.
 bool RemoveSubOptionsEnabled(bool trackTicked);

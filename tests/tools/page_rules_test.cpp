@@ -56,6 +56,25 @@ TEST(PageRules, MoveButtonsSetOneAxis) {
         EXPECT_EQ(MoveOffset(index, 2.0f), expected[index]) << index;
 }
 
+// Each box sets exactly its own flag, in the page's box order.
+TEST(PageRules, RemoveBoxesToFlags) {
+    using Flag = bool RemoveFlags::*;
+    const Flag byBox[13] = {&RemoveFlags::RemoveTrack,        &RemoveFlags::RemoveTunnels,
+                            &RemoveFlags::RemoveCustomColors, &RemoveFlags::RemoveFreeNodes,
+                            &RemoveFlags::RemoveFundNodes,    &RemoveFlags::RemovePrefabNodes,
+                            &RemoveFlags::RemoveBeams,        &RemoveFlags::RemoveTerrain,
+                            &RemoveFlags::RemoveTrees,        &RemoveFlags::RemoveObjects,
+                            &RemoveFlags::RemoveComment,      &RemoveFlags::RemoveEnvironment,
+                            &RemoveFlags::RemoveCatwalks};
+    for (int box = 0; box < 13; ++box) {
+        std::array<bool, 13> ticked{};
+        ticked[box] = true;
+        const RemoveFlags flags = RemoveFlagsFromBoxes(ticked);
+        for (int other = 0; other < 13; ++other)
+            EXPECT_EQ(flags.*byBox[other], other == box) << box << " " << other;
+    }
+}
+
 TEST(PageRules, EnabledRules) {
     EXPECT_TRUE(RemoveSubOptionsEnabled(false));
     EXPECT_FALSE(RemoveSubOptionsEnabled(true));
