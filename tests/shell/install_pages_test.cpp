@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 
 #include "install/registry.h"
 #include "shell/pages/env_organizer_page.h"
@@ -53,6 +54,36 @@ TEST_F(OrganizerPageTest, CountsThenOrganizesAndRescans) {
     EXPECT_EQ(bar.pixelColor(0, 0), QColor(0, 255, 0));
     EXPECT_EQ(bar.pixelColor(bar.width() - 1, bar.height() - 1), QColor(0, 255, 0));
     EXPECT_FALSE(window->Doc().DocumentChanged);  // the document is not touched
+}
+
+TEST_F(OrganizerPageTest, ButtonIsDisabledWhileARunProcessesEvents) {
+    MakeEnvironments();
+    Touch(Environments() + "Alpine.env", "sky.texture.path = Environments/alpine_sky.bmp\r\n");
+    Touch(Environments() + "Coast.env", "sea.texture.path = Environments/coast_sea.bmp\r\n");
+    Touch(Environments() + "alpine_sky.bmp", "BMP");
+    Start();
+    Click("lblNolimitsTools_0");
+    auto* page = Find<EnvOrganizerPage>("ucFTab_12");
+    QPushButton* button = Find<QPushButton>("btnNLEnvOrganize");
+    ASSERT_TRUE(button->isEnabled());
+    // Runs inside the first processing of pending events during the run.
+    bool seen = false, enabledDuringRun = true, runningDuringRun = false;
+    QTimer::singleShot(0, window.get(), [&] {
+        seen = true;
+        enabledDuringRun = button->isEnabled();
+        runningDuringRun = page->Running();
+        window->ShowTab(12);  // showing the page again must not rescan under the run
+        button->click();      // ignored: the button is disabled
+    });
+    button->click();
+    EXPECT_TRUE(seen);
+    EXPECT_FALSE(enabledDuringRun);
+    EXPECT_TRUE(runningDuringRun);
+    EXPECT_FALSE(page->Running());
+    EXPECT_TRUE(QFile::exists(QString::fromStdString(Environments() + "Alpine/alpine_sky.bmp")));
+    // Coast's texture does not exist, so it stays unorganized and the button is offered again.
+    EXPECT_EQ(Find<QLabel>("lblNLEnvOrganize_1")->text(), "1");
+    EXPECT_TRUE(button->isEnabled());
 }
 
 using AssociationPageTest = WindowTest;

@@ -1,0 +1,27 @@
+// The window's fonts resolve to Arial or its metric twin, and the overview's to a fixed pitch.
+#include "shell/ui_fonts.h"
+
+#include <gtest/gtest.h>
+
+#include <QFontInfo>
+
+namespace railkit::shell {
+namespace {
+
+TEST(UiFontsTest, ArialOrLiberationSansAtEightAndAQuarterPoints) {
+    const QFontInfo info(UiFont());
+    EXPECT_TRUE(info.family() == "Arial" || info.family() == "Liberation Sans")
+        << info.family().toStdString();
+    EXPECT_NEAR(UiFont().pointSizeF(), 8.25, 1e-9);
+    EXPECT_TRUE(QFontInfo(UiFont(24, true, true)).bold());
+}
+
+TEST(UiFontsTest, OverviewFontIsCourierNewOrLiberationMono) {
+    const QFontInfo info(FixedFont());
+    EXPECT_TRUE(info.family() == "Courier New" || info.family() == "Liberation Mono")
+        << info.family().toStdString();
+    EXPECT_TRUE(info.fixedPitch());
+}
+
+}  // namespace
+}  // namespace railkit::shell
