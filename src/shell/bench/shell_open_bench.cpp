@@ -7,11 +7,16 @@
 #include <QPixmap>
 #include <QTemporaryDir>
 
+#include "common/file_io.h"
+#include "geometry/track_curve.h"
 #include "install/memory_registry.h"
 #include "install/path_mapper.h"
+#include "preview/raster_surface.h"
+#include "preview/track_preview.h"
 #include "shell/main_window.h"
 #include "shell/ui_fonts.h"
 #include "tests/support/track_builder.h"
+#include "tools/overview/overview.h"
 #include "track/track_io.h"
 
 namespace {
@@ -58,6 +63,50 @@ void BM_OpenLargeTrackToDrawnWindow(benchmark::State& state) {
     state.counters["nodes"] = large.NodeCount;
 }
 BENCHMARK(BM_OpenLargeTrackToDrawnWindow)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// The same open split into its steps, to show where the time goes: the core's reader, curve
+// sampling, preview drawing and overview report, then everything the window adds.
+enum Stage { kRead, kSample, kDraw, kOverview };
+
+void BM_OpenStage(benchmark::State& state) {
+    QTemporaryDir folder;
+    const std::string path = QDir(folder.path()).filePath("Large.nltrack").toStdString();
+    railkit::track::TrackRecord track = railkit::testing::MakeLargeTrack();
+    if (!railkit::track::WriteTrackFile(path, track)) {
+        state.SkipWithError("could not write the large track");
+        return;
+    }
+    const railkit::geometry::TrackCurve curve = railkit::geometry::SampleTrackCurve(track);
+    for (auto _ : state) {
+        switch (state.range(0)) {
+            case kRead:
+                benchmark::DoNotOptimize(railkit::track::ReadTrackFile(path, track));
+                break;
+            case kSample:
+                benchmark::DoNotOptimize(railkit::geometry::SampleTrackCurve(track));
+                break;
+            case kDraw: {
+                railkit::preview::RasterSurface plan, side;
+                railkit::preview::DrawTrackPreview(track, curve, plan, side);
+                benchmark::DoNotOptimize(plan.Data());
+                break;
+            }
+            case kOverview:
+                benchmark::DoNotOptimize(railkit::tools::BuildOverview(
+                    track, path, railkit::common::FileSize(path), curve));
+                break;
+        }
+    }
+}
+BENCHMARK(BM_OpenStage)
+    ->ArgName("stage")
+    ->Arg(kRead)
+    ->Arg(kSample)
+    ->Arg(kDraw)
+    ->Arg(kOverview)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
