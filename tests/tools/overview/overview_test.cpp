@@ -144,6 +144,19 @@ TEST(OverviewReport, EmptyTrackMeasuresZero) {
               "Area Track Requires.: 0.00 x 0.00 x 0.00 cubic meters.");
 }
 
+TEST(OverviewReport, LengthOfTwoNodesTenMetresApartAndItsCircuit) {
+    TrackRecord t;
+    track::TrackNode a, b;
+    a.CtrlOut = a.CtrlIn = {10.0f / 3, 0, 0};
+    b.Pos = {10, 0, 0};
+    b.CtrlIn = b.CtrlOut = {20.0f / 3, 0, 0};
+    t.Nodes = {a, b};
+    t.NodeCount = 2;
+    EXPECT_EQ(LineOf(Report(t), "Track Length"), "Track Length........: 10.00 meters.");
+    t.CompleteCircuit = true;
+    EXPECT_EQ(LineOf(Report(t), "Track Length"), "Track Length........: 20.00 meters.");
+}
+
 TEST(OverviewReport, ExtentOfATrackFarFromTheOrigin) {
     // The whole track lies beyond 999 m east and 1,200 m up: its extent is its own, not measured
     // from 999.
