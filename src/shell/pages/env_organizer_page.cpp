@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QPainter>
+#include <algorithm>
 
 #include "install/organizer_files.h"
 #include "shell/page_widgets.h"

@@ -61,21 +61,9 @@ void RemovePage::ButtonClicked(int index) {
         return;
     }
     // A grey box counts as ticked, and so does a disabled one.
-    auto ticked = [this](int box) { return boxes_[box]->checkState() != Qt::Unchecked; };
-    tools::RemoveFlags flags;
-    flags.RemoveTrack = ticked(0);
-    flags.RemoveTunnels = ticked(1);
-    flags.RemoveCustomColors = ticked(2);
-    flags.RemoveFreeNodes = ticked(3);
-    flags.RemoveFundNodes = ticked(4);
-    flags.RemovePrefabNodes = ticked(5);
-    flags.RemoveBeams = ticked(6);
-    flags.RemoveCatwalks = ticked(12);
-    flags.RemoveTerrain = ticked(7);
-    flags.RemoveTrees = ticked(8);
-    flags.RemoveObjects = ticked(9);
-    flags.RemoveComment = ticked(10);
-    flags.RemoveEnvironment = ticked(11);
+    std::array<bool, kBoxCount> ticked{};
+    for (int i = 0; i < kBoxCount; ++i) ticked[i] = boxes_[i]->checkState() != Qt::Unchecked;
+    const tools::RemoveFlags flags = tools::RemoveFlagsFromBoxes(ticked);
     tools::RemoveData(Context().Doc().Track, flags);
     TrackChanged();
 }
