@@ -136,9 +136,12 @@ TEST(InstallFolderText, WindowsPathsAreMappedAndNativeFoldersGetTheirWindowsForm
     const InstallFolder windows = InstallFolderFromText("Q:\\Games", mapper);
     EXPECT_EQ(windows.WindowsPath, "Q:\\Games\\");
     EXPECT_EQ(windows.NativePath, WithNativeSeparator((dir.Path() / "Games").string()));
+#ifndef _WIN32
+    // On Windows every native folder is a Windows path already.
     const InstallFolder native = InstallFolderFromText((dir.Path() / "NL").string(), mapper);
     EXPECT_EQ(native.WindowsPath, "Q:\\NL\\");
     EXPECT_EQ(native.Source, InstallSource::User);
+#endif
 }
 
 }  // namespace

@@ -28,11 +28,13 @@ struct FormatCase {
     std::string Line;
 };
 
-class HiveValueLines : public ::testing::TestWithParam<FormatCase> {};
+const std::vector<FormatCase>& FormatCases();
+
+class HiveValueLines : public ::testing::TestWithParam<std::size_t> {};
 
 // Each value formats to Wine's line, and that line reads back to the same value.
 TEST_P(HiveValueLines, FormatAsWineAndReadBack) {
-    const FormatCase& c = GetParam();
+    const FormatCase& c = FormatCases()[GetParam()];
     EXPECT_EQ(FormatHiveValue(c.ValueName, c.Value), c.Line);
     WineHive hive;
     ASSERT_TRUE(hive.Parse(testing::kUserHiveHead + "\n[K] 1\n#time=1\n" + c.Line + "\n", nullptr));
@@ -46,9 +48,9 @@ const std::string kCaptionFontData =
     std::string("\xf5\xff\xff\xff\0\0\0\0\0\0\0\0\0\0\0\0\xbc\x02\0\0\0\0\0\0\0\0\0\x22", 28) +
     Utf16Le(u"MS Shell Dlg") + std::string(64 - 28 - 24 + 28, '\0');
 
-INSTANTIATE_TEST_SUITE_P(
-    Wine, HiveValueLines,
-    ::testing::Values(
+const std::vector<FormatCase>& FormatCases() {
+    static const std::vector<FormatCase> cases = {
+
         FormatCase{"Escapes", u"N\"q", Text(u"\u00e9a \u00e9! \"q\" back\\slash \u20ac"),
                    "\"N\\\"q\"=\"\\x00e9a \\xe9! \\\"q\\\" back\\\\slash \\x20ac\""},
         FormatCase{"Default", u"", Text(u"C:\\windows\\system32\\xaudio2_4.dll"),
@@ -71,8 +73,15 @@ INSTANTIATE_TEST_SUITE_P(
             "\"CaptionFont\"=hex:f5,ff,ff,ff,00,00,00,00,00,00,00,00,00,00,00,00,bc,02,00,00,\\\n"
             "  00,00,00,00,00,00,00,22,4d,00,53,00,20,00,53,00,68,00,65,00,6c,00,6c,00,20,\\\n"
             "  00,44,00,6c,00,67,00,00,00,00,00,00,00,00,00,00,00,00,00,00,00,00,00,00,00,\\\n"
-            "  00,00,00,00,00,00,00,00,00,00,00,00,00,00,00,00,00,00,00,00,00,00"}),
-    [](const auto& info) { return std::string(info.param.Name); });
+            "  00,00,00,00,00,00,00,00,00,00,00,00,00,00,00,00,00,00,00,00,00,00"}};
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Wine, HiveValueLines,
+                         ::testing::Range<std::size_t>(0, FormatCases().size()),
+                         [](const auto& info) {
+                             return std::string(FormatCases()[info.param].Name);
+                         });
 
 // A hive with comments, other keys and a value of its own form, as wineboot leaves it.
 const std::string kHive =
