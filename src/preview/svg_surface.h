@@ -13,8 +13,10 @@ namespace railkit::preview {
 // per pixel). Clear() forgets what was drawn before.
 class SvgSurface : public DrawingSurface {
   public:
+    // An empty drawing of width x height pixels.
     explicit SvgSurface(int width = kPreviewSize, int height = kPreviewSize);
 
+    // The size in pixels.
     int Width() const { return width_; }
     int Height() const { return height_; }
     // The recorded elements, one per line, without the enclosing <svg>.
