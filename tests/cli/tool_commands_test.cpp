@@ -54,6 +54,7 @@ struct TrackCase {
     std::string Name;
     std::vector<std::string> Args;  // the command, then its options after IN -o OUT
     std::function<void(track::TrackRecord&)> Expected;
+    friend void PrintTo(const TrackCase& c, std::ostream* os) { *os << c.Name; }
 };
 
 class CliTrackTool : public ::testing::TestWithParam<TrackCase> {};
@@ -159,6 +160,7 @@ struct ElementCase {
     std::string Name;
     std::vector<std::string> Args;
     std::function<void(element::ElementRecord&)> Expected;
+    friend void PrintTo(const ElementCase& c, std::ostream* os) { *os << c.Name; }
 };
 
 class CliElementTool : public ::testing::TestWithParam<ElementCase> {};

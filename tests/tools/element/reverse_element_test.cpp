@@ -24,6 +24,7 @@ void ExpectNear(const Vector3& a, const Vector3& b, float tolerance) {
 struct Arrival {
     const char* Name;
     float DirX, DirZ;
+    friend void PrintTo(const Arrival& a, std::ostream* os) { *os << a.Name; }
 };
 
 class ReverseArriving : public ::testing::TestWithParam<Arrival> {};

@@ -118,6 +118,38 @@ TEST(SmoothNodes, StraightnessThreshold) {
     }
 }
 
+// Hills on a line straight in the plan: every node is straight in the top view only. Such a
+// node is placed only while both its neighbours are too; turning node 3 by 10 degrees in the
+// plan keeps node 2 (standing at 0.3 of its tangent) where it is.
+TEST(SmoothNodes, StraightHillNodeNeedsStraightNeighbours) {
+    for (bool bendNeighbour : {false, true}) {
+        track::TrackRecord t;
+        for (int i = 0; i < 5; ++i) {
+            t.Nodes.push_back(testing::NodeAt({20.0f * i, i % 2 ? 20.0f : 10.0f, 0.0f}));
+            t.Nodes.back().CtrlIn.X -= 2.0f;  // control points 3 m from the node
+            t.Nodes.back().CtrlOut.X += 2.0f;
+        }
+        t.Nodes[2].Pos = Along(t.Nodes[2].CtrlIn, t.Nodes[2].CtrlOut, 0.3);
+        if (bendNeighbour) {
+            const double a = 10.0 * 3.141592653589793 / 180.0;
+            track::TrackNode& n = t.Nodes[3];
+            n.CtrlIn = {static_cast<float>(60.0 - 3.0 * std::cos(a)), 20.0f,
+                        static_cast<float>(-3.0 * std::sin(a))};
+            n.CtrlOut = {static_cast<float>(60.0 + 3.0 * std::cos(a)), 20.0f,
+                         static_cast<float>(3.0 * std::sin(a))};
+        }
+        t.Segments.resize(5);
+        testing::SetCounts(t);
+        const Vector3 before = t.Nodes[2].Pos;
+        SmoothNodes(t);
+        if (bendNeighbour) {
+            EXPECT_EQ(t.Nodes[2].Pos, before);
+        } else {
+            ExpectNear(t.Nodes[2].Pos, {40.0f, 10.0f, 0.0f}, 1e-4f);
+        }
+    }
+}
+
 // In a symmetric arc both arms carry the same curvature: k = 0.5 puts every node in the middle
 // of its tangent segment, wherever it stood on it. Only positions and Flag3 change.
 TEST(SmoothNodes, SymmetricArcPutsNodesInTheMiddle) {

@@ -14,6 +14,7 @@ struct MoveCase {
     const char* Name;
     int Button;
     Vector3 Delta;  // per metre
+    friend void PrintTo(const MoveCase& c, std::ostream* os) { *os << c.Name; }
 };
 
 class MoveButtons : public ::testing::TestWithParam<MoveCase> {};

@@ -17,6 +17,7 @@ struct RemoveCase {
     std::string Name;
     bool RemoveFlags::*Flag;
     std::function<void(track::TrackRecord&)> Expected;  // the one change that flag makes
+    friend void PrintTo(const RemoveCase& c, std::ostream* os) { *os << c.Name; }
 };
 
 class RemoveOneCategory : public ::testing::TestWithParam<RemoveCase> {};
