@@ -118,5 +118,44 @@ TEST_F(StartUpTest, MissingCommandLineTrackShowsTheTrackMessage) {
     EXPECT_EQ(Title(), "NoLimits Rail-Kit");
 }
 
+TEST_F(StartUpTest, UpperCaseExtensionOpensATrack) {
+    const std::string path = SampleTrack("Loop.NLTRACK");
+    Start({QString::fromStdString(path)});
+    EXPECT_EQ(window->Doc().DocumentKind, kTrackDocument);
+    EXPECT_EQ(Title(), "NoLimits Rail-Kit: Loop.NLTRACK");
+}
+
+struct PlaceCase {
+    const char* Name;
+    QRect Geometry;  // relative to the containing panel
+};
+
+class WindowLayoutTest : public WindowTest, public ::testing::WithParamInterface<PlaceCase> {};
+
+TEST_P(WindowLayoutTest, ControlStandsAtItsPlace) {
+    Start();
+    EXPECT_EQ(Find<QWidget>(GetParam().Name)->geometry(), GetParam().Geometry);
+}
+
+INSTANTIATE_TEST_SUITE_P(Controls, WindowLayoutTest,
+                         ::testing::Values(PlaceCase{"ucFrame1", QRect(4, 4, 117, 437)},
+                                           PlaceCase{"ucFrame2", QRect(124, 4, 505, 25)},
+                                           PlaceCase{"imgToolBar_0", QRect(4, 4, 16, 16)},
+                                           PlaceCase{"imgToolBar_1", QRect(28, 4, 16, 16)},
+                                           PlaceCase{"lblTitle", QRect(236, 6, 265, 13)},
+                                           PlaceCase{"Label1", QRect(4, 4, 101, 13)},
+                                           PlaceCase{"lblTrackTools_0", QRect(12, 40, 89, 13)},
+                                           PlaceCase{"lblTrackTools_9", QRect(12, 184, 97, 13)},
+                                           PlaceCase{"Label3", QRect(8, 224, 89, 13)},
+                                           PlaceCase{"lblElementTools_1", QRect(12, 256, 89, 13)},
+                                           PlaceCase{"lblNolimitsTools_1", QRect(12, 312, 89, 13)},
+                                           PlaceCase{"ucFTab_0", QRect(124, 32, 505, 409)},
+                                           PlaceCase{"ucFTab_15", QRect(124, 32, 505, 409)},
+                                           PlaceCase{"picAbout", QRect(4, 4, 497, 401)},
+                                           PlaceCase{"imgLogo", QRect(108, 8, 290, 90)},
+                                           PlaceCase{"lblAboutName", QRect(8, 108, 489, 37)},
+                                           PlaceCase{"lblAboutVersion", QRect(8, 140, 489, 17)}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
 }  // namespace
 }  // namespace railkit::shell::testing
