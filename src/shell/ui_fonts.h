@@ -9,10 +9,10 @@ namespace railkit::shell {
 // Registers the metric-compatible fallbacks once; call before the first window is built.
 void InstallFontSubstitutes();
 
-// Arial at pointSize, optionally bold and italic.
+// Arial at pointSize (as many pixels as at 96 dpi), optionally bold and italic.
 QFont UiFont(double pointSize = 8.25, bool bold = false, bool italic = false);
 
-// Courier New at 8.25 pt, fixed pitch.
+// Courier New at 8.25 pt (11 px), fixed pitch.
 QFont FixedFont();
 
 }  // namespace railkit::shell

@@ -12,7 +12,9 @@ TEST(UiFontsTest, ArialOrLiberationSansAtEightAndAQuarterPoints) {
     const QFontInfo info(UiFont());
     EXPECT_TRUE(info.family() == "Arial" || info.family() == "Liberation Sans")
         << info.family().toStdString();
-    EXPECT_NEAR(UiFont().pointSizeF(), 8.25, 1e-9);
+    EXPECT_EQ(UiFont().pixelSize(), 11);  // 8.25 pt at 96 dpi
+    EXPECT_EQ(UiFont(24).pixelSize(), 32);
+    EXPECT_EQ(UiFont(9.75).pixelSize(), 13);
     EXPECT_TRUE(QFontInfo(UiFont(24, true, true)).bold());
 }
 
