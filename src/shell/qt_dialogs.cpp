@@ -60,7 +60,14 @@ bool QtDialogService::RunFileDialog(FileDialogRequest& request) {
     const QString chosen = dialog.selectedFiles().front();
     request.FileName = QDir::toNativeSeparators(chosen).toStdString();
     request.FileTitle = QFileInfo(chosen).fileName().toStdString();
-    const int chosenFilter = filters.indexOf(dialog.selectedNameFilter());
+    // With the details hidden the dialog may report the description alone.
+    const QString selected = dialog.selectedNameFilter();
+    int chosenFilter = filters.indexOf(selected);
+    for (int i = 0; chosenFilter < 0 && i < static_cast<int>(request.Filters.size()); ++i) {
+        if (QString::fromStdString(request.Filters[static_cast<std::size_t>(i)].Description) ==
+            selected)
+            chosenFilter = i;
+    }
     request.FilterIndex = chosenFilter >= 0 ? chosenFilter + 1 : request.FilterIndex;
     return true;
 }
