@@ -66,6 +66,13 @@ void RasterSurface::SetLineWidth(int pixels) { lineWidth_ = std::clamp(pixels, 1
 
 void RasterSurface::Line(float x1, float y1, float x2, float y2, Rgb colour) {
     if (!Finite(x1, y1) || !Finite(x2, y2)) return;
+    // A line wholly beyond one edge (with room for the pen) touches nothing.
+    const float reach = static_cast<float>(lineWidth_) + 1.0f;
+    if ((x1 < -reach && x2 < -reach) || (y1 < -reach && y2 < -reach) ||
+        (x1 > width_ + reach && x2 > width_ + reach) ||
+        (y1 > height_ + reach && y2 > height_ + reach)) {
+        return;
+    }
     // Both ends snap to their pixels; the line then steps one pixel at a time along its longer
     // direction, the other coordinate rounded exactly (ties to even) in integers. Only the steps
     // that can touch the surface are visited, so a line reaching far outside costs no more than
@@ -89,23 +96,63 @@ void RasterSurface::Line(float x1, float y1, float x2, float y2, Rgb colour) {
     const long long run = end - start;  // > 0
     const long long rise = crossEnd - crossStart;
     const long long limit = (alongX ? width_ : height_) - 1;
+    const long long crossLimit = (alongX ? height_ : width_) - 1;
     const long long lo = std::max(start, -static_cast<long long>(lineWidth_));
     const long long hi = std::min(end, limit + lineWidth_);
-    for (long long m = lo; m <= hi; ++m) {
-        // rise * (m - start) / run, rounded to the nearest integer with ties to even.
-        const long long num = rise * (m - start);
-        long long q = num / run;
-        long long r = num % run;
+    if (lo > hi) return;
+    if (rise == 0 && lineWidth_ == 1) {
+        // Grid lines and axes: straight along a row or a column.
+        const long long from = std::max(lo, 0LL);
+        const long long to = std::min(hi, limit);
+        if (crossStart < 0 || crossStart > crossLimit || from > to) return;
+        const auto first = static_cast<std::size_t>(from);
+        const auto last = static_cast<std::size_t>(to);
+        const std::size_t across = static_cast<std::size_t>(crossStart);
+        const std::size_t step = alongX ? 3 : 3 * static_cast<std::size_t>(width_);
+        std::uint8_t* pixel =
+            pixels_.data() + (alongX ? across * static_cast<std::size_t>(width_) + first
+                                     : first * static_cast<std::size_t>(width_) + across) *
+                                 3;
+        for (std::size_t m = first; m <= last; ++m, pixel += step) {
+            pixel[0] = colour.R;
+            pixel[1] = colour.G;
+            pixel[2] = colour.B;
+        }
+        return;
+    }
+    // rise * (m - start) / run as a quotient q and remainder 0 <= r < run, advanced step by step
+    // (one division per line, not per pixel).
+    auto floorDivide = [](long long num, long long den, long long& q, long long& r) {
+        q = num / den;
+        r = num % den;
         if (r < 0) {
-            r += run;
+            r += den;
             --q;
         }
-        if (2 * r > run || (2 * r == run && (q & 1))) ++q;
-        const long long cross = crossStart + q;
-        if (alongX) {
-            Dab(m, cross, colour);
-        } else {
-            Dab(cross, m, colour);
+    };
+    long long q, r, stepQ, stepR;
+    floorDivide(rise * (lo - start), run, q, r);
+    floorDivide(rise, run, stepQ, stepR);
+    for (long long m = lo; m <= hi; ++m) {
+        // Rounded to the nearest integer, ties to even.
+        const bool up = 2 * r > run || (2 * r == run && (q & 1));
+        const long long cross = crossStart + q + (up ? 1 : 0);
+        if (lineWidth_ > 1) {
+            Dab(alongX ? m : cross, alongX ? cross : m, colour);
+        } else if (m >= 0 && m <= limit && cross >= 0 && cross <= crossLimit) {
+            // The common one-pixel pen, written directly.
+            const std::size_t x = static_cast<std::size_t>(alongX ? m : cross);
+            const std::size_t y = static_cast<std::size_t>(alongX ? cross : m);
+            std::uint8_t* pixel = pixels_.data() + (y * static_cast<std::size_t>(width_) + x) * 3;
+            pixel[0] = colour.R;
+            pixel[1] = colour.G;
+            pixel[2] = colour.B;
+        }
+        q += stepQ;
+        r += stepR;
+        if (r >= run) {
+            r -= run;
+            ++q;
         }
     }
 }

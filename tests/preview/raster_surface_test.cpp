@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
+#include <random>
+#include <set>
+#include <utility>
 
 namespace railkit::preview {
 namespace {
@@ -83,7 +87,85 @@ TEST(RasterSurface, LinesReachingOutsideAreClipped) {
     RasterSurface outside(220, 220);
     outside.Line(300, -50, 900, -10, kRed);
     outside.Line(-5, 0, -5, 219, kRed);
+    outside.Line(-8, 3, -1, 3, kRed);  // ends one pixel short of the left edge
+    outside.Line(3, -8, 3, -1, kRed);
+    outside.Line(221, 3, 300, 3, kRed);
     EXPECT_EQ(CountColour(outside, kRed), 0);
+}
+
+// The pixels a line should cover, worked out the slow way: every step along the longer
+// direction, the other coordinate rounded (ties to even) from the exact fraction, clipped only at
+// the end.
+std::set<std::pair<long long, long long>> ReferenceLine(float x1, float y1, float x2, float y2,
+                                                        int pen, int width, int height) {
+    std::set<std::pair<long long, long long>> pixels;
+    auto dab = [&](long long x, long long y) {
+        for (long long py = y - (pen - 1) / 2; py <= y + pen / 2; ++py) {
+            for (long long px = x - (pen - 1) / 2; px <= x + pen / 2; ++px) {
+                if (px >= 0 && py >= 0 && px < width && py < height) pixels.insert({px, py});
+            }
+        }
+    };
+    const auto ax = static_cast<long long>(std::nearbyint(x1));
+    const auto ay = static_cast<long long>(std::nearbyint(y1));
+    const auto bx = static_cast<long long>(std::nearbyint(x2));
+    const auto by = static_cast<long long>(std::nearbyint(y2));
+    const bool alongX = std::llabs(bx - ax) >= std::llabs(by - ay);
+    long long s = alongX ? ax : ay, e = alongX ? bx : by;
+    long long cs = alongX ? ay : ax, ce = alongX ? by : bx;
+    if (s > e) {
+        std::swap(s, e);
+        std::swap(cs, ce);
+    }
+    if (s == e) {
+        dab(ax, ay);
+        return pixels;
+    }
+    for (long long m = s; m <= e; ++m) {
+        const long long num = (ce - cs) * (m - s), den = e - s;
+        long long q = num / den, r = num % den;
+        if (r < 0) {
+            r += den;
+            --q;
+        }
+        if (2 * r > den || (2 * r == den && (q & 1))) ++q;
+        if (alongX) {
+            dab(m, cs + q);
+        } else {
+            dab(cs + q, m);
+        }
+    }
+    return pixels;
+}
+
+TEST(RasterSurface, LinesMatchTheSlowReferenceEverywhere) {
+    std::mt19937 random(20261218);
+    std::uniform_real_distribution<float> coordinate(-60.0f, 100.0f);
+    std::uniform_int_distribution<int> whole(-60, 100);
+    constexpr int kWidth = 37, kHeight = 23;
+    for (int round = 0; round < 3000; ++round) {
+        const int pen = round % 3 == 0 ? 3 : 1;
+        float c[4];
+        for (float& v : c) {
+            // A mix of fractional ends, exact halves (ties) and whole numbers, and straight lines.
+            v = round % 4 == 1   ? whole(random) + 0.5f
+                : round % 4 == 2 ? whole(random)
+                                 : coordinate(random);
+        }
+        if (round % 5 == 0) c[3] = c[1];
+        if (round % 7 == 0) c[2] = c[0];
+        RasterSurface s(kWidth, kHeight);
+        s.SetLineWidth(pen);
+        s.Line(c[0], c[1], c[2], c[3], kRed);
+        std::set<std::pair<long long, long long>> drawn;
+        for (int y = 0; y < kHeight; ++y) {
+            for (int x = 0; x < kWidth; ++x) {
+                if (s.PixelAt(x, y) == kRed) drawn.insert({x, y});
+            }
+        }
+        ASSERT_EQ(drawn, ReferenceLine(c[0], c[1], c[2], c[3], pen, kWidth, kHeight))
+            << "line " << c[0] << "," << c[1] << " to " << c[2] << "," << c[3] << " pen " << pen;
+    }
 }
 
 TEST(RasterSurface, NonFiniteCoordinatesDrawNothing) {
