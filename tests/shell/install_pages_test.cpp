@@ -146,5 +146,16 @@ TEST_F(AssociationPageTest, ButtonWritesTheRegistryWithTheChosenSettings) {
     EXPECT_TRUE(dialogs.messages.empty());
 }
 
+TEST_F(AssociationPageTest, RefusedRegistryWritesAreReported) {
+    registry.SetReadOnly(true);
+    Start();
+    Click("lblNolimitsTools_1");
+    Click("btnNLAssoc");
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].Title, "Error");
+    EXPECT_EQ(dialogs.messages[0].Icon, MessageIcon::Exclamation);
+    EXPECT_NE(dialogs.messages[0].Text.find("could not be written"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace railkit::shell::testing
