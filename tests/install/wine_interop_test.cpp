@@ -1,0 +1,175 @@
+// Our Wine registry against real Wine: what we write, `wine reg query` reads, and what
+// `wine reg add` writes, we read. Runs when RAILKIT_WINE_PREFIX names a prefix set up by
+// wineboot (scripts/test-wine makes a fresh one); skipped otherwise.
+#ifndef _WIN32
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+
+#include "install/file_association.h"
+#include "install/install_path.h"
+#include "install/path_mapper.h"
+#include "install/wine_registry.h"
+#include "tests/install/install_fixture.h"
+#include "tests/support/run_cli.h"
+
+namespace railkit::install {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct WineRun {
+    int ExitCode = -1;
+    std::string Out;
+};
+
+class RealWine : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        const char* prefix = std::getenv("RAILKIT_WINE_PREFIX");
+        if (!prefix || !*prefix)
+            GTEST_SKIP() << "RAILKIT_WINE_PREFIX is not set (scripts/test-wine sets it)";
+        prefix_ = prefix;
+        ASSERT_TRUE(fs::exists(prefix_ + "/system.reg")) << prefix_;
+        Settle();
+    }
+
+    // Runs a Wine command line on the prefix without a display, output and errors together.
+    WineRun Wine(const std::string& command) {
+        const std::string line =
+            "env -u DISPLAY WINEDEBUG=-all WINEPREFIX=" + railkit::testing::ShellQuote(prefix_) +
+            " " + command + " 2>&1";
+        WineRun run;
+        FILE* pipe = popen(line.c_str(), "r");
+        if (!pipe) return run;
+        std::array<char, 4096> buffer;
+        std::size_t n;
+        while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
+            run.Out.append(buffer.data(), n);
+        const int status = pclose(pipe);
+        run.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return run;
+    }
+    // Waits until the prefix's wineserver has saved the registry and gone.
+    void Settle() { Wine("wineserver -w"); }
+    // Runs the commands in one Wine session (through a batch file: one start of Wine instead of
+    // one for each), then waits for the registry to be saved. Carriage returns are dropped.
+    WineRun Batch(const std::vector<std::string>& commands) {
+        std::string script = "@echo off\r\n";
+        for (const std::string& command : commands) script += command + "\r\n";
+        testing::WriteText(prefix_ + "/drive_c/railkit_test.bat", script);
+        WineRun run = Wine("wine cmd /c 'C:\\railkit_test.bat'");
+        Settle();
+        std::string out;
+        for (char c : run.Out) {
+            if (c != '\r') out += c;
+        }
+        run.Out = out;
+        return run;
+    }
+    bool Has(const WineRun& run, const std::string& text) {
+        return run.Out.find(text) != std::string::npos;
+    }
+
+    std::string prefix_;
+};
+
+TEST_F(RealWine, WineReadsWhatWeWrite) {
+    WineRegistry registry(prefix_);
+    RegData path = std::string("C:\\Games\\NoLimits \"Gold\"");
+    ASSERT_TRUE(registry.RegWriteValue(kHkeyCurrentUser, "Software\\NoLimits Coasters", kRegSz,
+                                       "InstPath", path));
+    AssociationState state;
+    PrepareAssociation(state, "C:\\Program Files\\NoLimits");
+    const AssociationReport report = SetTrackAssociation(state, registry, AssociationSettings{});
+    ASSERT_TRUE(report.Failures.empty()) << report.Failures[0];
+
+    const WineRun query = Batch({
+        "reg query \"HKCU\\Software\\NoLimits Coasters\" /v InstPath",
+        "reg query HKCR\\NoLimits.Trackfile\\Shell\\Ride\\Command /ve",
+        "reg query HKCR\\.nltrack /ve",
+        "reg query HKCR\\NoLimits.Trackfile\\DefaultIcon /ve",
+        "reg query HKCR\\NoLimits.Trackfile\\Shell\\Tera /ve",
+        // Keys we did not touch are all still there for Wine.
+        "reg query \"HKCU\\Control Panel\\Colors\" /v ActiveBorder",
+        "reg query HKCR\\.txt /ve",
+    });
+    EXPECT_TRUE(Has(query, "InstPath    REG_SZ    C:\\Games\\NoLimits \"Gold\"\n")) << query.Out;
+    EXPECT_TRUE(
+        Has(query, "REG_SZ    \"C:\\Program Files\\NoLimits\\NoLimitsSimulator.exe\" -s \"%1\"\n"))
+        << query.Out;
+    EXPECT_TRUE(Has(query, "REG_SZ    NoLimits.Trackfile\n")) << query.Out;
+    EXPECT_TRUE(Has(query, "REG_SZ    C:\\Program Files\\NoLimits\\NoLimitsSimulator.exe,0\n"))
+        << query.Out;
+    EXPECT_TRUE(Has(query, "REG_SZ    Terraform\n")) << query.Out;
+    EXPECT_TRUE(Has(query, "ActiveBorder    REG_SZ")) << query.Out;
+    EXPECT_TRUE(Has(query, "REG_SZ    txtfile\n")) << query.Out;
+    EXPECT_FALSE(Has(query, "reg: ")) << query.Out;
+
+    AssociationSettings noTerraform;
+    noTerraform.RightClick[2] = false;
+    ASSERT_TRUE(SetTrackAssociation(state, registry, noTerraform).Failures.empty());
+    const WineRun after = Batch({
+        "reg query HKCR\\NoLimits.Trackfile\\Shell\\Tera",
+        "reg query HKCR\\NoLimits.Trackfile\\Shell\\Tool\\Command /ve",
+    });
+    EXPECT_TRUE(Has(after, "reg: Unable to find the specified registry key")) << after.Out;
+    EXPECT_FALSE(Has(after, "Terraform")) << after.Out;
+    EXPECT_TRUE(Has(after, "NoLimitsRailkit.exe")) << after.Out;
+}
+
+TEST_F(RealWine, WeReadWhatWineWrites) {
+    fs::create_directories(prefix_ + "/drive_c/games/caf\xC3\xA9");
+    // Given on Wine's command line, the text goes in as UTF-8 and Wine keeps it as Unicode.
+    using railkit::testing::ShellQuote;
+    const WineRun text =
+        Wine("wine reg add " + ShellQuote("HKCU\\Software\\NoLimits Coasters") +
+             " /v InstPath /t REG_SZ /d " + ShellQuote("C:\\Games\\Caf\xC3\xA9") + " /f");
+    ASSERT_EQ(text.ExitCode, 0) << text.Out;
+    const WineRun number =
+        Batch({"reg add \"HKCU\\Software\\NoLimits Coasters\" /v Count /t REG_DWORD /d 7 /f"});
+    ASSERT_FALSE(Has(number, "reg: Unable")) << number.Out;
+    WineRegistry registry(prefix_);
+    std::string value;
+    ASSERT_TRUE(
+        registry.RegReadValue(kHkeyCurrentUser, "Software\\NoLimits Coasters", "InstPath", value));
+    EXPECT_EQ(value, "C:\\Games\\Caf\xE9");
+    RegError error;
+    EXPECT_FALSE(registry.RegReadValue(kHkeyCurrentUser, "Software\\NoLimits Coasters", "Count",
+                                       value, &error));
+    EXPECT_EQ(error.Kind, RegFailure::WrongType);
+
+    // The installation folder found through that value, in both forms.
+    const WinePathMapper mapper(prefix_);
+    InstallFolder folder;
+    ASSERT_TRUE(FindNoLimitsPath("/nonexistent", registry, mapper, nullptr, folder));
+    EXPECT_EQ(folder.WindowsPath, "C:\\Games\\Caf\xE9\\");
+    EXPECT_EQ(folder.NativePath,
+              fs::path(prefix_ + "/drive_c/games/caf\xC3\xA9/").lexically_normal().string());
+}
+
+TEST_F(RealWine, NoWritingWhileTheWineserverRuns) {
+    // Stays until killed; its output must not hold our pipe open.
+    ASSERT_EQ(Wine("wineserver -p </dev/null >/dev/null").ExitCode, 0);
+    WineRegistry registry(prefix_);
+    RegData value = std::string("x");
+    RegError error;
+    const bool written = registry.RegWriteValue(kHkeyCurrentUser, "Software\\RailkitRefused",
+                                                kRegSz, "", value, &error);
+    Wine("wineserver -k");
+    Settle();
+    EXPECT_FALSE(written);
+    EXPECT_EQ(error.Kind, RegFailure::Refused) << error.Message;
+    value = std::string("x");
+    EXPECT_TRUE(
+        registry.RegWriteValue(kHkeyCurrentUser, "Software\\RailkitRefused", kRegSz, "", value));
+    const WineRun query = Batch({"reg query HKCU\\Software\\RailkitRefused /ve"});
+    EXPECT_TRUE(Has(query, "(Default)    REG_SZ    x\n")) << query.Out;
+}
+
+}  // namespace
+}  // namespace railkit::install
+#endif
