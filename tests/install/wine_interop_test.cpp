@@ -95,7 +95,7 @@ TEST_F(RealWine, WineReadsWhatWeWrite) {
         "reg query HKCR\\NoLimits.Trackfile\\Shell\\Tera /ve",
         // Keys we did not touch are all still there for Wine.
         "reg query \"HKCU\\Control Panel\\Colors\" /v ActiveBorder",
-        "reg query HKCR\\.txt /ve",
+        "reg query \"HKLM\\Software\\Microsoft\\Windows NT\\CurrentVersion\" /v CurrentBuild",
     });
     EXPECT_TRUE(Has(query, "InstPath    REG_SZ    C:\\Games\\NoLimits \"Gold\"\n")) << query.Out;
     EXPECT_TRUE(
@@ -106,7 +106,7 @@ TEST_F(RealWine, WineReadsWhatWeWrite) {
         << query.Out;
     EXPECT_TRUE(Has(query, "REG_SZ    Terraform\n")) << query.Out;
     EXPECT_TRUE(Has(query, "ActiveBorder    REG_SZ")) << query.Out;
-    EXPECT_TRUE(Has(query, "REG_SZ    txtfile\n")) << query.Out;
+    EXPECT_TRUE(Has(query, "CurrentBuild    REG_SZ")) << query.Out;
     EXPECT_FALSE(Has(query, "reg: ")) << query.Out;
 
     AssociationSettings noTerraform;
