@@ -36,31 +36,27 @@ TrackCurve SampleTrackCurve(const track::TrackRecord& track) {
     // Starting at the threshold keeps the very first sample.
     float distance = kSpacing;
     Vector3 previous{};
-    // One segment's samples and the horizontal step to each from the one before: worked out
-    // first, so that only the running float sum is left to do one after the other.
+    // One segment's samples are worked out first; the kept ones are only noted while the running
+    // float sum goes along (no call inside that loop, so the sum stays in a register).
     std::vector<Vector3> samples(weights.size());
-    std::vector<double> steps(weights.size());
     std::vector<std::size_t> keep(weights.size());
     for (std::int32_t i = 0; i <= lastSegment; ++i) {
         const std::int32_t j = i + 1 < nodeCount ? i + 1 : 0;
         const track::TrackNode& from = track.Nodes[static_cast<std::size_t>(i)];
         const track::TrackNode& to = track.Nodes[static_cast<std::size_t>(j)];
         BezierPoints(from.Pos, from.CtrlOut, to.CtrlIn, to.Pos, weights, samples.data());
-        for (std::size_t k = 0; k < weights.size(); ++k) {
-            const Vector3& before = k == 0 ? previous : samples[k - 1];
-            const double dx = static_cast<double>(samples[k].X) - before.X;
-            const double dz = static_cast<double>(samples[k].Z) - before.Z;
-            steps[k] = std::sqrt(dz * dz + dx * dx);
-        }
-        // The kept indices are noted first: no call inside the loop, so the running distance
-        // stays in a register.
         std::size_t kept = 0;
-        for (std::size_t k = 0; k < weights.size(); ++k) {
-            distance = static_cast<float>(distance + steps[k]);
+        double beforeX = previous.X, beforeZ = previous.Z;
+        for (std::size_t k = 0; k < samples.size(); ++k) {
+            const double x = samples[k].X, z = samples[k].Z;
+            const double dx = x - beforeX, dz = z - beforeZ;
+            distance = static_cast<float>(distance + std::sqrt(dz * dz + dx * dx));
             if (distance >= kSpacing) {
                 keep[kept++] = k;
                 distance = 0.0f;
             }
+            beforeX = x;
+            beforeZ = z;
         }
         for (std::size_t n = 0; n < kept; ++n) {
             points.push_back(samples[keep[n]]);

@@ -42,8 +42,32 @@ struct Range {
     float Max = -std::numeric_limits<float>::infinity();
 
     void Add(float v) {
-        if (v < Min) Min = v;
-        if (v > Max) Max = v;
+        Min = v < Min ? v : Min;
+        Max = v > Max ? v : Max;
+    }
+    // Every value of a run. Eight running minima and maxima side by side let the compiler take
+    // eight values at once; the result is the same, as a value that is not a number is passed
+    // over in every lane.
+    void AddAll(const float* values, std::size_t count) {
+        constexpr std::size_t kLanes = 8;
+        float low[kLanes], high[kLanes];
+        for (std::size_t k = 0; k < kLanes; ++k) {
+            low[k] = Min;
+            high[k] = Max;
+        }
+        std::size_t i = 0;
+        for (; i + kLanes <= count; i += kLanes) {
+            for (std::size_t k = 0; k < kLanes; ++k) {
+                const float v = values[i + k];
+                low[k] = v < low[k] ? v : low[k];
+                high[k] = v > high[k] ? v : high[k];
+            }
+        }
+        for (std::size_t k = 0; k < kLanes; ++k) {
+            Min = low[k] < Min ? low[k] : Min;
+            Max = high[k] > Max ? high[k] : Max;
+        }
+        for (; i < count; ++i) Add(values[i]);
     }
     float Lowest() const { return Min <= Max ? Min : 999.0f; }
     float Highest() const { return Min <= Max ? Max : -999.0f; }
@@ -206,7 +230,7 @@ void TerrainFacts(Report& r, const track::TrackRecord& t) {
             const std::size_t cells =
                 std::min(t.TerrainHeights.size(), static_cast<std::size_t>(t.TerrainCols) *
                                                       static_cast<std::size_t>(t.TerrainRows));
-            for (std::size_t i = 0; i < cells; ++i) heights.Add(t.TerrainHeights[i]);
+            heights.AddAll(t.TerrainHeights.data(), cells);
         }
         r.Line("Lowest Terrain Height.: " + r.Short(heights.Lowest()) + " meters.");
         r.Line("Highest Terrain Height: " + r.Short(heights.Highest()) + " meters.");

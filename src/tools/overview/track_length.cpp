@@ -19,20 +19,20 @@ float TrackLength(const track::TrackRecord& track) {
     float length = 0.0f;
     Vector3 previous = track.Nodes[0].Pos;
     std::vector<Vector3> samples(weights.size());
-    std::vector<double> steps(weights.size());
     for (std::int64_t i = 0; i < curves; ++i) {
         const track::TrackNode& from = track.Nodes[static_cast<std::size_t>(i)];
         const track::TrackNode& to = track.Nodes[static_cast<std::size_t>((i + 1) % nodeCount)];
         geometry::BezierPoints(from.Pos, from.CtrlOut, to.CtrlIn, to.Pos, weights, samples.data());
-        for (std::size_t k = 0; k < samples.size(); ++k) {
-            const Vector3& before = k == 0 ? previous : samples[k - 1];
-            const double dx = static_cast<double>(samples[k].X) - before.X;
-            const double dy = static_cast<double>(samples[k].Y) - before.Y;
-            const double dz = static_cast<double>(samples[k].Z) - before.Z;
-            steps[k] = std::sqrt(dx * dx + dy * dy + dz * dz);
+        double beforeX = previous.X, beforeY = previous.Y, beforeZ = previous.Z;
+        for (const Vector3& b : samples) {
+            const double x = b.X, y = b.Y, z = b.Z;
+            const double dx = x - beforeX, dy = y - beforeY, dz = z - beforeZ;
+            // The running length is a float, rounded after every step.
+            length = static_cast<float>(length + std::sqrt(dx * dx + dy * dy + dz * dz));
+            beforeX = x;
+            beforeY = y;
+            beforeZ = z;
         }
-        // The running length is a float, rounded after every step.
-        for (double step : steps) length = static_cast<float>(length + step);
         if (!samples.empty()) previous = samples.back();
     }
     return length;
