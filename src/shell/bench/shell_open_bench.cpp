@@ -67,6 +67,43 @@ BENCHMARK(BM_OpenLargeTrackToDrawnWindow)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
+// The window's part alone: the refresh of every track page (which runs the core's sampling,
+// drawing and report), and painting the whole window.
+void BM_WindowSteps(benchmark::State& state) {
+    QTemporaryDir folder;
+    const std::string path = QDir(folder.path()).filePath("Large.nltrack").toStdString();
+    railkit::track::TrackRecord large = railkit::testing::MakeLargeTrack();
+    if (!railkit::track::WriteTrackFile(path, large)) {
+        state.SkipWithError("could not write the large track");
+        return;
+    }
+    SilentDialogs dialogs;
+    railkit::install::MemoryRegistry registry;
+    railkit::install::IdentityPathMapper paths;
+    railkit::shell::ShellServices services{&dialogs, &registry, &paths,
+                                           folder.path().toStdString() + "/"};
+    railkit::shell::MainWindow window(services);
+    window.StartUp({QString::fromStdString(path)});
+    window.ShowTab(3);
+    window.show();
+    QApplication::processEvents();
+    for (auto _ : state) {
+        if (state.range(0) == 0) {
+            window.RefreshTrackPages();
+        } else {
+            const QPixmap drawn = window.grab();
+            benchmark::DoNotOptimize(drawn.cacheKey());
+        }
+    }
+}
+BENCHMARK(BM_WindowSteps)
+    ->ArgName("paint")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
 // The same open split into its steps, to show where the time goes: the core's reader, curve
 // sampling, preview drawing and overview report, then everything the window adds.
 enum Stage { kRead, kSample, kDraw, kOverview };

@@ -77,10 +77,12 @@ void RenamerPage::Refresh() {
         std::min(static_cast<std::size_t>(track.ObjectCount), track.Objects.size());
     {
         const QSignalBlocker blocker(list_);
+        QStringList entries;
+        entries.reserve(static_cast<qsizetype>(count));
         for (std::size_t i = 0; i < count; ++i) {
-            list_->addItem(
-                QString::fromStdString(tools::RenamerEntry(static_cast<std::int32_t>(i))));
+            entries << QString::fromStdString(tools::RenamerEntry(static_cast<std::int32_t>(i)));
         }
+        list_->addItems(entries);  // one insertion into the list's model
         list_->setCurrentIndex(0);
     }
     ObjectSelected(0);
