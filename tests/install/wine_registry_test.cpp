@@ -147,6 +147,11 @@ TEST_P(WineserverRuns, WritesAreRefusedReadsStillWork) {
         base = fs::path("/tmp") / (".wine-" + std::to_string(getuid()));
     }
     const fs::path server = base / ServerFolder(dir.Path());
+    // Wine insists that these folders belong to the user alone; leave nothing else behind.
+    const bool madeBase = !fs::exists(base);
+    fs::create_directories(server);
+    fs::permissions(server, fs::perms::owner_all);
+    if (madeBase) fs::permissions(base, fs::perms::owner_all);
     {
         FakeWineserver wineserver(server / "lock");
         ASSERT_TRUE(wineserver.Locked());
@@ -171,7 +176,7 @@ TEST_P(WineserverRuns, WritesAreRefusedReadsStillWork) {
     EXPECT_FALSE(WineserverRunning(dir.Path().string(), nullptr));
     EXPECT_TRUE(WriteSz(reg, kHkeyCurrentUser, "Software\\NoLimits Coasters", "after"));
     std::error_code ec;
-    fs::remove_all(GetParam().NamedInPrefix ? base : server, ec);
+    fs::remove_all(madeBase ? base : server, ec);
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, WineserverRuns,

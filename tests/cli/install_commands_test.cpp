@@ -1,0 +1,173 @@
+// find-install, env-scan, env-organize and associate, run as a user runs them, on a Wine prefix
+// and an installation made in a temporary folder.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "install/wine_registry.h"
+#include "tests/install/install_fixture.h"
+#include "tests/support/run_cli.h"
+
+namespace railkit::cli {
+namespace {
+
+namespace fs = std::filesystem;
+using install::testing::ReadText;
+using install::testing::WriteText;
+using railkit::testing::RunCli;
+
+const std::string kCli = RAILKIT_CLI_PATH;
+
+class InstallCommands : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        prefix_ = dir_.Path() / "prefix";
+        install_ = prefix_ / "drive_c" / "games" / "nolimits";
+        setenv("WINEPREFIX", prefix_.c_str(), 1);
+    }
+    void MakePrefix(bool withInstPath = true) {
+        install::testing::MakeFakePrefix(
+            prefix_, withInstPath ? "\n[Software\\\\NoLimits Coasters] 1700000000\n#time=1d9\n"
+                                    "\"InstPath\"=\"C:\\\\Games\\\\NoLimits\"\n"
+                                  : "");
+        fs::create_directories(install_);
+    }
+    void Put(const std::string& relative, const std::string& text) {
+        WriteText(install_ / relative, text);
+    }
+    std::map<std::string, std::string> Tree() const {
+        std::map<std::string, std::string> tree;
+        for (const auto& entry : fs::recursive_directory_iterator(install_)) {
+            tree[fs::relative(entry.path(), install_).generic_string()] =
+                entry.is_directory() ? "<folder>" : ReadText(entry.path());
+        }
+        return tree;
+    }
+    std::string Read(const std::string& key, const std::string& name = "") {
+        install::WineRegistry registry(prefix_.string());
+        std::string value = "<none>";
+        registry.RegReadValue(install::kHkeyClassesRoot, key, name, value);
+        return value;
+    }
+
+    railkit::testing::TempDir dir_;
+    fs::path prefix_;
+    fs::path install_;
+};
+
+TEST_F(InstallCommands, FindInstallPrintsBothForms) {
+    MakePrefix();
+    const auto r = RunCli(kCli, {"find-install"});
+    EXPECT_EQ(r.ExitCode, 0) << r.Out;
+    EXPECT_EQ(
+        r.Out,
+        "NoLimitsPath: C:\\Games\\NoLimits\\\nFolder: " + install_.string() +
+            "/\nFound in: the registry value InstPath of HKEY_CURRENT_USER\\Software\\NoLimits "
+            "Coasters\n");
+}
+
+TEST_F(InstallCommands, FindInstallWithNothingToFindFails) {
+    const auto r = RunCli(kCli, {"find-install"});
+    EXPECT_EQ(r.ExitCode, 1);
+    EXPECT_EQ(r.Out.rfind("Unable to locate your NoLimits Installation Path.\n", 0), 0u) << r.Out;
+    EXPECT_NE(r.Out.find("--install"), std::string::npos);
+}
+
+TEST_F(InstallCommands, DryRunPrintsAPlanAndChangesNothing) {
+    MakePrefix();
+    Put("Environments/Alpine.env", "sky.texture.path = Environments/alpine_sky.bmp\r\n");
+    Put("Environments/Gone.env", "sky.texture.path = Environments\\missing.bmp\r\n");
+    Put("Environments/alpine_sky.bmp", "sky");
+    Put("Environments/readme.txt", "r");
+    const auto before = Tree();
+    const auto r = RunCli(kCli, {"env-organize", "--dry-run"});
+    EXPECT_EQ(r.ExitCode, 0) << r.Out;
+    EXPECT_EQ(
+        r.Out,
+        "Installation folder: " + install_.string() +
+            "/\n"
+            "Dry run, nothing is changed. The organizer would:\n"
+            "  create folder Environments/Alpine\n"
+            "  copy Environments/alpine_sky.bmp -> Environments/Alpine/alpine_sky.bmp\n"
+            "  rewrite Environments/Alpine.env\n"
+            "  rewrite Environments/Gone.env\n"
+            "  create folder Environments/__Unused Files__\n"
+            "  move Environments/alpine_sky.bmp -> Environments/__Unused Files__/alpine_sky.bmp\n"
+            "  move Environments/readme.txt -> Environments/__Unused Files__/readme.txt\n"
+            "note: Environments/Gone.env: the texture \"Environments\\missing.bmp\" does not "
+            "exist; its path now reads \"Environments\\Gone\\missing.bmp\".\n");
+    EXPECT_EQ(Tree(), before);
+}
+
+TEST_F(InstallCommands, OrganizeDoesTheWorkAndFailuresExitOne) {
+    MakePrefix(false);
+    Put("Environments/Alpine.env", "sky.texture.path = Environments/alpine_sky.bmp\r\n");
+    Put("Environments/alpine_sky.bmp", "sky");
+    Put("Environments/__Unused Files__/alpine_sky.bmp", "older sky");
+    const std::string folder = install_.string();
+    const auto scan = RunCli(kCli, {"env-scan", "--install", folder});
+    EXPECT_EQ(scan.ExitCode, 0);
+    EXPECT_NE(scan.Out.find("Total Environments: 1\nUnOrganized Environments: 1\n"),
+              std::string::npos)
+        << scan.Out;
+    const auto r = RunCli(kCli, {"env-organize", "--install", folder});
+    EXPECT_EQ(r.ExitCode, 1) << r.Out;
+    EXPECT_NE(r.Out.find("error: Cannot move \"Environments/alpine_sky.bmp\""), std::string::npos)
+        << r.Out;
+    EXPECT_NE(r.Out.find("UnOrganized Environments: 0\n"), std::string::npos) << r.Out;
+    EXPECT_EQ(ReadText(install_ / "Environments/Alpine/alpine_sky.bmp"), "sky");
+    EXPECT_EQ(ReadText(install_ / "Environments/__Unused Files__/alpine_sky.bmp"), "older sky");
+}
+
+TEST_F(InstallCommands, AssociateWritesThePrefixRegistry) {
+    MakePrefix();
+    const auto r =
+        RunCli(kCli, {"associate", "--double-click", "terraform", "--no-edit", "--icon", "extra2"});
+    EXPECT_EQ(r.ExitCode, 0) << r.Out;
+    EXPECT_NE(
+        r.Out.find(
+            "  remove HKEY_CLASSES_ROOT\\NoLimits.Trackfile\\Shell\\Edit\\Command  (not there)\n"),
+        std::string::npos)
+        << r.Out;
+    EXPECT_EQ(Read(".nltrack"), "NoLimits.Trackfile");
+    EXPECT_EQ(Read("NoLimits.Trackfile\\Shell"), "Tera");
+    EXPECT_EQ(Read("NoLimits.Trackfile\\Shell\\Tera\\Command"),
+              "\"C:\\Games\\NoLimits\\NoLimitsTerraformer.exe\" \"%1\"");
+    EXPECT_EQ(Read("NoLimits.Trackfile\\Shell\\Edit"), "<none>");
+    EXPECT_EQ(Read("NoLimits.Trackfile\\DefaultIcon"), "C:\\Games\\NoLimits\\Iconbank.dll,1");
+}
+
+TEST_F(InstallCommands, OwnIconFilesAreNamedInTheirWindowsForm) {
+    MakePrefix();
+    WriteText(prefix_ / "drive_c" / "icons" / "track.ico", "ico");
+    const auto r =
+        RunCli(kCli, {"associate", "--icon", (prefix_ / "drive_c/icons/track.ico").string()});
+    EXPECT_EQ(r.ExitCode, 0) << r.Out;
+    EXPECT_EQ(Read("NoLimits.Trackfile\\DefaultIcon"), "C:\\icons\\track.ico,0");
+    const auto windows = RunCli(kCli, {"associate", "--icon", "D:\\Art\\Caf\xC3\xA9.ico"});
+    EXPECT_EQ(windows.ExitCode, 0) << windows.Out;
+    install::WineRegistry registry(prefix_.string());
+    std::string icon;
+    ASSERT_TRUE(registry.RegReadValue(install::kHkeyClassesRoot, "NoLimits.Trackfile\\DefaultIcon",
+                                      "", icon));
+    EXPECT_EQ(icon, "D:\\Art\\Caf\xE9.ico,0");  // stored in the ANSI code page
+}
+
+TEST_F(InstallCommands, UsageErrorsExitTwo) {
+    MakePrefix();
+    const std::vector<std::vector<std::string>> cases = {
+        {"associate", "--no-ride"},  // Ride is the double-click action
+        {"associate", "--double-click", "edit", "--no-edit"},
+        {"associate", "--double-click", "fly"},
+        {"env-organize", "--force"},
+        {"env-scan", "extra"},
+    };
+    for (const auto& words : cases) {
+        const auto r = RunCli(kCli, words);
+        EXPECT_EQ(r.ExitCode, 2) << words[1] << r.Out;
+    }
+    EXPECT_EQ(Read(".nltrack"), "<none>");
+}
+
+}  // namespace
+}  // namespace railkit::cli
