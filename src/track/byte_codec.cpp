@@ -1,10 +1,21 @@
 #include "track/byte_codec.h"
 
 #include <bit>
+#include <cstring>
 
 #include "common/ansi_text.h"
 
 namespace railkit::track {
+namespace {
+
+// The value of four bytes that were copied from big-endian storage into a native integer.
+inline std::uint32_t FromBigEndian(std::uint32_t stored) {
+    if constexpr (std::endian::native == std::endian::big) return stored;
+    return ((stored & 0x000000FFu) << 24) | ((stored & 0x0000FF00u) << 8) |
+           ((stored & 0x00FF0000u) >> 8) | ((stored & 0xFF000000u) >> 24);
+}
+
+}  // namespace
 
 void ByteReader::FailShort(std::size_t n) const {
     Fail("needs " + std::to_string(n) + " byte(s) but only " + std::to_string(Remaining()) +
@@ -14,11 +25,15 @@ void ByteReader::FailShort(std::size_t n) const {
 void ByteReader::AppendSingles(std::vector<float>& out, std::size_t count) {
     if (count > Remaining() / 4) FailShort(count * 4);
     const std::uint8_t* p = Take(count * 4);
-    out.reserve(out.size() + count);
-    for (std::size_t i = 0; i < count; ++i, p += 4) {
-        const std::uint32_t bits = (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) |
-                                   (std::uint32_t{p[2]} << 8) | std::uint32_t{p[3]};
-        out.push_back(std::bit_cast<float>(bits));
+    const std::size_t at = out.size();
+    out.resize(at + count);
+    float* target = out.data() + at;
+    // A loop the compiler turns into vector byte swaps.
+    for (std::size_t i = 0; i < count; ++i) {
+        std::uint32_t bits;
+        std::memcpy(&bits, p + 4 * i, 4);
+        bits = FromBigEndian(bits);
+        std::memcpy(target + i, &bits, 4);
     }
 }
 
@@ -51,12 +66,11 @@ void ByteWriter::WriteSingles(const float* values, std::size_t count) {
     const std::size_t at = bytes_.size();
     bytes_.resize(at + 4 * count);
     std::uint8_t* p = bytes_.data() + at;
-    for (std::size_t i = 0; i < count; ++i, p += 4) {
-        const auto bits = std::bit_cast<std::uint32_t>(values[i]);
-        p[0] = static_cast<std::uint8_t>(bits >> 24);
-        p[1] = static_cast<std::uint8_t>(bits >> 16);
-        p[2] = static_cast<std::uint8_t>(bits >> 8);
-        p[3] = static_cast<std::uint8_t>(bits);
+    for (std::size_t i = 0; i < count; ++i) {
+        std::uint32_t bits;
+        std::memcpy(&bits, values + i, 4);
+        bits = FromBigEndian(bits);  // the same swap turns native into big-endian
+        std::memcpy(p + 4 * i, &bits, 4);
     }
 }
 
