@@ -10,6 +10,8 @@
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     railkit::shell::InstallFontSubstitutes();
+    QApplication::setFont(railkit::shell::UiFont());  // message boxes and dialogs too
+    QApplication::setApplicationName("NoLimits Rail-Kit");
 
     railkit::shell::QtDialogService dialogs;
     const auto registry = railkit::install::CreateSystemRegistry();

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMessageBox>
 #include <QUrl>
 
@@ -76,6 +77,9 @@ MessageAnswer QtDialogService::ShowMessage(QWidget* owner, const MessageRequest&
     QMessageBox box(owner);
     box.setWindowTitle(QString::fromStdString(request.Title));
     box.setText(QString::fromStdString(request.Text).replace("\r\n", "\n"));
+    box.setTextFormat(Qt::PlainText);
+    // The program's messages are broken into lines by their own text; keep those lines whole.
+    if (auto* label = box.findChild<QLabel*>("qt_msgbox_label")) label->setWordWrap(false);
     if (!request.Detail.empty()) box.setInformativeText(QString::fromStdString(request.Detail));
     switch (request.Icon) {
         case MessageIcon::Information:

@@ -47,6 +47,7 @@ QString MakeInstallation(const QTemporaryDir& folder) {
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     InstallFontSubstitutes();
+    QApplication::setFont(UiFont());
     if (argc < 2) {
         std::fprintf(stderr, "usage: railkit-screenshots OUTDIR\n");
         return 2;
