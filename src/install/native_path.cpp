@@ -24,6 +24,13 @@ std::string WithBackslash(const std::string& text) {
 
 bool SameNameNoCase(const std::string& a, const std::string& b) {
     if (common::EqualsNoCase(a, b)) return true;
+    auto ascii = [](const std::string& text) {
+        for (char c : text) {
+            if (static_cast<unsigned char>(c) >= 0x80) return false;
+        }
+        return true;
+    };
+    if (ascii(a) && ascii(b)) return false;
 #ifdef _WIN32
     const std::string ua = common::AnsiToUtf8(a);
     const std::string ub = common::AnsiToUtf8(b);
@@ -49,6 +56,8 @@ std::string FindEntryNoCase(const std::string& folder, const std::string& name) 
     if (name.empty()) return {};
     std::error_code ec;
     const fs::path base = folder.empty() ? fs::path(".") : fs::path(folder);
+    // The exact name needs no listing of the folder.
+    if (fs::exists(fs::symlink_status(base / name, ec))) return name;
     std::vector<std::string> matches;
     for (fs::directory_iterator it(base, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string entry = it->path().filename().string();

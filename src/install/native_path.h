@@ -22,7 +22,8 @@ std::string WithBackslash(const std::string& text);
 // UTF-8 or Windows-1252 text, as the platform's file names are spelled).
 bool SameNameNoCase(const std::string& a, const std::string& b);
 
-// The entry of folder named name in any letter case: the exact name when it exists, else the
+// The entry of folder named name in any letter case: the exact name when it exists (on a file
+// system that ignores case, the name as given), else the
 // first case-insensitive match in name order. Empty when there is none.
 std::string FindEntryNoCase(const std::string& folder, const std::string& name);
 

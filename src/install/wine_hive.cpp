@@ -513,6 +513,7 @@ std::string FormatHiveValue(const std::u16string& name, const HiveValue& value) 
 }
 
 bool WineHive::Parse(const std::string& text, std::string* error) {
+    Changed();
     lines_ = SplitLines(text);
     finalNewline_ = !lines_.empty() && lines_.back().empty() && !text.empty();
     if (finalNewline_) lines_.pop_back();
@@ -566,21 +567,24 @@ std::optional<std::vector<std::u16string>> WineHive::SectionPath(std::size_t lin
     return parts;
 }
 
-std::vector<WineHive::Section> WineHive::Sections() const {
-    std::vector<Section> out;
+const std::vector<WineHive::Section>& WineHive::Sections() const {
+    if (indexed_) return index_;
+    index_.clear();
     for (std::size_t i = 0; i < lines_.size(); ++i) {
-        if (!lines_[i].empty() && lines_[i][0] == '[' && SectionPath(i)) {
-            if (!out.empty()) out.back().End = i;
-            out.push_back({i, lines_.size()});
-        }
+        if (lines_[i].empty() || lines_[i][0] != '[') continue;
+        auto path = SectionPath(i);
+        if (!path) continue;
+        if (!index_.empty()) index_.back().End = i;
+        index_.push_back({i, lines_.size(), std::move(*path)});
     }
-    return out;
+    indexed_ = true;
+    return index_;
 }
 
 std::optional<WineHive::Section> WineHive::FindSection(const std::string& path) const {
     const auto parts = SplitPath(path);
     for (const Section& s : Sections()) {
-        if (ComparePaths(*SectionPath(s.Header), parts) == 0) return s;
+        if (ComparePaths(s.Path, parts) == 0) return s;
     }
     return std::nullopt;
 }
@@ -589,7 +593,7 @@ bool WineHive::HasKey(const std::string& path) const {
     const auto parts = SplitPath(path);
     if (parts.empty()) return true;
     for (const Section& s : Sections()) {
-        if (StartsWithPath(*SectionPath(s.Header), parts)) return true;
+        if (StartsWithPath(s.Path, parts)) return true;
     }
     return false;
 }
@@ -597,8 +601,7 @@ bool WineHive::HasKey(const std::string& path) const {
 bool WineHive::HasSubkeys(const std::string& path) const {
     const auto parts = SplitPath(path);
     for (const Section& s : Sections()) {
-        const auto sectionPath = *SectionPath(s.Header);
-        if (sectionPath.size() > parts.size() && StartsWithPath(sectionPath, parts)) return true;
+        if (s.Path.size() > parts.size() && StartsWithPath(s.Path, parts)) return true;
     }
     return false;
 }
@@ -631,6 +634,7 @@ void WineHive::Stamp(std::size_t header, std::int64_t unixTime) {
         lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(header + 1),
                       StampLine(unixTime));
     }
+    Changed();
 }
 
 std::size_t WineHive::InsertSection(const std::string& path, std::int64_t unixTime) {
@@ -640,16 +644,19 @@ std::size_t WineHive::InsertSection(const std::string& path, std::int64_t unixTi
     header += "] ";
     header += std::to_string(unixTime);
     for (const Section& s : Sections()) {
-        if (ComparePaths(*SectionPath(s.Header), parts) > 0) {
+        if (ComparePaths(s.Path, parts) > 0) {
             const auto at = lines_.begin() + static_cast<std::ptrdiff_t>(s.Header);
+            const std::size_t line = s.Header;
             lines_.insert(at, {header, StampLine(unixTime), ""});
-            return s.Header;
+            Changed();
+            return line;
         }
     }
     if (!lines_.back().empty()) lines_.push_back("");
     lines_.push_back(header);
     lines_.push_back(StampLine(unixTime));
     finalNewline_ = true;
+    Changed();
     return lines_.size() - 2;
 }
 
@@ -676,11 +683,13 @@ void WineHive::SetValue(const std::string& path, const std::string& name, const 
         lines_.erase(first, first + static_cast<std::ptrdiff_t>(count));
         lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(i), replaced.begin(),
                       replaced.end());
+        Changed();
         Stamp(section->Header, unixTime);
         return;
     }
     lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(lastContent + 1), formatted.begin(),
                   formatted.end());
+    Changed();
     Stamp(section->Header, unixTime);
 }
 
@@ -697,6 +706,7 @@ void WineHive::RemoveKey(const std::string& path, std::int64_t unixTime) {
     }
     lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(first),
                  lines_.begin() + static_cast<std::ptrdiff_t>(section->End));
+    Changed();
     const std::size_t cut = path.rfind('\\');
     if (cut != std::string::npos && cut > 0) {
         const std::string parent = path.substr(0, cut);

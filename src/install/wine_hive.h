@@ -58,16 +58,22 @@ class WineHive {
     struct Section {
         std::size_t Header = 0;  // line index of "[...]"
         std::size_t End = 0;     // one past its last line (blank lines before the next included)
+        std::vector<std::u16string> Path;  // the key's parts
     };
     std::vector<std::u16string> SplitPath(const std::string& path) const;
     std::optional<Section> FindSection(const std::string& path) const;
-    std::vector<Section> Sections() const;
+    // The sections in file order, worked out once after each change.
+    const std::vector<Section>& Sections() const;
     std::optional<std::vector<std::u16string>> SectionPath(std::size_t line) const;
     std::size_t InsertSection(const std::string& path, std::int64_t unixTime);
     void Stamp(std::size_t header, std::int64_t unixTime);
 
+    void Changed() { indexed_ = false; }
+
     std::vector<std::string> lines_;
     bool finalNewline_ = true;
+    mutable std::vector<Section> index_;
+    mutable bool indexed_ = false;
 };
 
 // The text of one value line (with continuation lines for long hex data), as Wine writes it.
