@@ -57,7 +57,9 @@ AssociationSettings CollectAssociationSettings(AssociationPage& page) {
 }
 
 bool PrepareAssociation(AssociationState& state, const std::string& windowsInstallFolder) {
-    state.ExeDir = WithBackslash(windowsInstallFolder);
+    // No folder stays no folder: a lone "\" would make every command line name the drive's root.
+    state.ExeDir =
+        windowsInstallFolder.empty() ? std::string() : WithBackslash(windowsInstallFolder);
     return true;
 }
 
@@ -71,7 +73,11 @@ std::string IconValue(const std::string& exeDir, int icon, const std::string& ow
 AssociationReport SetTrackAssociation(const AssociationState& state, Registry& registry,
                                       const AssociationSettings& settings) {
     AssociationReport report;
-    if (state.ExeDir.empty()) return report;
+    if (state.ExeDir.empty()) {
+        report.Failures.push_back(
+            "The installation folder is not known in its Windows form, so nothing was registered.");
+        return report;
+    }
     // One reason is reported once, however many operations it stopped.
     auto fail = [&](const std::string& reason) {
         for (const std::string& known : report.Failures) {

@@ -95,8 +95,8 @@ struct AssociationState {
     std::string ExeDir;
 };
 
-// Sets ExeDir from the installation folder's Windows form ("\" appended when missing). Returns
-// true.
+// Sets ExeDir from the installation folder's Windows form ("\" appended when missing; an empty
+// folder leaves ExeDir empty). Returns true.
 bool PrepareAssociation(AssociationState& state, const std::string& windowsInstallFolder);
 
 // One registry operation of the association, in the order made.
@@ -118,8 +118,8 @@ struct AssociationReport {
 // Writes the file type under HKEY_CLASSES_ROOT: ".nltrack" = "NoLimits.Trackfile"; each verb
 // (Ride, Edit, Tera, Tool) written with its caption and "Command" (the quoted program path,
 // then " \"%1\"", with " -s" for Ride), or, when not wanted, its "Command" key removed and then
-// the verb key; the default verb; the default icon. Nothing is done when ExeDir is empty. A
-// removal of a key that is not there is not a failure.
+// the verb key; the default verb; the default icon. Nothing is done when ExeDir is empty (the
+// one failure then says so). A removal of a key that is not there is not a failure.
 AssociationReport SetTrackAssociation(const AssociationState& state, Registry& registry,
                                       const AssociationSettings& settings);
 

@@ -127,9 +127,12 @@ TEST(FileAssociation, FolderWithoutBackslashGetsOneAndNoFolderDoesNothing) {
               "write HKEY_CLASSES_ROOT\\NoLimits.Trackfile\\Shell\\Ride\\Command [] = "
               "\"D:\\NoLimits\\NoLimitsSimulator.exe\" -s \"%1\"\\0 -> ok");
     AssociationState empty;
+    EXPECT_TRUE(PrepareAssociation(empty, ""));
+    EXPECT_EQ(empty.ExeDir, "");
     registry.ClearLog();
     const AssociationReport report = SetTrackAssociation(empty, registry, AssociationSettings{});
     EXPECT_TRUE(report.Steps.empty());
+    EXPECT_EQ(report.Failures.size(), 1u);
     EXPECT_TRUE(registry.Log().empty());
 }
 
