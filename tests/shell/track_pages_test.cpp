@@ -241,6 +241,7 @@ TEST_F(TrackPageTest, OverviewShowsTheReportInAFixedFont) {
     Click("lblTrackTools_1");
     Untick(window.get(), "chkRemove_0");
     Click("btnRemove_2");
+    Click("lblTrackTools_0");
     // The report was rebuilt for the track without nodes.
     EXPECT_TRUE(text->toPlainText().contains("Track Length........: 0.00 meters."))
         << text->toPlainText().toStdString();

@@ -24,9 +24,21 @@ void OverviewPage::Refresh() {
     const std::string report =
         tools::BuildOverview(doc.Track, common::Utf8ToAnsi(doc.DocumentPath),
                              common::FileSize(doc.DocumentPath), doc.TrackCurve, separators);
-    QString text = QString::fromStdString(common::AnsiToUtf8(report));
-    text.replace("\r\n", "\n");
-    text_->setPlainText(text);
+    report_ = QString::fromStdString(common::AnsiToUtf8(report));
+    report_.replace("\r\n", "\n");
+    reportShown_ = false;
+    if (isVisible()) ShowReport();
+}
+
+void OverviewPage::showEvent(QShowEvent* event) {
+    ShowReport();
+    ToolPage::showEvent(event);
+}
+
+void OverviewPage::ShowReport() {
+    if (reportShown_) return;
+    text_->setPlainText(report_);
+    reportShown_ = true;
 }
 
 }  // namespace railkit::shell
