@@ -1,5 +1,4 @@
 // find-install, env-scan, env-organize and associate: the installation tools.
-#include <filesystem>
 #include <memory>
 #include <ostream>
 
@@ -202,18 +201,12 @@ int RunAssociate(const std::vector<std::string>& words, std::ostream& out, std::
 #ifdef _WIN32
             page.OwnIconPath = *icon;
 #else
-            if (install::LooksLikeWindowsPath(*icon)) {
-                page.OwnIconPath = common::Utf8ToAnsi(*icon);
-            } else {
-                std::error_code ec;
-                const std::filesystem::path file =
-                    std::filesystem::absolute(*icon, ec).lexically_normal();
-                page.OwnIconPath = ec ? std::string() : mapper->NativeToWindows(file.string());
-                if (page.OwnIconPath.empty()) {
-                    err << "The icon file " << *icon << " is on no drive of "
-                        << registry->Describe() << ".\n";
-                    return kExitFailure;
-                }
+            page.OwnIconPath = install::WindowsFormOfFile(
+                install::LooksLikeWindowsPath(*icon) ? common::Utf8ToAnsi(*icon) : *icon, *mapper);
+            if (page.OwnIconPath.empty()) {
+                err << "The icon file " << *icon << " is on no drive of " << registry->Describe()
+                    << ".\n";
+                return kExitFailure;
             }
 #endif
         }

@@ -82,6 +82,14 @@ InstallFolder InstallFolderFromText(const std::string& text, const PathMapper& m
                       InstallSource::User);
 }
 
+std::string WindowsFormOfFile(const std::string& text, const PathMapper& mapper) {
+    if (text.empty() || LooksLikeWindowsPath(text)) return text;
+    std::error_code ec;
+    const fs::path absolute = fs::absolute(fs::path(text), ec);
+    if (ec) return {};
+    return mapper.NativeToWindows(absolute.lexically_normal().string());
+}
+
 std::string OwnExecutableFolder() {
 #ifdef _WIN32
     char buffer[MAX_PATH + 1] = {};

@@ -59,6 +59,11 @@ bool LooksLikeWindowsPath(const std::string& text);
 // mapped to its native folder, any other text is taken as a native folder. Source is User.
 InstallFolder InstallFolderFromText(const std::string& text, const PathMapper& mapper);
 
+// The Windows form of a file named by the user (an own icon file for the association): a
+// Windows path stays as it is, a native path is made absolute and given its drive. Empty when no
+// drive holds it.
+std::string WindowsFormOfFile(const std::string& text, const PathMapper& mapper);
+
 // The native folder of the running program's executable, with a trailing separator; empty when
 // it cannot be told.
 std::string OwnExecutableFolder();

@@ -146,3 +146,21 @@ TEST(InstallFolderText, WindowsPathsAreMappedAndNativeFoldersGetTheirWindowsForm
 
 }  // namespace
 }  // namespace railkit::install
+
+namespace railkit::install {
+namespace {
+
+TEST(WindowsFormOfFile, NativeFilesGetTheirDriveWindowsPathsStay) {
+    testing::TempDir dir;
+    const DriveQ mapper(dir.Path().string());
+    EXPECT_EQ(WindowsFormOfFile("D:\\Icons\\my.ico", mapper), "D:\\Icons\\my.ico");
+    EXPECT_EQ(WindowsFormOfFile("", mapper), "");
+#ifndef _WIN32
+    EXPECT_EQ(WindowsFormOfFile((dir.Path() / "icons" / "my.ico").string(), mapper),
+              "Q:\\icons\\my.ico");
+    EXPECT_EQ(WindowsFormOfFile("/elsewhere/my.ico", mapper), "");
+#endif
+}
+
+}  // namespace
+}  // namespace railkit::install
