@@ -41,6 +41,11 @@ struct Place {
 
 bool Locate(const std::string& prefix, std::uint32_t root, const std::string& keyPath, Place& place,
             RegError& error) {
+    if (prefix.empty()) {
+        error = {RegFailure::NotFound,
+                 "No Wine prefix is known (neither WINEPREFIX nor HOME is set)."};
+        return false;
+    }
     const std::string path = common::AnsiToUtf8(keyPath);
     if (root == kHkeyCurrentUser) {
         place = {prefix + "/user.reg", path};

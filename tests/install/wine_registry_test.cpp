@@ -62,6 +62,10 @@ TEST(WineRegistry, MissingOrForeignHivesFailWithTheReason) {
     EXPECT_NE(error.Message.find("wineboot"), std::string::npos);
     EXPECT_FALSE(fs::exists(dir.Path() / "system.reg"));
 
+    WineRegistry none("");
+    EXPECT_FALSE(none.RegReadValue(kHkeyCurrentUser, "Software", "", result, &error));
+    EXPECT_NE(error.Message.find("WINEPREFIX"), std::string::npos);
+
     testing::WriteText(dir.Path() / "user.reg", "REGEDIT4\n");
     EXPECT_FALSE(WriteSz(reg, kHkeyCurrentUser, "Software\\X", "x", &error));
     EXPECT_EQ(error.Kind, RegFailure::BadData);
