@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <random>
 
 #include "install/memory_registry.h"
@@ -104,6 +105,9 @@ struct BackendCase {
     const char* Name;
     std::function<std::unique_ptr<Backend>()> Make;
 };
+
+// Test names and messages show the backend's name, not the bytes of the case.
+void PrintTo(const BackendCase& c, std::ostream* out) { *out << c.Name; }
 
 class RegistryRules : public ::testing::TestWithParam<BackendCase> {
   protected:
