@@ -64,6 +64,10 @@ TrackCurve SampleTrackCurve(const track::TrackRecord& track) {
         }
         if (!samples.empty()) previous = samples.back();
     }
+    // Nothing kept happens only when the first sample is not a number (an undefined coordinate
+    // in the file): the running distance then never passes the threshold. Give the empty-track
+    // curve rather than a list without points.
+    if (points.empty()) return TrackCurve{};
     if (track.CompleteCircuit) points.push_back(points.front());
     curve.CurvePointLast = static_cast<std::int32_t>(points.size()) - 1;
     return curve;

@@ -25,7 +25,8 @@ struct TrackCurve {
 // (101 values, t = 1 itself never evaluated) and keeps a sample once at least 0.5 m of horizontal
 // path has run since the last one kept; the first sample is always kept. Fewer than one node, or
 // an open track of one node, gives the empty-track curve. Nodes beyond the vector's size are not
-// read. Never fails.
+// read. A first sample that is not a number keeps nothing, which also gives the empty-track
+// curve. Never fails.
 TrackCurve SampleTrackCurve(const track::TrackRecord& track);
 
 }  // namespace railkit::geometry
