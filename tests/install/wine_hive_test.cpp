@@ -3,6 +3,11 @@
 
 #include <gtest/gtest.h>
 
+// GCC 12 warns, wrongly, that the strings of the case table below may be used uninitialized.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+
 #include "tests/install/install_fixture.h"
 
 namespace railkit::install {
