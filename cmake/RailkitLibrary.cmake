@@ -29,6 +29,7 @@ function(railkit_test_suite name dir)
         # Under Wine the tests are listed and run by scripts/test, not discovered at build time.
         add_test(NAME ${name} COMMAND ${name})
     else()
-        gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
+        # Parameter values are named by the suites themselves; the raw bytes add nothing.
+        gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES)
     endif()
 endfunction()
