@@ -1,6 +1,7 @@
 // Cubic Bezier evaluation shared by the curve sampling and the track length.
 #pragma once
 
+#include <cstddef>
 #include <span>
 #include <vector>
 
@@ -41,6 +42,39 @@ inline Vector3 BezierPoint(const Vector3& p0, const Vector3& p1, const Vector3& 
 // are weights); each equals BezierPoint with that entry.
 void BezierPoints(const Vector3& p0, const Vector3& p1, const Vector3& p2, const Vector3& p3,
                   std::span<const BezierWeights> weights, Vector3* out);
+
+// Samples of one track curve: t = 0, 0.01, ... advanced in float while t <= 1.
+inline constexpr std::size_t kCurveSamples = 101;
+// Entries per coordinate that CurveSamplePoints writes: kCurveSamples rounded up to whole
+// vector lanes, so its loop has no scalar remainder. The extra entries are points at t = 0.
+inline constexpr std::size_t kCurveSampleSlots = 104;
+
+// The weights of the curve samples as one table per weight (structure of arrays), so that all
+// points of a curve are worked out by straight vector loops.
+struct CurveSampleWeights {
+    alignas(64) double W1[kCurveSampleSlots];
+    alignas(64) double W0[kCurveSampleSlots];
+    alignas(64) double W2[kCurveSampleSlots];
+    alignas(64) double W3[kCurveSampleSlots];
+};
+
+// The weights of BezierWeightSteps(0.01f, 1.0f), the padding entries those of t = 0.
+CurveSampleWeights MakeCurveSampleWeights();
+
+// The kCurveSampleSlots points of the curve p0, p1, p2, p3 at the weights w, one coordinate per
+// array: (x[k], y[k], z[k]) is BezierPoint with the weights of entry k, to the bit. y may be null
+// when the heights are not wanted. The arrays must not overlap the weights.
+void CurveSamplePoints(const CurveSampleWeights& w, const Vector3& p0, const Vector3& p1,
+                       const Vector3& p2, const Vector3& p3, float* x, float* y, float* z);
+
+// The plan-view distances between consecutive points: step[k] = sqrt(dz * dz + dx * dx) in
+// double with dx = x[k + 1] - x[k], dz = z[k + 1] - z[k], for k < count rounded up to even (x and
+// z hold one entry more than that).
+void PlanSteps(const float* x, const float* z, double* step, std::size_t count);
+
+// The distances in space between consecutive points: step[k] = sqrt(dx * dx + dy * dy + dz * dz)
+// in double, summed in that order, for k < count rounded up to even.
+void SpaceSteps(const float* x, const float* y, const float* z, double* step, std::size_t count);
 
 // The point at parameter t (0 to 1) of the cubic Bezier curve p0, p1, p2, p3, in metres. Each
 // coordinate is 3*t*u^2*p1 + u^3*p0 + 3*t^2*u*p2 + t^3*p3 with u = 1 - t, summed in that order in

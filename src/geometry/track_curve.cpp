@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "geometry/bezier.h"
 
@@ -10,7 +11,39 @@ namespace {
 
 // Keep a sample once this much horizontal path (metres) has run since the last one kept.
 constexpr float kSpacing = 0.5f;
-constexpr float kStep = 0.01f;
+
+// Curves worked out together; their samples and steps stay in the first-level cache.
+constexpr std::size_t kBlockCurves = 20;
+constexpr std::size_t kBlockSteps = kBlockCurves * kCurveSamples;
+// Room for the last curve's padding entries.
+constexpr std::size_t kBlockRoom = kBlockSteps + kCurveSampleSlots;
+
+// The running distance is a float rounded after every step: d = float(d + step) with the sum in
+// double. Added up in double instead (no rounding to float), it drifts from the float value by
+// less than 2^-26 + 2^-52 per step while below 0.5. Starting from an exact float value at most
+// kBlockSteps steps back, a double sum at least this far from 0.5 therefore gives the same
+// threshold decision as the float chain; only sums within it need the float chain itself. The
+// double sum has a shorter dependency chain (one add instead of add and two conversions).
+constexpr double kMargin = (kBlockSteps + 2) * 0x1p-25;
+
+// The running distance after steps [from, to) starting at d, rounded to float after each step.
+float ExactDistance(float d, const double* steps, std::size_t from, std::size_t to) {
+    for (std::size_t h = from; h < to; ++h) d = static_cast<float>(d + steps[h]);
+    return d;
+}
+
+// The per-call scratch space of one block of curves.
+struct BlockSpace {
+    // Sample k of the block at index k + 1 (curve c's samples from 1 + c * kCurveSamples); index
+    // 0 holds the last sample before the block. Each curve writes kCurveSampleSlots entries and
+    // the next curve overwrites the padding.
+    std::vector<float> X = std::vector<float>(1 + kBlockRoom);
+    std::vector<float> Z = std::vector<float>(1 + kBlockRoom);
+    // Horizontal distance from sample k - 1 to sample k, at index k.
+    std::vector<double> Step = std::vector<double>(kBlockRoom);
+    // Block indices of the kept samples.
+    std::vector<std::size_t> Kept = std::vector<std::size_t>(kBlockSteps);
+};
 
 }  // namespace
 
@@ -27,42 +60,75 @@ TrackCurve SampleTrackCurve(const track::TrackRecord& track) {
     points.clear();
     segments.clear();
     // About one kept sample per 0.5 m; a node is typically a few metres from the next.
-    points.reserve(static_cast<std::size_t>(lastSegment + 1) * 16 + 1);
+    points.reserve(static_cast<std::size_t>(lastSegment + 1) * 8 + 1);
     segments.reserve(points.capacity());
 
     // t is advanced in float, so its last value is just below 1 and the end node itself is never
     // evaluated. Every segment uses the same 101 values of t.
-    const std::vector<BezierWeights> weights = BezierWeightSteps(kStep, 1.0f);
-    // Starting at the threshold keeps the very first sample.
+    const CurveSampleWeights weights = MakeCurveSampleWeights();
+    BlockSpace space;
+    // The previous point starts at the origin; the running distance starts at the threshold,
+    // which keeps the very first sample.
+    space.X[0] = 0.0f;
+    space.Z[0] = 0.0f;
     float distance = kSpacing;
-    Vector3 previous{};
-    // One segment's samples are worked out first; the kept ones are only noted while the running
-    // float sum goes along (no call inside that loop, so the sum stays in a register).
-    std::vector<Vector3> samples(weights.size());
-    std::vector<std::size_t> keep(weights.size());
-    for (std::int32_t i = 0; i <= lastSegment; ++i) {
-        const std::int32_t j = i + 1 < nodeCount ? i + 1 : 0;
-        const track::TrackNode& from = track.Nodes[static_cast<std::size_t>(i)];
-        const track::TrackNode& to = track.Nodes[static_cast<std::size_t>(j)];
-        BezierPoints(from.Pos, from.CtrlOut, to.CtrlIn, to.Pos, weights, samples.data());
+    const std::size_t segmentCount = static_cast<std::size_t>(lastSegment) + 1;
+    for (std::size_t first = 0; first < segmentCount; first += kBlockCurves) {
+        const std::size_t curves = std::min(kBlockCurves, segmentCount - first);
+        const std::size_t steps = curves * kCurveSamples;
+        // All samples of the block (plan coordinates only), then all horizontal steps.
+        for (std::size_t c = 0; c < curves; ++c) {
+            const std::size_t i = first + c;
+            const std::size_t j = i + 1 < static_cast<std::size_t>(nodeCount) ? i + 1 : 0;
+            const track::TrackNode& from = track.Nodes[i];
+            const track::TrackNode& to = track.Nodes[j];
+            const std::size_t at = 1 + c * kCurveSamples;
+            CurveSamplePoints(weights, from.Pos, from.CtrlOut, to.CtrlIn, to.Pos, &space.X[at],
+                              nullptr, &space.Z[at]);
+        }
+        PlanSteps(space.X.data(), space.Z.data(), space.Step.data(), steps);
+
+        // The threshold walk: a double sum decides wherever it is clearly on one side of 0.5;
+        // near 0.5 the float chain is run from the last exactly known value.
+        const double* step = space.Step.data();
         std::size_t kept = 0;
-        double beforeX = previous.X, beforeZ = previous.Z;
-        for (std::size_t k = 0; k < samples.size(); ++k) {
-            const double x = samples[k].X, z = samples[k].Z;
-            const double dx = x - beforeX, dz = z - beforeZ;
-            distance = static_cast<float>(distance + std::sqrt(dz * dz + dx * dx));
-            if (distance >= kSpacing) {
-                keep[kept++] = k;
+        std::size_t runStart = 0;  // first step after the exactly known distance
+        double approx = distance;
+        for (std::size_t g = 0; g < steps; ++g) {
+            approx += step[g];
+            if (approx >= kSpacing - kMargin) {
+                if (approx < kSpacing + kMargin) {
+                    const float exact = ExactDistance(distance, step, runStart, g + 1);
+                    if (!(exact >= kSpacing)) {
+                        distance = exact;
+                        approx = exact;
+                        runStart = g + 1;
+                        continue;
+                    }
+                }
+                space.Kept[kept++] = g;
                 distance = 0.0f;
+                approx = 0.0;
+                runStart = g + 1;
             }
-            beforeX = x;
-            beforeZ = z;
         }
+        // The exact running distance at the end of the block.
+        distance = ExactDistance(distance, step, runStart, steps);
+
         for (std::size_t n = 0; n < kept; ++n) {
-            points.push_back(samples[keep[n]]);
-            segments.push_back(i);
+            const std::size_t g = space.Kept[n];
+            const std::size_t c = g / kCurveSamples, k = g % kCurveSamples;
+            const std::size_t i = first + c;
+            const std::size_t j = i + 1 < static_cast<std::size_t>(nodeCount) ? i + 1 : 0;
+            const track::TrackNode& from = track.Nodes[i];
+            const track::TrackNode& to = track.Nodes[j];
+            const BezierWeights w{weights.W1[k], weights.W0[k], weights.W2[k], weights.W3[k]};
+            points.push_back(BezierPoint(from.Pos, from.CtrlOut, to.CtrlIn, to.Pos, w));
+            segments.push_back(static_cast<std::int32_t>(i));
         }
-        if (!samples.empty()) previous = samples.back();
+        // The last sample of the block is the previous point of the next.
+        space.X[0] = space.X[steps];
+        space.Z[0] = space.Z[steps];
     }
     // Nothing kept happens only when the first sample is not a number (an undefined coordinate
     // in the file): the running distance then never passes the threshold. Give the empty-track
