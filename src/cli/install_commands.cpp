@@ -4,6 +4,7 @@
 
 #include "cli/commands.h"
 #include "common/ansi_text.h"
+#include "common/file_io.h"
 #include "install/environment_organizer.h"
 #include "install/file_association.h"
 #include "install/install_path.h"
@@ -70,10 +71,16 @@ bool ResolveInstall(const Args& args, install::PathMapper& mapper, install::Regi
 }
 
 bool NeedNative(const InstallFolder& folder, std::ostream& err) {
-    if (!folder.NativePath.empty()) return true;
-    err << "The installation folder " << common::AnsiToUtf8(folder.WindowsPath)
-        << " has no folder on this system (its drive is not known).\n";
-    return false;
+    if (folder.NativePath.empty()) {
+        err << "The installation folder " << common::AnsiToUtf8(folder.WindowsPath)
+            << " has no folder on this system (its drive is not known).\n";
+        return false;
+    }
+    if (!common::FolderExists(folder.NativePath)) {
+        err << "The installation folder " << folder.NativePath << " does not exist.\n";
+        return false;
+    }
+    return true;
 }
 
 // A path below the installation folder, for the plan; others as they are.

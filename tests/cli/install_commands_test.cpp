@@ -119,6 +119,18 @@ TEST_F(InstallCommands, OrganizeDoesTheWorkAndFailuresExitOne) {
     EXPECT_EQ(ReadText(install_ / "Environments/__Unused Files__/alpine_sky.bmp"), "older sky");
 }
 
+TEST_F(InstallCommands, AMissingInstallationFolderIsAFailure) {
+    MakePrefix(false);
+    const std::string missing = (install_ / "no such folder").string();
+    for (const char* command : {"env-scan", "env-organize"}) {
+        SCOPED_TRACE(command);
+        const auto r = RunCli(kCli, {command, "--install", missing});
+        EXPECT_EQ(r.ExitCode, 1);
+        EXPECT_NE(r.Out.find("does not exist"), std::string::npos) << r.Out;
+        EXPECT_EQ(r.Out.find("Total Environments"), std::string::npos) << r.Out;
+    }
+}
+
 TEST_F(InstallCommands, AssociateWritesThePrefixRegistry) {
     MakePrefix();
     const auto r =
