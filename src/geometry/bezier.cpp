@@ -3,7 +3,7 @@
 #include <cmath>
 
 #if defined(__SSE2__)
-#include <emmintrin.h>
+#include <immintrin.h>
 #endif
 
 namespace railkit::geometry {
@@ -49,66 +49,95 @@ CurveSampleWeights MakeCurveSampleWeights() {
     return w;
 }
 
-namespace {
-
-// One coordinate of every sample: the same products and the same left-to-right sum as
-// BezierPoint, element by element, so the vector loop gives the scalar results to the bit. This
-// holds because the build neither reassociates (no -ffast-math) nor fuses a multiply and an add:
-// GCC on x86-64 forms fused multiply-adds only when the target has FMA (-mfma or an -march that
-// includes it), which this project does not pass. Keep it that way, or build this file with
-// -ffp-contract=off.
-void CurveSampleCoordinate(const CurveSampleWeights& w, double a0, double a1, double a2, double a3,
-                           float* out) {
-    for (std::size_t k = 0; k < kCurveSampleSlots; ++k) {
-        double sum = w.W1[k] * a1;
-        sum += w.W0[k] * a0;
-        sum += w.W2[k] * a2;
-        sum += w.W3[k] * a3;
-        out[k] = static_cast<float>(sum);
-    }
-}
-
-}  // namespace
-
-void CurveSamplePoints(const CurveSampleWeights& w, const Vector3& p0, const Vector3& p1,
-                       const Vector3& p2, const Vector3& p3, float* x, float* y, float* z) {
-    CurveSampleCoordinate(w, p0.X, p1.X, p2.X, p3.X, x);
-    if (y != nullptr) CurveSampleCoordinate(w, p0.Y, p1.Y, p2.Y, p3.Y, y);
-    CurveSampleCoordinate(w, p0.Z, p1.Z, p2.Z, p3.Z, z);
-}
-
-// The square roots two at a time. GCC would vectorise the plain loops only without errno
-// (-fno-math-errno), which the build does not set; the vector square root is the same correctly
-// rounded operation as the scalar one, and the products and sums are the same, in the same order.
+// The kernels below give, element by element, the very operations of the scalar formulas: the
+// same products and the same sums in the same order, and correctly rounded square roots and
+// conversions. So every width gives the scalar results to the bit. That needs a build that
+// neither reassociates (no -ffast-math) nor fuses a multiply and an add into one rounding: GCC on
+// x86-64 forms fused multiply-adds only where the target has FMA (-mfma, an -march that includes
+// it, or target("fma")), which neither this project's flags nor the AVX2 functions below enable.
+// Keep it that way (or build this file with -ffp-contract=off). The loops are written with
+// intrinsics because GCC vectorises std::sqrt only without errno (-fno-math-errno).
+//
+// The AVX2 versions are picked at run time. Not on Windows: GCC there cannot align the stack for
+// spilled 32-byte registers.
 #if defined(__SSE2__)
+#if (defined(__GNUC__) || defined(__clang__)) && defined(__x86_64__) && !defined(_WIN32)
+#define RAILKIT_BEZIER_AVX2 1
+#endif
+#endif
+
 namespace {
 
+#if defined(__SSE2__)
+
+// Two floats from p (unaligned) widened to double.
 __m128d LoadPair(const float* p) {
     return _mm_cvtps_pd(_mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p))));
 }
 
-__m128d Difference(const float* p) { return _mm_sub_pd(LoadPair(p + 1), LoadPair(p)); }
+__m128d Difference2(const float* p) { return _mm_sub_pd(LoadPair(p + 1), LoadPair(p)); }
 
-}  // namespace
+void StorePair(float* p, __m128d v) {
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(p), _mm_castps_si128(_mm_cvtpd_ps(v)));
+}
 
-void PlanSteps(const float* x, const float* z, double* step, std::size_t count) {
+// sum = W1 * a1; sum += W0 * a0; sum += W2 * a2; sum += W3 * a3 (two samples).
+__m128d Blend2(__m128d w1, __m128d w0, __m128d w2, __m128d w3, const double* a) {
+    __m128d sum = _mm_mul_pd(w1, _mm_set1_pd(a[1]));
+    sum = _mm_add_pd(sum, _mm_mul_pd(w0, _mm_set1_pd(a[0])));
+    sum = _mm_add_pd(sum, _mm_mul_pd(w2, _mm_set1_pd(a[2])));
+    return _mm_add_pd(sum, _mm_mul_pd(w3, _mm_set1_pd(a[3])));
+}
+
+void SamplePoints2(const CurveSampleWeights& w, const double* ax, const double* ay,
+                   const double* az, float* x, float* y, float* z) {
+    for (std::size_t k = 0; k < kCurveSampleSlots; k += 2) {
+        const __m128d w1 = _mm_loadu_pd(w.W1 + k), w0 = _mm_loadu_pd(w.W0 + k);
+        const __m128d w2 = _mm_loadu_pd(w.W2 + k), w3 = _mm_loadu_pd(w.W3 + k);
+        StorePair(x + k, Blend2(w1, w0, w2, w3, ax));
+        if (y != nullptr) StorePair(y + k, Blend2(w1, w0, w2, w3, ay));
+        StorePair(z + k, Blend2(w1, w0, w2, w3, az));
+    }
+}
+
+void PlanSteps2(const float* x, const float* z, double* step, std::size_t count) {
     for (std::size_t k = 0; k < count; k += 2) {
-        const __m128d dx = Difference(x + k), dz = Difference(z + k);
+        const __m128d dx = Difference2(x + k), dz = Difference2(z + k);
         const __m128d sum = _mm_add_pd(_mm_mul_pd(dz, dz), _mm_mul_pd(dx, dx));
         _mm_storeu_pd(step + k, _mm_sqrt_pd(sum));
     }
 }
 
-void SpaceSteps(const float* x, const float* y, const float* z, double* step, std::size_t count) {
+void SpaceSteps2(const float* x, const float* y, const float* z, double* step,
+                 std::size_t count) {
     for (std::size_t k = 0; k < count; k += 2) {
-        const __m128d dx = Difference(x + k), dy = Difference(y + k), dz = Difference(z + k);
+        const __m128d dx = Difference2(x + k), dy = Difference2(y + k), dz = Difference2(z + k);
         const __m128d sum =
             _mm_add_pd(_mm_add_pd(_mm_mul_pd(dx, dx), _mm_mul_pd(dy, dy)), _mm_mul_pd(dz, dz));
         _mm_storeu_pd(step + k, _mm_sqrt_pd(sum));
     }
 }
+
 #else
-void PlanSteps(const float* x, const float* z, double* step, std::size_t count) {
+
+void SamplePoints2(const CurveSampleWeights& w, const double* ax, const double* ay,
+                   const double* az, float* x, float* y, float* z) {
+    for (std::size_t k = 0; k < kCurveSampleSlots; ++k) {
+        const BezierWeights b{w.W1[k], w.W0[k], w.W2[k], w.W3[k]};
+        auto blend = [&b](const double* a) {
+            double sum = b.W1 * a[1];
+            sum += b.W0 * a[0];
+            sum += b.W2 * a[2];
+            sum += b.W3 * a[3];
+            return static_cast<float>(sum);
+        };
+        x[k] = blend(ax);
+        if (y != nullptr) y[k] = blend(ay);
+        z[k] = blend(az);
+    }
+}
+
+void PlanSteps2(const float* x, const float* z, double* step, std::size_t count) {
     for (std::size_t k = 0; k < count; ++k) {
         const double dx = static_cast<double>(x[k + 1]) - x[k];
         const double dz = static_cast<double>(z[k + 1]) - z[k];
@@ -116,7 +145,8 @@ void PlanSteps(const float* x, const float* z, double* step, std::size_t count) 
     }
 }
 
-void SpaceSteps(const float* x, const float* y, const float* z, double* step, std::size_t count) {
+void SpaceSteps2(const float* x, const float* y, const float* z, double* step,
+                 std::size_t count) {
     for (std::size_t k = 0; k < count; ++k) {
         const double dx = static_cast<double>(x[k + 1]) - x[k];
         const double dy = static_cast<double>(y[k + 1]) - y[k];
@@ -124,7 +154,111 @@ void SpaceSteps(const float* x, const float* y, const float* z, double* step, st
         step[k] = std::sqrt(dx * dx + dy * dy + dz * dz);
     }
 }
+
 #endif
+
+#if defined(RAILKIT_BEZIER_AVX2)
+
+#define RAILKIT_AVX2 __attribute__((target("avx2")))
+
+RAILKIT_AVX2 __m256d Difference4(const float* p) {
+    return _mm256_sub_pd(_mm256_cvtps_pd(_mm_loadu_ps(p + 1)), _mm256_cvtps_pd(_mm_loadu_ps(p)));
+}
+
+// The four control-point coordinates of one axis, each in all lanes.
+struct Axis4 {
+    __m256d A0, A1, A2, A3;
+};
+
+RAILKIT_AVX2 Axis4 Broadcast4(const double* a) {
+    return {_mm256_set1_pd(a[0]), _mm256_set1_pd(a[1]), _mm256_set1_pd(a[2]),
+            _mm256_set1_pd(a[3])};
+}
+
+RAILKIT_AVX2 void Blend4(__m256d w1, __m256d w0, __m256d w2, __m256d w3, const Axis4& a,
+                         float* out) {
+    __m256d sum = _mm256_mul_pd(w1, a.A1);
+    sum = _mm256_add_pd(sum, _mm256_mul_pd(w0, a.A0));
+    sum = _mm256_add_pd(sum, _mm256_mul_pd(w2, a.A2));
+    sum = _mm256_add_pd(sum, _mm256_mul_pd(w3, a.A3));
+    _mm_storeu_ps(out, _mm256_cvtpd_ps(sum));
+}
+
+// The control points are held in registers (the float stores could alias them otherwise).
+RAILKIT_AVX2 void SamplePoints4(const CurveSampleWeights& w, const double* ax, const double* ay,
+                                const double* az, float* x, float* y, float* z) {
+    const Axis4 bx = Broadcast4(ax), by = Broadcast4(ay), bz = Broadcast4(az);
+    for (std::size_t k = 0; k < kCurveSampleSlots; k += 4) {
+        const __m256d w1 = _mm256_load_pd(w.W1 + k), w0 = _mm256_load_pd(w.W0 + k);
+        const __m256d w2 = _mm256_load_pd(w.W2 + k), w3 = _mm256_load_pd(w.W3 + k);
+        Blend4(w1, w0, w2, w3, bx, x + k);
+        Blend4(w1, w0, w2, w3, bz, z + k);
+    }
+    if (y == nullptr) return;
+    for (std::size_t k = 0; k < kCurveSampleSlots; k += 4) {
+        Blend4(_mm256_load_pd(w.W1 + k), _mm256_load_pd(w.W0 + k), _mm256_load_pd(w.W2 + k),
+               _mm256_load_pd(w.W3 + k), by, y + k);
+    }
+}
+
+RAILKIT_AVX2 void PlanSteps4(const float* x, const float* z, double* step, std::size_t count) {
+    for (std::size_t k = 0; k < count; k += 4) {
+        const __m256d dx = Difference4(x + k), dz = Difference4(z + k);
+        const __m256d sum = _mm256_add_pd(_mm256_mul_pd(dz, dz), _mm256_mul_pd(dx, dx));
+        _mm256_storeu_pd(step + k, _mm256_sqrt_pd(sum));
+    }
+}
+
+RAILKIT_AVX2 void SpaceSteps4(const float* x, const float* y, const float* z, double* step,
+                              std::size_t count) {
+    for (std::size_t k = 0; k < count; k += 4) {
+        const __m256d dx = Difference4(x + k), dy = Difference4(y + k), dz = Difference4(z + k);
+        const __m256d sum = _mm256_add_pd(
+            _mm256_add_pd(_mm256_mul_pd(dx, dx), _mm256_mul_pd(dy, dy)), _mm256_mul_pd(dz, dz));
+        _mm256_storeu_pd(step + k, _mm256_sqrt_pd(sum));
+    }
+}
+
+#undef RAILKIT_AVX2
+
+bool Wide(SampleKernel kernel) {
+    return kernel == SampleKernel::Best && __builtin_cpu_supports("avx2");
+}
+
+#endif
+
+}  // namespace
+
+void CurveSamplePoints(const CurveSampleWeights& w, const Vector3& p0, const Vector3& p1,
+                       const Vector3& p2, const Vector3& p3, float* x, float* y, float* z,
+                       SampleKernel kernel) {
+    const double ax[4] = {p0.X, p1.X, p2.X, p3.X};
+    const double ay[4] = {p0.Y, p1.Y, p2.Y, p3.Y};
+    const double az[4] = {p0.Z, p1.Z, p2.Z, p3.Z};
+#if defined(RAILKIT_BEZIER_AVX2)
+    if (Wide(kernel)) return SamplePoints4(w, ax, ay, az, x, y, z);
+#endif
+    (void)kernel;
+    SamplePoints2(w, ax, ay, az, x, y, z);
+}
+
+void PlanSteps(const float* x, const float* z, double* step, std::size_t count,
+               SampleKernel kernel) {
+#if defined(RAILKIT_BEZIER_AVX2)
+    if (Wide(kernel)) return PlanSteps4(x, z, step, count);
+#endif
+    (void)kernel;
+    PlanSteps2(x, z, step, count);
+}
+
+void SpaceSteps(const float* x, const float* y, const float* z, double* step, std::size_t count,
+                SampleKernel kernel) {
+#if defined(RAILKIT_BEZIER_AVX2)
+    if (Wide(kernel)) return SpaceSteps4(x, y, z, step, count);
+#endif
+    (void)kernel;
+    SpaceSteps2(x, y, z, step, count);
+}
 
 Vector3 BezierPoint(const Vector3& p0, const Vector3& p1, const Vector3& p2, const Vector3& p3,
                     float t) {

@@ -61,20 +61,32 @@ struct CurveSampleWeights {
 // The weights of BezierWeightSteps(0.01f, 1.0f), the padding entries those of t = 0.
 CurveSampleWeights MakeCurveSampleWeights();
 
+// Which vector code the sampling kernels below use: the widest the processor runs, or the
+// baseline that every x86-64 processor runs (for tests of that code on a wider machine). Both
+// give the same results to the bit.
+enum class SampleKernel { Best, Baseline };
+
 // The kCurveSampleSlots points of the curve p0, p1, p2, p3 at the weights w, one coordinate per
 // array: (x[k], y[k], z[k]) is BezierPoint with the weights of entry k, to the bit. y may be null
 // when the heights are not wanted. The arrays must not overlap the weights.
 void CurveSamplePoints(const CurveSampleWeights& w, const Vector3& p0, const Vector3& p1,
-                       const Vector3& p2, const Vector3& p3, float* x, float* y, float* z);
+                       const Vector3& p2, const Vector3& p3, float* x, float* y, float* z,
+                       SampleKernel kernel = SampleKernel::Best);
+
+// Entries that PlanSteps and SpaceSteps may write beyond count (they work in whole groups of
+// this many), and read beyond count + 1.
+inline constexpr std::size_t kStepSlack = 3;
 
 // The plan-view distances between consecutive points: step[k] = sqrt(dz * dz + dx * dx) in
-// double with dx = x[k + 1] - x[k], dz = z[k + 1] - z[k], for k < count rounded up to even (x and
-// z hold one entry more than that).
-void PlanSteps(const float* x, const float* z, double* step, std::size_t count);
+// double with dx = x[k + 1] - x[k], dz = z[k + 1] - z[k], for k < count (and up to kStepSlack
+// more; x and z must hold count + 1 + kStepSlack entries).
+void PlanSteps(const float* x, const float* z, double* step, std::size_t count,
+               SampleKernel kernel = SampleKernel::Best);
 
 // The distances in space between consecutive points: step[k] = sqrt(dx * dx + dy * dy + dz * dz)
-// in double, summed in that order, for k < count rounded up to even.
-void SpaceSteps(const float* x, const float* y, const float* z, double* step, std::size_t count);
+// in double, summed in that order, for k < count (and up to kStepSlack more, as PlanSteps).
+void SpaceSteps(const float* x, const float* y, const float* z, double* step, std::size_t count,
+                SampleKernel kernel = SampleKernel::Best);
 
 // The point at parameter t (0 to 1) of the cubic Bezier curve p0, p1, p2, p3, in metres. Each
 // coordinate is 3*t*u^2*p1 + u^3*p0 + 3*t^2*u*p2 + t^3*p3 with u = 1 - t, summed in that order in

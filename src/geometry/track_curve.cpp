@@ -89,41 +89,57 @@ TrackCurve SampleTrackCurve(const track::TrackRecord& track) {
         PlanSteps(space.X.data(), space.Z.data(), space.Step.data(), steps);
 
         // The threshold walk: a double sum decides wherever it is clearly on one side of 0.5;
-        // near 0.5 the float chain is run from the last exactly known value.
+        // near 0.5 the float chain is run from the last exactly known value. Four steps at a
+        // time while their sum cannot reach the threshold, so the sum waits for one add per four
+        // steps; one at a time otherwise.
         const double* step = space.Step.data();
         std::size_t kept = 0;
         std::size_t runStart = 0;  // first step after the exactly known distance
         double approx = distance;
-        for (std::size_t g = 0; g < steps; ++g) {
+        auto single = [&](std::size_t g) {
             approx += step[g];
-            if (approx >= kSpacing - kMargin) {
-                if (approx < kSpacing + kMargin) {
-                    const float exact = ExactDistance(distance, step, runStart, g + 1);
-                    if (!(exact >= kSpacing)) {
-                        distance = exact;
-                        approx = exact;
-                        runStart = g + 1;
-                        continue;
-                    }
+            if (!(approx >= kSpacing - kMargin)) return;  // also a distance that is not a number
+            if (approx < kSpacing + kMargin) {
+                const float exact = ExactDistance(distance, step, runStart, g + 1);
+                if (!(exact >= kSpacing)) {
+                    distance = exact;
+                    approx = exact;
+                    runStart = g + 1;
+                    return;
                 }
-                space.Kept[kept++] = g;
-                distance = 0.0f;
-                approx = 0.0;
-                runStart = g + 1;
             }
+            space.Kept[kept++] = g;
+            distance = 0.0f;
+            approx = 0.0;
+            runStart = g + 1;
+        };
+        std::size_t g = 0;
+        for (; g + 4 <= steps; g += 4) {
+            const double next = approx + ((step[g] + step[g + 1]) + (step[g + 2] + step[g + 3]));
+            if (next < kSpacing - kMargin) {
+                approx = next;
+                continue;
+            }
+            for (std::size_t h = g; h < g + 4; ++h) single(h);
         }
+        for (; g < steps; ++g) single(g);
         // The exact running distance at the end of the block.
         distance = ExactDistance(distance, step, runStart, steps);
 
+        // The kept samples: plan coordinates from the block, heights worked out only for them
+        // (the same sum as BezierPoint).
         for (std::size_t n = 0; n < kept; ++n) {
-            const std::size_t g = space.Kept[n];
-            const std::size_t c = g / kCurveSamples, k = g % kCurveSamples;
+            const std::size_t at = space.Kept[n];
+            const std::size_t c = at / kCurveSamples, k = at % kCurveSamples;
             const std::size_t i = first + c;
             const std::size_t j = i + 1 < static_cast<std::size_t>(nodeCount) ? i + 1 : 0;
             const track::TrackNode& from = track.Nodes[i];
             const track::TrackNode& to = track.Nodes[j];
-            const BezierWeights w{weights.W1[k], weights.W0[k], weights.W2[k], weights.W3[k]};
-            points.push_back(BezierPoint(from.Pos, from.CtrlOut, to.CtrlIn, to.Pos, w));
+            double y = weights.W1[k] * from.CtrlOut.Y;
+            y += weights.W0[k] * from.Pos.Y;
+            y += weights.W2[k] * to.CtrlIn.Y;
+            y += weights.W3[k] * to.Pos.Y;
+            points.push_back({space.X[at + 1], static_cast<float>(y), space.Z[at + 1]});
             segments.push_back(static_cast<std::int32_t>(i));
         }
         // The last sample of the block is the previous point of the next.
