@@ -68,6 +68,21 @@ CurveSampleWeights MakeCurveSampleWeights() {
 
 namespace {
 
+// (x + 2^52) - 2^52 is x rounded to a whole number (ties to even) for 0 <= x < 2^52.
+constexpr double kRound = 0x1p52;
+constexpr double kNearHalf = 0.5 - 0x1p-28;
+
+// SumRoundedSteps one step at a time, into sum and clear.
+void SumRoundedTail(const double* step, std::size_t from, std::size_t to, double scale,
+                    RoundedStepSum& out) {
+    for (std::size_t k = from; k < to; ++k) {
+        const double x = step[k] * scale;
+        const double r = (x + kRound) - kRound;
+        out.Sum += r;
+        out.Clear = out.Clear && std::fabs(x - r) < kNearHalf;  // false for a NaN
+    }
+}
+
 #if defined(__SSE2__)
 
 // Two floats from p (unaligned) widened to double.
@@ -118,6 +133,30 @@ void SpaceSteps2(const float* x, const float* y, const float* z, double* step,
     }
 }
 
+// Two lanes, two sums each (the adds overlap); whole numbers, so the order does not matter.
+RoundedStepSum SumRounded2(const double* step, std::size_t count, double scale) {
+    const __m128d vscale = _mm_set1_pd(scale), round = _mm_set1_pd(kRound);
+    const __m128d limit = _mm_set1_pd(kNearHalf), sign = _mm_set1_pd(-0.0);
+    __m128d sum0 = _mm_setzero_pd(), sum1 = _mm_setzero_pd(), bad = _mm_setzero_pd();
+    std::size_t k = 0;
+    for (; k + 4 <= count; k += 4) {
+        const __m128d x0 = _mm_mul_pd(_mm_loadu_pd(step + k), vscale);
+        const __m128d x1 = _mm_mul_pd(_mm_loadu_pd(step + k + 2), vscale);
+        const __m128d r0 = _mm_sub_pd(_mm_add_pd(x0, round), round);
+        const __m128d r1 = _mm_sub_pd(_mm_add_pd(x1, round), round);
+        sum0 = _mm_add_pd(sum0, r0);
+        sum1 = _mm_add_pd(sum1, r1);
+        // Not (|x - r| < limit): also true for a NaN.
+        bad = _mm_or_pd(bad, _mm_cmpnlt_pd(_mm_andnot_pd(sign, _mm_sub_pd(x0, r0)), limit));
+        bad = _mm_or_pd(bad, _mm_cmpnlt_pd(_mm_andnot_pd(sign, _mm_sub_pd(x1, r1)), limit));
+    }
+    double lanes[2];
+    _mm_storeu_pd(lanes, _mm_add_pd(sum0, sum1));
+    RoundedStepSum out{lanes[0] + lanes[1], _mm_movemask_pd(bad) == 0};
+    SumRoundedTail(step, k, count, scale, out);
+    return out;
+}
+
 #else
 
 void SamplePoints2(const CurveSampleWeights& w, const double* ax, const double* ay,
@@ -153,6 +192,12 @@ void SpaceSteps2(const float* x, const float* y, const float* z, double* step,
         const double dz = static_cast<double>(z[k + 1]) - z[k];
         step[k] = std::sqrt(dx * dx + dy * dy + dz * dz);
     }
+}
+
+RoundedStepSum SumRounded2(const double* step, std::size_t count, double scale) {
+    RoundedStepSum out;
+    SumRoundedTail(step, 0, count, scale, out);
+    return out;
 }
 
 #endif
@@ -219,6 +264,30 @@ RAILKIT_AVX2 void SpaceSteps4(const float* x, const float* y, const float* z, do
     }
 }
 
+RAILKIT_AVX2 RoundedStepSum SumRounded4(const double* step, std::size_t count, double scale) {
+    const __m256d vscale = _mm256_set1_pd(scale), round = _mm256_set1_pd(kRound);
+    const __m256d limit = _mm256_set1_pd(kNearHalf), sign = _mm256_set1_pd(-0.0);
+    __m256d sum0 = _mm256_setzero_pd(), sum1 = _mm256_setzero_pd(), bad = _mm256_setzero_pd();
+    std::size_t k = 0;
+    for (; k + 8 <= count; k += 8) {
+        const __m256d x0 = _mm256_mul_pd(_mm256_loadu_pd(step + k), vscale);
+        const __m256d x1 = _mm256_mul_pd(_mm256_loadu_pd(step + k + 4), vscale);
+        const __m256d r0 = _mm256_sub_pd(_mm256_add_pd(x0, round), round);
+        const __m256d r1 = _mm256_sub_pd(_mm256_add_pd(x1, round), round);
+        sum0 = _mm256_add_pd(sum0, r0);
+        sum1 = _mm256_add_pd(sum1, r1);
+        const __m256d d0 = _mm256_andnot_pd(sign, _mm256_sub_pd(x0, r0));
+        const __m256d d1 = _mm256_andnot_pd(sign, _mm256_sub_pd(x1, r1));
+        bad = _mm256_or_pd(bad, _mm256_cmp_pd(d0, limit, _CMP_NLT_UQ));
+        bad = _mm256_or_pd(bad, _mm256_cmp_pd(d1, limit, _CMP_NLT_UQ));
+    }
+    double lanes[4];
+    _mm256_storeu_pd(lanes, _mm256_add_pd(sum0, sum1));
+    RoundedStepSum out{(lanes[0] + lanes[1]) + (lanes[2] + lanes[3]), _mm256_movemask_pd(bad) == 0};
+    SumRoundedTail(step, k, count, scale, out);
+    return out;
+}
+
 #undef RAILKIT_AVX2
 
 bool Wide(SampleKernel kernel) {
@@ -258,6 +327,15 @@ void SpaceSteps(const float* x, const float* y, const float* z, double* step, st
 #endif
     (void)kernel;
     SpaceSteps2(x, y, z, step, count);
+}
+
+RoundedStepSum SumRoundedSteps(const double* step, std::size_t count, double scale,
+                               SampleKernel kernel) {
+#if defined(RAILKIT_BEZIER_AVX2)
+    if (Wide(kernel)) return SumRounded4(step, count, scale);
+#endif
+    (void)kernel;
+    return SumRounded2(step, count, scale);
 }
 
 Vector3 BezierPoint(const Vector3& p0, const Vector3& p1, const Vector3& p2, const Vector3& p3,

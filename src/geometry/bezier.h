@@ -88,6 +88,17 @@ void PlanSteps(const float* x, const float* z, double* step, std::size_t count,
 void SpaceSteps(const float* x, const float* y, const float* z, double* step, std::size_t count,
                 SampleKernel kernel = SampleKernel::Best);
 
+// The steps in whole units: Sum is the sum over k < count of r_k, step[k] * scale rounded to
+// the nearest whole number (ties to even), exact while below 2^53; Clear tells that every
+// step[k] * scale was a number more than 2^-28 away from the nearest half (x.5). scale must be a
+// power of two. Used to add many steps to a float at once (see TrackLength).
+struct RoundedStepSum {
+    double Sum = 0;
+    bool Clear = true;
+};
+RoundedStepSum SumRoundedSteps(const double* step, std::size_t count, double scale,
+                               SampleKernel kernel = SampleKernel::Best);
+
 // The point at parameter t (0 to 1) of the cubic Bezier curve p0, p1, p2, p3, in metres. Each
 // coordinate is 3*t*u^2*p1 + u^3*p0 + 3*t^2*u*p2 + t^3*p3 with u = 1 - t, summed in that order in
 // double precision and stored as a float; t = 0 gives p0 and t = 1 gives p3 exactly.

@@ -74,6 +74,37 @@ TEST_P(CurveSamplesTest, StepsEqualTheFormula) {
     }
 }
 
+// Whole-number sums: exact, and Clear false exactly when some scaled step is within 2^-28 of a
+// half, or not a number.
+TEST_P(CurveSamplesTest, RoundedStepSumsAreExactAndFlagNearHalves) {
+    testing::TrackRandom r(79);
+    for (int round = 0; round < 200; ++round) {
+        const std::size_t count = static_cast<std::size_t>(r.Int(0, 300));
+        const double scale = std::ldexp(1.0, r.Int(-5, 30));
+        std::vector<double> steps(count);
+        for (double& s : steps) s = r.Uniform(0, 0.05);
+        // Plant a near-half, an exact half or an undefined step now and then.
+        if (count > 0 && r.Chance(0.5)) {
+            const std::size_t at = static_cast<std::size_t>(r.Int(0, static_cast<int>(count) - 1));
+            const double offsets[] = {0.0, 0x1p-30, -0x1p-29, 0x1p-27, NAN};
+            const double offset = offsets[r.Int(0, 4)];
+            steps[at] = std::isnan(offset) ? NAN : (r.Int(0, 1000) + 0.5 + offset) / scale;
+        }
+        double sum = 0;
+        bool clear = true;
+        for (double s : steps) {
+            const double x = s * scale;
+            sum += std::nearbyint(x);
+            clear = clear && std::fabs(x - std::nearbyint(x)) < 0.5 - 0x1p-28;
+        }
+        const RoundedStepSum got = SumRoundedSteps(steps.data(), count, scale, GetParam());
+        EXPECT_EQ(got.Clear, clear) << round;
+        if (clear) {
+            EXPECT_EQ(Bits(got.Sum), Bits(sum)) << round;
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Kernels, CurveSamplesTest,
                          ::testing::Values(SampleKernel::Best, SampleKernel::Baseline),
                          [](const ::testing::TestParamInfo<SampleKernel>& info) {

@@ -17,7 +17,7 @@ constexpr std::size_t kBlockCurves = 16;
 constexpr std::size_t kBlockSteps = kBlockCurves * kCurveSamples;
 constexpr std::size_t kBlockRoom = kBlockSteps + kCurveSampleSlots;
 // Steps added by one whole-number sum (below).
-constexpr std::size_t kChunk = 128;
+constexpr std::size_t kChunk = 256;
 
 // length + steps[0] + ... + steps[count - 1], the length rounded to float after every step (the
 // sum of the float length and a step taken in double, as a float).
@@ -37,27 +37,10 @@ float AddSteps(float length, const double* steps, std::size_t count) {
         // Steps in units of u; the length itself is a whole number of them in [2^23, 2^24).
         const double scale = std::ldexp(1.0, 24 - exponent);
         const double start = static_cast<double>(length) * scale;
-        constexpr double kRound = 0x1p52;  // (x + 2^52) - 2^52 is x rounded, for 0 <= x < 2^52
-        constexpr double kNearHalf = 0.5 - 0x1p-28;
-        // Four independent sums (in registers, so the adds overlap).
-        double sum0 = 0, sum1 = 0, sum2 = 0, sum3 = 0;
-        bool clear = true;
-        auto rounded = [&](std::size_t k, double& sum) {
-            const double x = steps[k] * scale;
-            const double r = (x + kRound) - kRound;
-            sum += r;
-            return std::fabs(x - r) < kNearHalf;  // false for a NaN
-        };
-        std::size_t k = 0;
-        for (; k + 4 <= count; k += 4) {
-            const bool c0 = rounded(k, sum0), c1 = rounded(k + 1, sum1);
-            const bool c2 = rounded(k + 2, sum2), c3 = rounded(k + 3, sum3);
-            clear &= c0 & c1 & c2 & c3;
-        }
-        for (; k < count; ++k) clear &= rounded(k, sum0);
+        const geometry::RoundedStepSum whole = geometry::SumRoundedSteps(steps, count, scale);
         // Whole numbers below 2^53 add up exactly; a larger sum fails the range test below.
-        const double end = start + ((sum0 + sum1) + (sum2 + sum3));
-        if (clear && end <= 0x1p24 - 1.0) {
+        const double end = start + whole.Sum;
+        if (whole.Clear && end <= 0x1p24 - 1.0) {
             return static_cast<float>(end / scale);
         }
     }
