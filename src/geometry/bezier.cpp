@@ -58,8 +58,8 @@ CurveSampleWeights MakeCurveSampleWeights() {
 // Keep it that way (or build this file with -ffp-contract=off). The loops are written with
 // intrinsics because GCC vectorises std::sqrt only without errno (-fno-math-errno).
 //
-// The AVX2 versions are picked at run time. Not on Windows: GCC there cannot align the stack for
-// spilled 32-byte registers.
+// The AVX2 and AVX-512 versions are picked at run time. Not on Windows: GCC there cannot align
+// the stack for spilled 32- and 64-byte registers.
 #if defined(__SSE2__)
 #if (defined(__GNUC__) || defined(__clang__)) && defined(__x86_64__) && !defined(_WIN32)
 #define RAILKIT_BEZIER_AVX2 1
@@ -288,10 +288,65 @@ RAILKIT_AVX2 RoundedStepSum SumRounded4(const double* step, std::size_t count, d
     return out;
 }
 
+// GCC 12's AVX-512 headers trip its own uninitialised-value warning (their "undefined" source
+// operand); the warning is about the header, not about this code.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wuninitialized"
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+
+// AVX-512 implies FMA to GCC, so a plain multiply and add could be fused here: the explicitly
+// rounded forms below are kept apart as written (round to nearest, the default mode).
+#define RAILKIT_AVX512 __attribute__((target("avx512f")))
+#define RAILKIT_NEAREST (_MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC)
+
+struct Axis8 {
+    __m512d A0, A1, A2, A3;
+};
+
+RAILKIT_AVX512 Axis8 Broadcast8(const double* a) {
+    return {_mm512_set1_pd(a[0]), _mm512_set1_pd(a[1]), _mm512_set1_pd(a[2]),
+            _mm512_set1_pd(a[3])};
+}
+
+RAILKIT_AVX512 void Blend8(__m512d w1, __m512d w0, __m512d w2, __m512d w3, const Axis8& a,
+                           float* out) {
+    __m512d sum = _mm512_mul_round_pd(w1, a.A1, RAILKIT_NEAREST);
+    sum = _mm512_add_round_pd(sum, _mm512_mul_round_pd(w0, a.A0, RAILKIT_NEAREST),
+                              RAILKIT_NEAREST);
+    sum = _mm512_add_round_pd(sum, _mm512_mul_round_pd(w2, a.A2, RAILKIT_NEAREST),
+                              RAILKIT_NEAREST);
+    sum = _mm512_add_round_pd(sum, _mm512_mul_round_pd(w3, a.A3, RAILKIT_NEAREST),
+                              RAILKIT_NEAREST);
+    _mm256_storeu_ps(out, _mm512_cvt_roundpd_ps(sum, RAILKIT_NEAREST));
+}
+
+RAILKIT_AVX512 void SamplePoints8(const CurveSampleWeights& w, const double* ax, const double* ay,
+                                  const double* az, float* x, float* y, float* z) {
+    const Axis8 bx = Broadcast8(ax), by = Broadcast8(ay), bz = Broadcast8(az);
+    for (std::size_t k = 0; k < kCurveSampleSlots; k += 8) {
+        const __m512d w1 = _mm512_loadu_pd(w.W1 + k), w0 = _mm512_loadu_pd(w.W0 + k);
+        const __m512d w2 = _mm512_loadu_pd(w.W2 + k), w3 = _mm512_loadu_pd(w.W3 + k);
+        Blend8(w1, w0, w2, w3, bx, x + k);
+        if (y != nullptr) Blend8(w1, w0, w2, w3, by, y + k);
+        Blend8(w1, w0, w2, w3, bz, z + k);
+    }
+}
+
+#undef RAILKIT_NEAREST
+#undef RAILKIT_AVX512
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 #undef RAILKIT_AVX2
 
 bool Wide(SampleKernel kernel) {
-    return kernel == SampleKernel::Best && __builtin_cpu_supports("avx2");
+    return kernel != SampleKernel::Baseline && __builtin_cpu_supports("avx2");
+}
+
+bool Widest(SampleKernel kernel) {
+    return kernel == SampleKernel::Best && __builtin_cpu_supports("avx512f");
 }
 
 #endif
@@ -305,6 +360,7 @@ void CurveSamplePoints(const CurveSampleWeights& w, const Vector3& p0, const Vec
     const double ay[4] = {p0.Y, p1.Y, p2.Y, p3.Y};
     const double az[4] = {p0.Z, p1.Z, p2.Z, p3.Z};
 #if defined(RAILKIT_BEZIER_AVX2)
+    if (Widest(kernel)) return SamplePoints8(w, ax, ay, az, x, y, z);
     if (Wide(kernel)) return SamplePoints4(w, ax, ay, az, x, y, z);
 #endif
     (void)kernel;

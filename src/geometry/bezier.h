@@ -61,10 +61,11 @@ struct CurveSampleWeights {
 // The weights of BezierWeightSteps(0.01f, 1.0f), the padding entries those of t = 0.
 CurveSampleWeights MakeCurveSampleWeights();
 
-// Which vector code the sampling kernels below use: the widest the processor runs, or the
-// baseline that every x86-64 processor runs (for tests of that code on a wider machine). Both
-// give the same results to the bit.
-enum class SampleKernel { Best, Baseline };
+// Which vector code the sampling kernels below use: the widest the processor runs (AVX-512 for
+// the curve points, AVX2 for the rest), AVX2 at most, or the baseline that every x86-64
+// processor runs. All give the same results to the bit; the narrower choices are there so that
+// tests can check that code on a wider machine.
+enum class SampleKernel { Best, Avx2, Baseline };
 
 // The kCurveSampleSlots points of the curve p0, p1, p2, p3 at the weights w, one coordinate per
 // array: (x[k], y[k], z[k]) is BezierPoint with the weights of entry k, to the bit. y may be null

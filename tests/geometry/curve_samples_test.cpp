@@ -106,10 +106,12 @@ TEST_P(CurveSamplesTest, RoundedStepSumsAreExactAndFlagNearHalves) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kernels, CurveSamplesTest,
-                         ::testing::Values(SampleKernel::Best, SampleKernel::Baseline),
+                         ::testing::Values(SampleKernel::Best, SampleKernel::Avx2,
+                                           SampleKernel::Baseline),
                          [](const ::testing::TestParamInfo<SampleKernel>& info) {
-                             return info.param == SampleKernel::Best ? std::string("Best")
-                                                                     : std::string("Baseline");
+                             return info.param == SampleKernel::Best   ? std::string("Best")
+                                    : info.param == SampleKernel::Avx2 ? std::string("Avx2")
+                                                                       : std::string("Baseline");
                          });
 
 }  // namespace
