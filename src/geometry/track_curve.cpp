@@ -19,8 +19,9 @@ constexpr std::size_t kBlockSteps = kBlockCurves * kCurveSamples;
 constexpr std::size_t kBlockRoom = kBlockSteps + kCurveSampleSlots;
 
 // The running distance is a float rounded after every step: d = float(d + step) with the sum in
-// double. Added up in double instead (no rounding to float), it drifts from the float value by
-// less than 2^-26 + 2^-52 per step while below 0.5. Starting from an exact float value at most
+// double. Added up in double instead, without the rounding to float, it drifts from the float
+// value by less than 2^-25 per step while below 0.5 (at most 2^-26 per rounding to float, plus a
+// few roundings of double sums below 1 at 2^-53 each). Starting from an exact float value at most
 // kBlockSteps steps back, a double sum at least this far from 0.5 therefore gives the same
 // threshold decision as the float chain; only sums within it need the float chain itself. The
 // double sum has a shorter dependency chain (one add instead of add and two conversions).
@@ -89,9 +90,9 @@ TrackCurve SampleTrackCurve(const track::TrackRecord& track) {
         PlanSteps(space.X.data(), space.Z.data(), space.Step.data(), steps);
 
         // The threshold walk: a double sum decides wherever it is clearly on one side of 0.5;
-        // near 0.5 the float chain is run from the last exactly known value. Four steps at a
-        // time while their sum cannot reach the threshold, so the sum waits for one add per four
-        // steps; one at a time otherwise.
+        // near 0.5 the float chain is run from the last exactly known value. Eight steps at a
+        // time while their sum cannot reach the threshold, so the sum waits for one add per eight
+        // steps; then four, then one at a time.
         const double* step = space.Step.data();
         std::size_t kept = 0;
         std::size_t runStart = 0;  // first step after the exactly known distance
@@ -113,14 +114,22 @@ TrackCurve SampleTrackCurve(const track::TrackRecord& track) {
             approx = 0.0;
             runStart = g + 1;
         };
+        constexpr double kBelow = kSpacing - kMargin;
         std::size_t g = 0;
-        for (; g + 4 <= steps; g += 4) {
-            const double next = approx + ((step[g] + step[g + 1]) + (step[g + 2] + step[g + 3]));
-            if (next < kSpacing - kMargin) {
+        for (; g + 8 <= steps; g += 8) {
+            const double* s = step + g;
+            const double firstHalf = (s[0] + s[1]) + (s[2] + s[3]);
+            const double next = approx + (firstHalf + ((s[4] + s[5]) + (s[6] + s[7])));
+            if (next < kBelow) {
                 approx = next;
                 continue;
             }
-            for (std::size_t h = g; h < g + 4; ++h) single(h);
+            std::size_t h = g;
+            if (approx + firstHalf < kBelow) {
+                approx += firstHalf;
+                h = g + 4;
+            }
+            for (; h < g + 8; ++h) single(h);
         }
         for (; g < steps; ++g) single(g);
         // The exact running distance at the end of the block.
@@ -128,6 +137,11 @@ TrackCurve SampleTrackCurve(const track::TrackRecord& track) {
 
         // The kept samples: plan coordinates from the block, heights worked out only for them
         // (the same sum as BezierPoint).
+        const std::size_t had = points.size();
+        points.resize(had + kept);
+        segments.resize(had + kept);
+        Vector3* const outPoints = points.data() + had;
+        std::int32_t* const outSegments = segments.data() + had;
         for (std::size_t n = 0; n < kept; ++n) {
             const std::size_t at = space.Kept[n];
             const std::size_t c = at / kCurveSamples, k = at % kCurveSamples;
@@ -139,8 +153,8 @@ TrackCurve SampleTrackCurve(const track::TrackRecord& track) {
             y += weights.W0[k] * from.Pos.Y;
             y += weights.W2[k] * to.CtrlIn.Y;
             y += weights.W3[k] * to.Pos.Y;
-            points.push_back({space.X[at + 1], static_cast<float>(y), space.Z[at + 1]});
-            segments.push_back(static_cast<std::int32_t>(i));
+            outPoints[n] = {space.X[at + 1], static_cast<float>(y), space.Z[at + 1]};
+            outSegments[n] = static_cast<std::int32_t>(i);
         }
         // The last sample of the block is the previous point of the next.
         space.X[0] = space.X[steps];
