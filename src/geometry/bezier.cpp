@@ -123,6 +123,17 @@ void PlanSteps2(const float* x, const float* z, double* step, std::size_t count)
     }
 }
 
+// Four at a time in float; two doubles stored per half.
+void RoughPlanSteps2(const float* x, const float* z, double* step, std::size_t count) {
+    for (std::size_t k = 0; k < count; k += 4) {
+        const __m128 dx = _mm_sub_ps(_mm_loadu_ps(x + k + 1), _mm_loadu_ps(x + k));
+        const __m128 dz = _mm_sub_ps(_mm_loadu_ps(z + k + 1), _mm_loadu_ps(z + k));
+        const __m128 root = _mm_sqrt_ps(_mm_add_ps(_mm_mul_ps(dz, dz), _mm_mul_ps(dx, dx)));
+        _mm_storeu_pd(step + k, _mm_cvtps_pd(root));
+        _mm_storeu_pd(step + k + 2, _mm_cvtps_pd(_mm_movehl_ps(root, root)));
+    }
+}
+
 void SpaceSteps2(const float* x, const float* y, const float* z, double* step,
                  std::size_t count) {
     for (std::size_t k = 0; k < count; k += 2) {
@@ -194,6 +205,13 @@ void SpaceSteps2(const float* x, const float* y, const float* z, double* step,
     }
 }
 
+void RoughPlanSteps2(const float* x, const float* z, double* step, std::size_t count) {
+    for (std::size_t k = 0; k < count; ++k) {
+        const float dx = x[k + 1] - x[k], dz = z[k + 1] - z[k];
+        step[k] = std::sqrt(dz * dz + dx * dx);
+    }
+}
+
 RoundedStepSum SumRounded2(const double* step, std::size_t count, double scale) {
     RoundedStepSum out;
     SumRoundedTail(step, 0, count, scale, out);
@@ -251,6 +269,18 @@ RAILKIT_AVX2 void PlanSteps4(const float* x, const float* z, double* step, std::
         const __m256d dx = Difference4(x + k), dz = Difference4(z + k);
         const __m256d sum = _mm256_add_pd(_mm256_mul_pd(dz, dz), _mm256_mul_pd(dx, dx));
         _mm256_storeu_pd(step + k, _mm256_sqrt_pd(sum));
+    }
+}
+
+RAILKIT_AVX2 void RoughPlanSteps4(const float* x, const float* z, double* step,
+                                  std::size_t count) {
+    for (std::size_t k = 0; k < count; k += 8) {
+        const __m256 dx = _mm256_sub_ps(_mm256_loadu_ps(x + k + 1), _mm256_loadu_ps(x + k));
+        const __m256 dz = _mm256_sub_ps(_mm256_loadu_ps(z + k + 1), _mm256_loadu_ps(z + k));
+        const __m256 root =
+            _mm256_sqrt_ps(_mm256_add_ps(_mm256_mul_ps(dz, dz), _mm256_mul_ps(dx, dx)));
+        _mm256_storeu_pd(step + k, _mm256_cvtps_pd(_mm256_castps256_ps128(root)));
+        _mm256_storeu_pd(step + k + 4, _mm256_cvtps_pd(_mm256_extractf128_ps(root, 1)));
     }
 }
 
@@ -374,6 +404,15 @@ void PlanSteps(const float* x, const float* z, double* step, std::size_t count,
 #endif
     (void)kernel;
     PlanSteps2(x, z, step, count);
+}
+
+void RoughPlanSteps(const float* x, const float* z, double* step, std::size_t count,
+                    SampleKernel kernel) {
+#if defined(RAILKIT_BEZIER_AVX2)
+    if (Wide(kernel)) return RoughPlanSteps4(x, z, step, count);
+#endif
+    (void)kernel;
+    RoughPlanSteps2(x, z, step, count);
 }
 
 void SpaceSteps(const float* x, const float* y, const float* z, double* step, std::size_t count,

@@ -74,15 +74,20 @@ void CurveSamplePoints(const CurveSampleWeights& w, const Vector3& p0, const Vec
                        const Vector3& p2, const Vector3& p3, float* x, float* y, float* z,
                        SampleKernel kernel = SampleKernel::Best);
 
-// Entries that PlanSteps and SpaceSteps may write beyond count (they work in whole groups of
-// this many), and read beyond count + 1.
-inline constexpr std::size_t kStepSlack = 3;
+// Entries that the step kernels below may write beyond count (they work in whole groups of up to
+// this many plus one), and read beyond count + 1.
+inline constexpr std::size_t kStepSlack = 7;
 
 // The plan-view distances between consecutive points: step[k] = sqrt(dz * dz + dx * dx) in
 // double with dx = x[k + 1] - x[k], dz = z[k + 1] - z[k], for k < count (and up to kStepSlack
 // more; x and z must hold count + 1 + kStepSlack entries).
 void PlanSteps(const float* x, const float* z, double* step, std::size_t count,
                SampleKernel kernel = SampleKernel::Best);
+
+// PlanSteps worked out in float: within step * 2^-21 (plus 2^-60) of the double value, the same
+// where that is infinite or not a number. For decisions that allow for that error.
+void RoughPlanSteps(const float* x, const float* z, double* step, std::size_t count,
+                    SampleKernel kernel = SampleKernel::Best);
 
 // The distances in space between consecutive points: step[k] = sqrt(dx * dx + dy * dy + dz * dz)
 // in double, summed in that order, for k < count (and up to kStepSlack more, as PlanSteps).

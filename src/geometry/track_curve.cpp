@@ -21,15 +21,23 @@ constexpr std::size_t kBlockRoom = kBlockSteps + kCurveSampleSlots;
 // The running distance is a float rounded after every step: d = float(d + step) with the sum in
 // double. Added up in double instead, without the rounding to float, it drifts from the float
 // value by less than 2^-25 per step while below 0.5 (at most 2^-26 per rounding to float, plus a
-// few roundings of double sums below 1 at 2^-53 each). Starting from an exact float value at most
-// kBlockSteps steps back, a double sum at least this far from 0.5 therefore gives the same
-// threshold decision as the float chain; only sums within it need the float chain itself. The
-// double sum has a shorter dependency chain (one add instead of add and two conversions).
-constexpr double kMargin = (kBlockSteps + 2) * 0x1p-25;
+// few roundings of double sums below 1 at 2^-53 each). The steps themselves are added as worked
+// out in float (RoughPlanSteps), which adds at most 2^-21 of the sum (below 0.5, or far above it
+// where the decision is clear) and 2^-60 per step. Starting from an exact float value at most
+// kBlockSteps steps back, a sum at least kMargin from 0.5 therefore gives the same threshold
+// decision as the float chain; only sums within it need the float chain itself, run with the
+// exact double steps. The double sum has a shorter dependency chain (one add instead of an add
+// and two conversions), and float square roots are several times faster than double ones.
+constexpr double kMargin = (kBlockSteps + 2) * 0x1p-25 + 0x1p-20;
 
-// The running distance after steps [from, to) starting at d, rounded to float after each step.
-float ExactDistance(float d, const double* steps, std::size_t from, std::size_t to) {
-    for (std::size_t h = from; h < to; ++h) d = static_cast<float>(d + steps[h]);
+// The running distance after steps [from, to) starting at d, rounded to float after each step;
+// step h runs from (x[h], z[h]) to (x[h + 1], z[h + 1]), its length the square root in double.
+float ExactDistance(float d, const float* x, const float* z, std::size_t from, std::size_t to) {
+    for (std::size_t h = from; h < to; ++h) {
+        const double dx = static_cast<double>(x[h + 1]) - x[h];
+        const double dz = static_cast<double>(z[h + 1]) - z[h];
+        d = static_cast<float>(d + std::sqrt(dz * dz + dx * dx));
+    }
     return d;
 }
 
@@ -40,7 +48,7 @@ struct BlockSpace {
     // the next curve overwrites the padding.
     std::vector<float> X = std::vector<float>(1 + kBlockRoom);
     std::vector<float> Z = std::vector<float>(1 + kBlockRoom);
-    // Horizontal distance from sample k - 1 to sample k, at index k.
+    // Horizontal distance from sample k - 1 to sample k, at index k, worked out in float.
     std::vector<double> Step = std::vector<double>(kBlockRoom);
     // Block indices of the kept samples.
     std::vector<std::size_t> Kept = std::vector<std::size_t>(kBlockSteps);
@@ -87,13 +95,15 @@ TrackCurve SampleTrackCurve(const track::TrackRecord& track) {
             CurveSamplePoints(weights, from.Pos, from.CtrlOut, to.CtrlIn, to.Pos, &space.X[at],
                               nullptr, &space.Z[at]);
         }
-        PlanSteps(space.X.data(), space.Z.data(), space.Step.data(), steps);
+        RoughPlanSteps(space.X.data(), space.Z.data(), space.Step.data(), steps);
 
         // The threshold walk: a double sum decides wherever it is clearly on one side of 0.5;
         // near 0.5 the float chain is run from the last exactly known value. Eight steps at a
         // time while their sum cannot reach the threshold, so the sum waits for one add per eight
         // steps; then four, then one at a time.
         const double* step = space.Step.data();
+        const float* x = space.X.data();
+        const float* z = space.Z.data();
         std::size_t kept = 0;
         std::size_t runStart = 0;  // first step after the exactly known distance
         double approx = distance;
@@ -101,7 +111,7 @@ TrackCurve SampleTrackCurve(const track::TrackRecord& track) {
             approx += step[g];
             if (!(approx >= kSpacing - kMargin)) return;  // also a distance that is not a number
             if (approx < kSpacing + kMargin) {
-                const float exact = ExactDistance(distance, step, runStart, g + 1);
+                const float exact = ExactDistance(distance, x, z, runStart, g + 1);
                 if (!(exact >= kSpacing)) {
                     distance = exact;
                     approx = exact;
@@ -133,7 +143,7 @@ TrackCurve SampleTrackCurve(const track::TrackRecord& track) {
         }
         for (; g < steps; ++g) single(g);
         // The exact running distance at the end of the block.
-        distance = ExactDistance(distance, step, runStart, steps);
+        distance = ExactDistance(distance, x, z, runStart, steps);
 
         // The kept samples: plan coordinates from the block, heights worked out only for them
         // (the same sum as BezierPoint).

@@ -74,6 +74,34 @@ TEST_P(CurveSamplesTest, StepsEqualTheFormula) {
     }
 }
 
+// The float steps stay within their stated error of the double ones, down to steps that
+// underflow in float and up to ones that overflow; undefined where the double step is.
+TEST_P(CurveSamplesTest, RoughPlanStepsStayWithinTheirBound) {
+    testing::TrackRandom r(80);
+    for (std::size_t count : {1u, 7u, 8u, 9u, 2020u}) {
+        std::vector<float> x(count + 1 + kStepSlack), z(x.size());
+        for (std::size_t k = 0; k < x.size(); ++k) {
+            const double scale = std::pow(10.0, r.Uniform(-25.0, 25.0));
+            x[k] = static_cast<float>(r.Uniform(-scale, scale));
+            z[k] = r.Chance(0.1) ? (k > 0 ? z[k - 1] : 0.0f) : static_cast<float>(r.Uniform(-1, 1));
+            if (r.Chance(0.01)) x[k] = r.Chance(0.5) ? INFINITY : NAN;
+        }
+        std::vector<double> exact(count + kStepSlack), rough(count + kStepSlack);
+        PlanSteps(x.data(), z.data(), exact.data(), count, GetParam());
+        RoughPlanSteps(x.data(), z.data(), rough.data(), count, GetParam());
+        for (std::size_t k = 0; k < count; ++k) {
+            if (std::isnan(exact[k]) || std::isinf(exact[k])) {
+                EXPECT_EQ(Bits(rough[k]), Bits(exact[k])) << count << " " << k;
+            } else if (std::isinf(rough[k])) {
+                EXPECT_GT(exact[k], 1e19) << count << " " << k;  // overflowed in float only
+            } else {
+                EXPECT_LE(std::fabs(rough[k] - exact[k]), exact[k] * 0x1p-21 + 0x1p-60)
+                    << count << " " << k << " " << exact[k];
+            }
+        }
+    }
+}
+
 // Whole-number sums: exact, and Clear false exactly when some scaled step is within 2^-28 of a
 // half, or not a number.
 TEST_P(CurveSamplesTest, RoundedStepSumsAreExactAndFlagNearHalves) {
