@@ -134,8 +134,7 @@ void RoughPlanSteps2(const float* x, const float* z, double* step, std::size_t c
     }
 }
 
-void SpaceSteps2(const float* x, const float* y, const float* z, double* step,
-                 std::size_t count) {
+void SpaceSteps2(const float* x, const float* y, const float* z, double* step, std::size_t count) {
     for (std::size_t k = 0; k < count; k += 2) {
         const __m128d dx = Difference2(x + k), dy = Difference2(y + k), dz = Difference2(z + k);
         const __m128d sum =
@@ -195,8 +194,7 @@ void PlanSteps2(const float* x, const float* z, double* step, std::size_t count)
     }
 }
 
-void SpaceSteps2(const float* x, const float* y, const float* z, double* step,
-                 std::size_t count) {
+void SpaceSteps2(const float* x, const float* y, const float* z, double* step, std::size_t count) {
     for (std::size_t k = 0; k < count; ++k) {
         const double dx = static_cast<double>(x[k + 1]) - x[k];
         const double dy = static_cast<double>(y[k + 1]) - y[k];
@@ -234,8 +232,7 @@ struct Axis4 {
 };
 
 RAILKIT_AVX2 Axis4 Broadcast4(const double* a) {
-    return {_mm256_set1_pd(a[0]), _mm256_set1_pd(a[1]), _mm256_set1_pd(a[2]),
-            _mm256_set1_pd(a[3])};
+    return {_mm256_set1_pd(a[0]), _mm256_set1_pd(a[1]), _mm256_set1_pd(a[2]), _mm256_set1_pd(a[3])};
 }
 
 RAILKIT_AVX2 void Blend4(__m256d w1, __m256d w0, __m256d w2, __m256d w3, const Axis4& a,
@@ -272,8 +269,7 @@ RAILKIT_AVX2 void PlanSteps4(const float* x, const float* z, double* step, std::
     }
 }
 
-RAILKIT_AVX2 void RoughPlanSteps4(const float* x, const float* z, double* step,
-                                  std::size_t count) {
+RAILKIT_AVX2 void RoughPlanSteps4(const float* x, const float* z, double* step, std::size_t count) {
     for (std::size_t k = 0; k < count; k += 8) {
         const __m256 dx = _mm256_sub_ps(_mm256_loadu_ps(x + k + 1), _mm256_loadu_ps(x + k));
         const __m256 dz = _mm256_sub_ps(_mm256_loadu_ps(z + k + 1), _mm256_loadu_ps(z + k));
@@ -336,19 +332,15 @@ struct Axis8 {
 };
 
 RAILKIT_AVX512 Axis8 Broadcast8(const double* a) {
-    return {_mm512_set1_pd(a[0]), _mm512_set1_pd(a[1]), _mm512_set1_pd(a[2]),
-            _mm512_set1_pd(a[3])};
+    return {_mm512_set1_pd(a[0]), _mm512_set1_pd(a[1]), _mm512_set1_pd(a[2]), _mm512_set1_pd(a[3])};
 }
 
 RAILKIT_AVX512 void Blend8(__m512d w1, __m512d w0, __m512d w2, __m512d w3, const Axis8& a,
                            float* out) {
     __m512d sum = _mm512_mul_round_pd(w1, a.A1, RAILKIT_NEAREST);
-    sum = _mm512_add_round_pd(sum, _mm512_mul_round_pd(w0, a.A0, RAILKIT_NEAREST),
-                              RAILKIT_NEAREST);
-    sum = _mm512_add_round_pd(sum, _mm512_mul_round_pd(w2, a.A2, RAILKIT_NEAREST),
-                              RAILKIT_NEAREST);
-    sum = _mm512_add_round_pd(sum, _mm512_mul_round_pd(w3, a.A3, RAILKIT_NEAREST),
-                              RAILKIT_NEAREST);
+    sum = _mm512_add_round_pd(sum, _mm512_mul_round_pd(w0, a.A0, RAILKIT_NEAREST), RAILKIT_NEAREST);
+    sum = _mm512_add_round_pd(sum, _mm512_mul_round_pd(w2, a.A2, RAILKIT_NEAREST), RAILKIT_NEAREST);
+    sum = _mm512_add_round_pd(sum, _mm512_mul_round_pd(w3, a.A3, RAILKIT_NEAREST), RAILKIT_NEAREST);
     _mm256_storeu_ps(out, _mm512_cvt_roundpd_ps(sum, RAILKIT_NEAREST));
 }
 

@@ -18,7 +18,8 @@ std::uint64_t Bits(double d) { return std::bit_cast<std::uint64_t>(d); }
 // Control points of every size, from millimetres to the far edge of a park.
 Vector3 RandomPoint(testing::TrackRandom& r) {
     const double scale = std::pow(10.0, r.Uniform(-3.0, 4.5));
-    return {static_cast<float>(r.Uniform(-scale, scale)), static_cast<float>(r.Uniform(-scale, scale)),
+    return {static_cast<float>(r.Uniform(-scale, scale)),
+            static_cast<float>(r.Uniform(-scale, scale)),
             static_cast<float>(r.Uniform(-scale, scale))};
 }
 

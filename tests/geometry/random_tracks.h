@@ -69,7 +69,8 @@ inline track::TrackRecord MakeRandomTrack(std::uint32_t index) {
             n.CtrlOut = {static_cast<float>(x + c + r.Uniform(-wobble, wobble)),
                          static_cast<float>(y + r.Uniform(-0.2, 0.2) * gap),
                          static_cast<float>(z + s)};
-            n.CtrlIn = {static_cast<float>(x - c), static_cast<float>(y - r.Uniform(-0.2, 0.2) * gap),
+            n.CtrlIn = {static_cast<float>(x - c),
+                        static_cast<float>(y - r.Uniform(-0.2, 0.2) * gap),
                         static_cast<float>(z - s + r.Uniform(-wobble, wobble))};
         }
         t.Nodes.push_back(n);
