@@ -32,35 +32,44 @@ class SilentDialogs : public railkit::shell::DialogService {
     void OpenUrl(const std::string&) override {}
 };
 
-void BM_OpenLargeTrackToDrawnWindow(benchmark::State& state) {
-    QTemporaryDir folder;
-    const std::string path = QDir(folder.path()).filePath("Large.nltrack").toStdString();
-    railkit::track::TrackRecord large = railkit::testing::MakeLargeTrack();
-    if (!railkit::track::WriteTrackFile(path, large)) {
-        state.SkipWithError("could not write the large track");
-        return;
-    }
+// The large generated track written to a temporary file, and a window with silent dialogs and a
+// registry of its own.
+struct LargeTrackWindow {
+    QTemporaryDir Folder;
+    std::string Path = QDir(Folder.path()).filePath("Large.nltrack").toStdString();
+    railkit::track::TrackRecord Track = railkit::testing::MakeLargeTrack();
+    SilentDialogs Dialogs;
+    railkit::install::MemoryRegistry Registry;
+    railkit::install::IdentityPathMapper Paths;
+    railkit::shell::ShellServices Services{&Dialogs, &Registry, &Paths,
+                                           Folder.path().toStdString() + "/"};
+    railkit::shell::MainWindow Window{Services};
 
-    SilentDialogs dialogs;
-    railkit::install::MemoryRegistry registry;
-    railkit::install::IdentityPathMapper paths;
-    railkit::shell::ShellServices services{&dialogs, &registry, &paths,
-                                           folder.path().toStdString() + "/"};
-    railkit::shell::MainWindow window(services);
-    window.StartUp({});
-    window.show();
+    // Writes the track; false (and the benchmark skipped) when that fails.
+    bool Write(benchmark::State& state) {
+        if (railkit::track::WriteTrackFile(Path, Track)) return true;
+        state.SkipWithError("could not write the large track");
+        return false;
+    }
+};
+
+void BM_OpenLargeTrackToDrawnWindow(benchmark::State& state) {
+    LargeTrackWindow f;
+    if (!f.Write(state)) return;
+    f.Window.StartUp({});
+    f.Window.show();
     QApplication::processEvents();
 
     for (auto _ : state) {
-        if (!window.OpenDocument(path)) {
+        if (!f.Window.OpenDocument(f.Path)) {
             state.SkipWithError("open failed");
             return;
         }
-        window.ShowTab(3);  // the Move page shows both previews
-        const QPixmap drawn = window.grab();
+        f.Window.ShowTab(3);  // the Move page shows both previews
+        const QPixmap drawn = f.Window.grab();
         benchmark::DoNotOptimize(drawn.cacheKey());
     }
-    state.counters["nodes"] = large.NodeCount;
+    state.counters["nodes"] = f.Track.NodeCount;
 }
 BENCHMARK(BM_OpenLargeTrackToDrawnWindow)
     ->Unit(benchmark::kMillisecond)
@@ -70,28 +79,17 @@ BENCHMARK(BM_OpenLargeTrackToDrawnWindow)
 // The window's part alone: the refresh of every track page (which runs the core's sampling,
 // drawing and report), and painting the whole window.
 void BM_WindowSteps(benchmark::State& state) {
-    QTemporaryDir folder;
-    const std::string path = QDir(folder.path()).filePath("Large.nltrack").toStdString();
-    railkit::track::TrackRecord large = railkit::testing::MakeLargeTrack();
-    if (!railkit::track::WriteTrackFile(path, large)) {
-        state.SkipWithError("could not write the large track");
-        return;
-    }
-    SilentDialogs dialogs;
-    railkit::install::MemoryRegistry registry;
-    railkit::install::IdentityPathMapper paths;
-    railkit::shell::ShellServices services{&dialogs, &registry, &paths,
-                                           folder.path().toStdString() + "/"};
-    railkit::shell::MainWindow window(services);
-    window.StartUp({QString::fromStdString(path)});
-    window.ShowTab(3);
-    window.show();
+    LargeTrackWindow f;
+    if (!f.Write(state)) return;
+    f.Window.StartUp({QString::fromStdString(f.Path)});
+    f.Window.ShowTab(3);
+    f.Window.show();
     QApplication::processEvents();
     for (auto _ : state) {
         if (state.range(0) == 0) {
-            window.RefreshTrackPages();
+            f.Window.RefreshTrackPages();
         } else {
-            const QPixmap drawn = window.grab();
+            const QPixmap drawn = f.Window.grab();
             benchmark::DoNotOptimize(drawn.cacheKey());
         }
     }
@@ -109,13 +107,10 @@ BENCHMARK(BM_WindowSteps)
 enum Stage { kRead, kSample, kDraw, kOverview };
 
 void BM_OpenStage(benchmark::State& state) {
-    QTemporaryDir folder;
-    const std::string path = QDir(folder.path()).filePath("Large.nltrack").toStdString();
-    railkit::track::TrackRecord track = railkit::testing::MakeLargeTrack();
-    if (!railkit::track::WriteTrackFile(path, track)) {
-        state.SkipWithError("could not write the large track");
-        return;
-    }
+    LargeTrackWindow f;
+    if (!f.Write(state)) return;
+    railkit::track::TrackRecord& track = f.Track;
+    const std::string& path = f.Path;
     const railkit::geometry::TrackCurve curve = railkit::geometry::SampleTrackCurve(track);
     for (auto _ : state) {
         switch (state.range(0)) {
