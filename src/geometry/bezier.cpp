@@ -363,11 +363,15 @@ RAILKIT_AVX512 void SamplePoints8(const CurveSampleWeights& w, const double* ax,
 #endif
 #undef RAILKIT_AVX2
 
+// __builtin_cpu_init does nothing once the processor has been asked; it matters only for a call
+// from a static constructor that runs before the runtime's own.
 bool Wide(SampleKernel kernel) {
+    __builtin_cpu_init();
     return kernel != SampleKernel::Baseline && __builtin_cpu_supports("avx2");
 }
 
 bool Widest(SampleKernel kernel) {
+    __builtin_cpu_init();
     return kernel == SampleKernel::Best && __builtin_cpu_supports("avx512f");
 }
 
