@@ -1,6 +1,6 @@
 #include "tools/track/move_track.h"
 
-#include "tools/track/used_count.h"
+#include "tools/track/track_points.h"
 
 namespace railkit::tools {
 namespace {
@@ -14,17 +14,7 @@ void Shift(Vector3& p, const Vector3& offset) {
 }  // namespace
 
 void MoveTrack(track::TrackRecord& track, const Vector3& offset, bool withSupports) {
-    const std::size_t nodes = UsedCount(track.NodeCount, track.Nodes);
-    for (std::size_t i = 0; i < nodes; ++i) {
-        Shift(track.Nodes[i].Pos, offset);
-        Shift(track.Nodes[i].CtrlIn, offset);
-        Shift(track.Nodes[i].CtrlOut, offset);
-    }
-    if (!withSupports) return;
-    const std::size_t free = UsedCount(track.FreeNodeCount, track.FreeNodes);
-    for (std::size_t i = 0; i < free; ++i) Shift(track.FreeNodes[i], offset);
-    const std::size_t fund = UsedCount(track.FundNodeCount, track.FundNodes);
-    for (std::size_t i = 0; i < fund; ++i) Shift(track.FundNodes[i].Pos, offset);
+    ForEachTrackPoint(track, withSupports, [&offset](Vector3& p) { Shift(p, offset); });
 }
 
 }  // namespace railkit::tools
