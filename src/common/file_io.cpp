@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <new>
 #include <random>
 
 #ifdef _WIN32
@@ -365,7 +366,12 @@ bool ReadInto(const std::string& path, std::string* error, std::string_view tag,
         }
         have = tag.size();
     }
-    std::uint8_t* target = allocate(total);
+    std::uint8_t* target = nullptr;
+    try {
+        target = allocate(total);
+    } catch (const std::bad_alloc&) {
+        return fail(Quoted(path) + " is too large to read (" + std::to_string(total) + " bytes).");
+    }
     std::copy(head, head + have, target);
     if (!ReadAll(file.H, target + have, total - have)) {
         return fail("Cannot read " + Quoted(path) + ".");
@@ -543,7 +549,12 @@ bool ReadInto(const std::string& path, std::string* error, std::string_view tag,
         }
         have = tag.size();
     }
-    std::uint8_t* target = allocate(total);
+    std::uint8_t* target = nullptr;
+    try {
+        target = allocate(total);
+    } catch (const std::bad_alloc&) {
+        return fail(Quoted(path) + " is too large to read (" + std::to_string(total) + " bytes).");
+    }
     std::copy(head, head + have, target);
     if (!ReadAll(file.Fd, target + have, total - have)) {
         return fail("Cannot read " + Quoted(path) + ".");
