@@ -176,7 +176,8 @@ TEST(FileIo, AHugeFileWithTheWrongTagIsNotRead) {
     ASSERT_TRUE(WriteFileAtomic(path, std::string("RIFF")));
     std::error_code ec;
     fs::resize_file(dir.Path() / "huge.nltrack", std::uint64_t{1} << 42, ec);  // 4 TiB
-    if (ec) GTEST_SKIP() << "this file system holds no sparse 4 TiB file: " << ec.message();
+    if (ec) fs::resize_file(dir.Path() / "huge.nltrack", std::uint64_t{1} << 36, ec);  // 64 GiB
+    if (ec) GTEST_SKIP() << "this file system holds no sparse 64 GiB file: " << ec.message();
     FileBytes file;
     std::string error;
     EXPECT_FALSE(file.Load(path, &error, "NLIM"));

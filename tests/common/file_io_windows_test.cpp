@@ -1,0 +1,130 @@
+// Saving and reading on Windows: names through the wide API, the read-only attribute, kept
+// attributes and device names.
+#ifdef _WIN32
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "common/file_io.h"
+#include "tests/support/chunk_builder.h"
+
+namespace railkit::common {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The names in dir exactly as Windows stores them, in UTF-16.
+std::vector<std::wstring> WideNamesIn(const fs::path& dir) {
+    std::vector<std::wstring> names;
+    WIN32_FIND_DATAW found{};
+    HANDLE search = FindFirstFileW((dir / L"*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return names;
+    do {
+        const std::wstring name = found.cFileName;
+        if (name != L"." && name != L"..") names.push_back(name);
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::string Content(const std::string& path) {
+    std::vector<std::uint8_t> bytes;
+    if (!ReadWholeFile(path, bytes, nullptr)) return "<unreadable>";
+    return std::string(bytes.begin(), bytes.end());
+}
+
+// The names are stored as the user wrote them, not as their bytes read in the ANSI code page.
+TEST(FileIoWindows, NamesReachTheFileSystemAsUtf16) {
+    struct Case {
+        std::string Utf8;
+        std::wstring Utf16;
+    };
+    const Case cases[] = {
+        {"Caf\xC3\xA9 \xE2\x80\x93 \xE2\x82\xAC.nltrack", L"Caf\u00E9 \u2013 \u20AC.nltrack"},
+        {"\xD0\x90\xD0\xBC\xD0\xB5\xD1\x80\xD0\xB8\xD0\xBA\xD0\xB0.nlelem",
+         L"\u0410\u043C\u0435\u0440\u0438\u043A\u0430.nlelem"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Utf8);
+        testing::TempDir dir;
+        const std::string path = Utf8FromPath(dir.Path()) + "\\" + c.Utf8;
+        const Status saved = WriteFileAtomic(path, std::string("bytes"));
+        ASSERT_TRUE(saved) << saved.Error;
+        EXPECT_EQ(WideNamesIn(dir.Path()), std::vector<std::wstring>{c.Utf16});
+        EXPECT_EQ(Content(path), "bytes");
+        EXPECT_EQ(FileSize(path), 5u);
+        EXPECT_EQ(PathFromUtf8(path), dir.Path() / c.Utf16);
+        // A file made by another program under the wide name is found under the UTF-8 one.
+        const std::wstring other = (dir.Path() / (L"x" + c.Utf16)).wstring();
+        HANDLE h = CreateFileW(other.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                               FILE_ATTRIBUTE_NORMAL, nullptr);
+        ASSERT_NE(h, INVALID_HANDLE_VALUE);
+        DWORD written = 0;
+        WriteFile(h, "ELEM", 4, &written, nullptr);
+        CloseHandle(h);
+        const std::string otherUtf8 = Utf8FromPath(dir.Path()) + "\\x" + c.Utf8;
+        EXPECT_TRUE(FileExists(otherUtf8));
+        FileBytes file;
+        std::string error;
+        EXPECT_TRUE(file.Load(otherUtf8, &error, "ELEM")) << error;
+        EXPECT_EQ(file.Size(), 4u);
+    }
+}
+
+TEST(FileIoWindows, TextThatIsNotUtf8IsRefusedAsAName) {
+    testing::TempDir dir;
+    const std::string path = Utf8FromPath(dir.Path()) + "\\Caf\xE9.nltrack";  // Windows-1252
+    const Status status = WriteFileAtomic(path, std::string("x"));
+    EXPECT_FALSE(status);
+    EXPECT_NE(status.Error.find("is not a valid file name"), std::string::npos) << status.Error;
+    EXPECT_TRUE(WideNamesIn(dir.Path()).empty());
+}
+
+TEST(FileIoWindows, TheReadOnlyAttributeRefusesTheSave) {
+    testing::TempDir dir;
+    const std::string path = dir.File("ro.nltrack");
+    ASSERT_TRUE(WriteFileAtomic(path, std::string("old")));
+    const std::wstring wide = PathFromUtf8(path).wstring();
+    ASSERT_TRUE(SetFileAttributesW(wide.c_str(), FILE_ATTRIBUTE_READONLY));
+    const Status status = WriteFileAtomic(path, std::string("new"));
+    EXPECT_FALSE(status);
+    EXPECT_EQ(status.Error, "\"" + path + "\" is read-only.");
+    EXPECT_EQ(Content(path), "old");
+    EXPECT_EQ(WideNamesIn(dir.Path()), std::vector<std::wstring>{L"ro.nltrack"});
+    SetFileAttributesW(wide.c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+TEST(FileIoWindows, HiddenAndArchiveAttributesAreKept) {
+    testing::TempDir dir;
+    const std::string path = dir.File("h.nltrack");
+    ASSERT_TRUE(WriteFileAtomic(path, std::string("old")));
+    const std::wstring wide = PathFromUtf8(path).wstring();
+    ASSERT_TRUE(SetFileAttributesW(wide.c_str(), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE));
+    const Status status = WriteFileAtomic(path, std::string("new"));
+    ASSERT_TRUE(status) << status.Error;
+    EXPECT_EQ(Content(path), "new");
+    const DWORD attributes = GetFileAttributesW(wide.c_str());
+    EXPECT_TRUE(attributes & FILE_ATTRIBUTE_HIDDEN);
+    EXPECT_FALSE(attributes & FILE_ATTRIBUTE_READONLY);
+    EXPECT_EQ(WideNamesIn(dir.Path()), std::vector<std::wstring>{L"h.nltrack"});
+}
+
+TEST(FileIoWindows, DevicesAreNotRegularFiles) {
+    std::vector<std::uint8_t> bytes;
+    std::string error;
+    EXPECT_FALSE(ReadWholeFile("NUL", bytes, &error));
+    EXPECT_EQ(error, "\"NUL\" is not a regular file.");
+    const Status status = WriteFileAtomic("NUL", std::string("x"));
+    EXPECT_FALSE(status);
+    EXPECT_EQ(status.Error, "\"NUL\" is not a regular file.");
+    EXPECT_FALSE(FileExists("NUL"));
+}
+
+}  // namespace
+}  // namespace railkit::common
+
+#endif
