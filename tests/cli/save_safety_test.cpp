@@ -236,14 +236,18 @@ TEST(CliSaveSafety, ASignalDuringTheSaveLeavesNoTemporaryFile) {
             ASSERT_EQ(posix_spawn(&pid, kCli.c_str(), &actions, nullptr, argv.data(), environ), 0);
             posix_spawn_file_actions_destroy(&actions);
             bool seen = false;
-            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-            while (!seen && std::chrono::steady_clock::now() < deadline) {
-                seen = HasTemporary(dir.Path());
-                if (!seen) std::this_thread::sleep_for(std::chrono::microseconds(100));
-            }
-            ::kill(pid, signal);
+            bool ended = false;
             int status = 0;
-            ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+            while (!seen && !ended && std::chrono::steady_clock::now() < deadline) {
+                seen = HasTemporary(dir.Path());
+                ended = !seen && ::waitpid(pid, &status, WNOHANG) == pid;
+                if (!seen && !ended) std::this_thread::sleep_for(std::chrono::microseconds(100));
+            }
+            if (!ended) {
+                ::kill(pid, signal);
+                ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+            }
             interrupted = seen && WIFSIGNALED(status);
             if (WIFSIGNALED(status)) {
                 EXPECT_EQ(WTERMSIG(status), signal);
