@@ -37,6 +37,87 @@ std::string Content(const std::string& path) {
     return std::string(bytes.begin(), bytes.end());
 }
 
+// A Ctrl+C in the console during a save. Windows sends console events to every process of a
+// console, so the test runs in a console of its own: this program, started again with
+// RAILKIT_SAVE_TEST=middle in a new console, starts it once more as a saver (which saves for
+// ever into RAILKIT_SAVE_TEST_DIR), waits until a save is under way, sends Ctrl+C to its
+// console and reports by its exit code: 0 the saver ended, 2 no save was seen, 3 the saver did
+// not end, 4 the event could not be sent.
+constexpr std::size_t kSaverBytes = 16u << 20;
+
+bool HasTemporary(const std::wstring& dir) {
+    WIN32_FIND_DATAW found{};
+    HANDLE search = FindFirstFileW((dir + L"\\.rk*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return false;
+    FindClose(search);
+    return true;
+}
+
+std::wstring Variable(const wchar_t* name) {
+    wchar_t value[1024];
+    const DWORD n = GetEnvironmentVariableW(name, value, 1024);
+    return n > 0 && n < 1024 ? std::wstring(value, n) : std::wstring();
+}
+
+HANDLE StartSelf(DWORD flags) {
+    wchar_t exe[MAX_PATH];
+    GetModuleFileNameW(nullptr, exe, MAX_PATH);
+    std::wstring line = L"\"" + std::wstring(exe) + L"\" --gtest_list_tests";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessW(exe, line.data(), nullptr, nullptr, FALSE, flags, nullptr, nullptr,
+                        &startup, &process)) {
+        return nullptr;
+    }
+    CloseHandle(process.hThread);
+    return process.hProcess;
+}
+
+BOOL WINAPI IgnoreControl(DWORD) { return TRUE; }
+
+[[noreturn]] void RunSaver(const std::wstring& dir) {
+    const std::string path = Utf8FromPath(std::filesystem::path(dir) / L"t.nltrack");
+    std::string bytes(kSaverBytes, 'b');
+    for (;;) {
+        bytes.assign(kSaverBytes, bytes[0] == 'z' ? 'b' : static_cast<char>(bytes[0] + 1));
+        if (!WriteFileAtomic(path, bytes)) ExitProcess(5);
+    }
+}
+
+[[noreturn]] void RunMiddle(const std::wstring& dir) {
+    SetConsoleCtrlHandler(IgnoreControl, TRUE);
+    SetEnvironmentVariableW(L"RAILKIT_SAVE_TEST", L"saver");
+    HANDLE saver = StartSelf(0);
+    if (!saver) ExitProcess(6);
+    bool seen = false;
+    for (int i = 0; i < 20000 && !seen; ++i) {
+        seen = HasTemporary(dir);
+        if (!seen) Sleep(1);
+    }
+    if (!seen) {
+        TerminateProcess(saver, 1);
+        ExitProcess(2);
+    }
+    if (!GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0)) {
+        TerminateProcess(saver, 1);
+        ExitProcess(4);
+    }
+    if (WaitForSingleObject(saver, 20000) != WAIT_OBJECT_0) {
+        TerminateProcess(saver, 1);
+        ExitProcess(3);
+    }
+    ExitProcess(0);
+}
+
+// Runs before the tests: a process started by the interruption test does its part and ends.
+const bool kStartedAsHelper = [] {
+    const std::wstring mode = Variable(L"RAILKIT_SAVE_TEST");
+    if (mode == L"saver") RunSaver(Variable(L"RAILKIT_SAVE_TEST_DIR"));
+    if (mode == L"middle") RunMiddle(Variable(L"RAILKIT_SAVE_TEST_DIR"));
+    return false;
+}();
+
 // The names are stored as the user wrote them, not as their bytes read in the ANSI code page.
 TEST(FileIoWindows, NamesReachTheFileSystemAsUtf16) {
     struct Case {
@@ -122,6 +203,28 @@ TEST(FileIoWindows, DevicesAreNotRegularFiles) {
     EXPECT_FALSE(status);
     EXPECT_EQ(status.Error, "\"NUL\" is not a regular file.");
     EXPECT_FALSE(FileExists("NUL"));
+}
+
+TEST(FileIoWindows, CtrlCDuringASaveLeavesNoTemporaryFile) {
+    testing::TempDir dir;
+    const std::string path = dir.File("t.nltrack");
+    ASSERT_TRUE(WriteFileAtomic(path, std::string(kSaverBytes, 'a')));
+    SetEnvironmentVariableW(L"RAILKIT_SAVE_TEST", L"middle");
+    SetEnvironmentVariableW(L"RAILKIT_SAVE_TEST_DIR", dir.Path().wstring().c_str());
+    HANDLE middle = StartSelf(CREATE_NEW_CONSOLE);
+    SetEnvironmentVariableW(L"RAILKIT_SAVE_TEST", nullptr);
+    SetEnvironmentVariableW(L"RAILKIT_SAVE_TEST_DIR", nullptr);
+    ASSERT_NE(middle, nullptr);
+    ASSERT_EQ(WaitForSingleObject(middle, 60000), WAIT_OBJECT_0);
+    DWORD code = 1;
+    GetExitCodeProcess(middle, &code);
+    CloseHandle(middle);
+    if (code == 4) GTEST_SKIP() << "this system sends no console control events";
+    ASSERT_EQ(code, 0u) << "2: no save seen, 3: the saver did not end";
+    EXPECT_EQ(WideNamesIn(dir.Path()), std::vector<std::wstring>{L"t.nltrack"});
+    const std::string content = Content(path);
+    ASSERT_EQ(content.size(), kSaverBytes);
+    EXPECT_EQ(content.find_first_not_of(content[0]), std::string::npos);
 }
 
 }  // namespace
