@@ -191,7 +191,7 @@ std::string FolderOf(const std::string& path) {
     if (cut == std::string::npos) return ".";
     if (cut == 0) return path.substr(0, 1);
 #ifdef _WIN32
-    if (cut == 2 && path[1] == ':') return path.substr(0, 3);  // "C:\"
+    if (path[cut - 1] == ':') return path.substr(0, cut + 1);  // "C:\", "\\?\C:\"
 #endif
     return path.substr(0, cut);
 }
@@ -388,13 +388,17 @@ Status WriteAndReplace(const std::string& path, const std::uint8_t* data, std::s
     if (!Wide(path, target)) return Status::Failure(NotUtf8(path));
     DWORD attributes = 0, code = 0;
     Kind kind = KindOf(target, attributes, code);
-    if (kind != Kind::Missing && kind != Kind::Unknown &&
-        (attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
-        // A symbolic link: the file it leads to is the one replaced, in its own folder.
+    if (kind == Kind::File) {
+        // The file a symbolic link leads to is the one replaced, in its own folder. Wine shows
+        // a link of the Linux file system as a plain file, so the final path is asked for
+        // every file; where a file system cannot tell it, the name as given is that file.
         std::wstring final;
-        if (!FinalPath(target, final)) return cannot(GetLastError());
-        target = final;
-        kind = KindOf(target, attributes, code);
+        if (FinalPath(target, final)) {
+            target = final;
+            kind = KindOf(target, attributes, code);
+        } else if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) {
+            return cannot(GetLastError());
+        }
     }
     switch (kind) {
         case Kind::Unknown:

@@ -194,6 +194,24 @@ TEST(FileIoWindows, HiddenAndArchiveAttributesAreKept) {
     EXPECT_EQ(WideNamesIn(dir.Path()), std::vector<std::wstring>{L"h.nltrack"});
 }
 
+// The file a symbolic link leads to is replaced and the link stays (Wine shows links of the
+// Linux file system as plain files, so the final path of every file is asked for).
+TEST(FileIoWindows, ASymbolicLinkIsFollowed) {
+    testing::TempDir dir;
+    fs::create_directory(dir.Path() / "real");
+    const std::string real = Utf8FromPath(dir.Path() / "real" / "t.nltrack");
+    ASSERT_TRUE(WriteFileAtomic(real, std::string("old")));
+    std::error_code ec;
+    fs::create_symlink(dir.Path() / "real" / "t.nltrack", dir.Path() / "link.nltrack", ec);
+    if (ec) GTEST_SKIP() << "no symbolic links here: " << ec.message();
+    const std::string link = Utf8FromPath(dir.Path() / "link.nltrack");
+    const Status status = WriteFileAtomic(link, std::string("new"));
+    ASSERT_TRUE(status) << status.Error;
+    EXPECT_EQ(Content(real), "new");
+    EXPECT_TRUE(fs::is_symlink(dir.Path() / "link.nltrack"));
+    EXPECT_EQ(WideNamesIn(dir.Path() / "real"), std::vector<std::wstring>{L"t.nltrack"});
+}
+
 TEST(FileIoWindows, DevicesAreNotRegularFiles) {
     std::vector<std::uint8_t> bytes;
     std::string error;
