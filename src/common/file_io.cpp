@@ -149,7 +149,7 @@ void InstallInterruptHandlers() {
 // Registers a temporary file for removal by the interrupt handlers while it lives. A path too
 // long for the table, or a full table, is simply not registered: the save still works.
 class TemporaryInFlight {
-public:
+  public:
     explicit TemporaryInFlight(const std::basic_string<NativeChar>& path) {
         InstallInterruptHandlers();
         if (path.size() >= kSlotChars) return;
@@ -174,7 +174,7 @@ public:
     TemporaryInFlight(const TemporaryInFlight&) = delete;
     TemporaryInFlight& operator=(const TemporaryInFlight&) = delete;
 
-private:
+  private:
     int slot_ = -1;
 };
 
@@ -280,9 +280,9 @@ bool FinalPath(const std::wstring& path, std::wstring& final) {
     if (!h) return false;
     std::wstring buffer(MAX_PATH, L'\0');
     for (;;) {
-        const DWORD n = GetFinalPathNameByHandleW(h.H, buffer.data(),
-                                                  static_cast<DWORD>(buffer.size()),
-                                                  FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+        const DWORD n =
+            GetFinalPathNameByHandleW(h.H, buffer.data(), static_cast<DWORD>(buffer.size()),
+                                      FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
         if (n == 0) return false;
         if (n < buffer.size()) {
             buffer.resize(n);
@@ -348,8 +348,10 @@ bool ReadInto(const std::string& path, std::string* error, std::string_view tag,
     file.H = CreateFileW(wide.c_str(), GENERIC_READ,
                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                          OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
-    if (!file) return fail("Cannot open " + Quoted(path) + ": " + SystemError(GetLastError()) + ".");
-    if (GetFileType(file.H) != FILE_TYPE_DISK) return fail(Quoted(path) + " is not a regular file.");
+    if (!file)
+        return fail("Cannot open " + Quoted(path) + ": " + SystemError(GetLastError()) + ".");
+    if (GetFileType(file.H) != FILE_TYPE_DISK)
+        return fail(Quoted(path) + " is not a regular file.");
     LARGE_INTEGER size{};
     if (!GetFileSizeEx(file.H, &size) || size.QuadPart < 0 ||
         static_cast<std::uint64_t>(size.QuadPart) > SIZE_MAX / 2) {
@@ -599,8 +601,8 @@ Status WriteAndReplace(const std::string& path, const std::uint8_t* data, std::s
         registered.reset();
         registered = std::make_unique<TemporaryInFlight>(temp);
         // Only this user may read the new bytes until they carry the old file's permissions.
-        file.Fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
-                         exists ? 0600 : 0666);
+        file.Fd =
+            ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, exists ? 0600 : 0666);
         code = errno;
         if (file.Fd < 0 && code != EEXIST) break;
     }
@@ -703,12 +705,12 @@ std::filesystem::path PathFromUtf8(std::string_view utf8) {
 #ifdef _WIN32
     std::wstring wide;
     if (!utf8.empty()) {
-        const int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()),
-                                          nullptr, 0);
+        const int n =
+            MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
         wide.resize(static_cast<std::size_t>(std::max(n, 0)));
         if (n > 0) {
-            MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()),
-                                wide.data(), n);
+            MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(),
+                                n);
         }
     }
     return std::filesystem::path(wide);

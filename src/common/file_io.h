@@ -56,14 +56,14 @@ bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes, st
 
 // The bytes of a whole file, read with one read into memory that is not zeroed first.
 class FileBytes {
-public:
+  public:
     // Reads the whole file, refusing what ReadWholeFile refuses. On failure returns false, sets
     // error and holds no bytes.
     bool Load(const std::string& path, std::string* error, std::string_view expectedTag = {});
     std::span<const std::uint8_t> Span() const { return {data_.get(), size_}; }
     std::size_t Size() const { return size_; }
 
-private:
+  private:
     std::unique_ptr<std::uint8_t[]> data_;
     std::size_t size_ = 0;
 };

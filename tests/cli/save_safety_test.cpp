@@ -1,14 +1,13 @@
 // convert against hostile targets and inputs, as a user runs it: what a save keeps, follows and
 // refuses, what a refused input is called, and what an interrupted save leaves behind.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <pwd.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <chrono>
 #include <filesystem>
@@ -59,9 +58,9 @@ bool Contains(const std::string& text, const std::string& part) {
 struct Target {
     const char* Name;
     std::function<void(const testing::TempDir&)> Make;
-    std::string Out;            // the -o argument, inside the folder
-    const char* Refusal;        // what the refusal says after the quoted name; nullptr: saved
-    std::string Written;        // the file that then holds the sample's bytes
+    std::string Out;      // the -o argument, inside the folder
+    const char* Refusal;  // what the refusal says after the quoted name; nullptr: saved
+    std::string Written;  // the file that then holds the sample's bytes
     std::function<void(const testing::TempDir&)> Check;
 };
 
@@ -89,8 +88,8 @@ TEST(CliSaveSafety, ConvertOverHostileTargets) {
          }},
         {"folder refused", [](auto& d) { fs::create_directory(d.Path() / "t.nltrack"); },
          "t.nltrack", " is a folder.", "", nullptr},
-        {"FIFO refused", [](auto& d) { ::mkfifo(d.File("t.nltrack").c_str(), 0600); },
-         "t.nltrack", " is not a regular file.", "", nullptr},
+        {"FIFO refused", [](auto& d) { ::mkfifo(d.File("t.nltrack").c_str(), 0600); }, "t.nltrack",
+         " is not a regular file.", "", nullptr},
         {"240-byte name", [](auto&) {}, longName, nullptr, longName, nullptr},
         {"missing folder", [](auto&) {}, "no/t.nltrack", ": No such file or directory.", "",
          nullptr},
@@ -197,7 +196,8 @@ TEST(CliSaveSafety, AReadOnlyTargetIsRefusedForAUserWithoutPrivileges) {
     EXPECT_EQ(r.ExitCode, 1) << r.Out;
     EXPECT_TRUE(Contains(r.Out, "Error Saving File!\n\"" + target + "\" is read-only.")) << r.Out;
     EXPECT_FALSE(Contains(r.Out, ".rk")) << r.Out;
-    EXPECT_EQ(testing::ReadBytes(target), testing::Bytes({'o', 'l', 'd', ' ', 'b', 'y', 't', 'e', 's'}));
+    EXPECT_EQ(testing::ReadBytes(target),
+              testing::Bytes({'o', 'l', 'd', ' ', 'b', 'y', 't', 'e', 's'}));
     EXPECT_EQ(ModeOf(target) & 07777, 0444u);
     EXPECT_EQ(NamesIn(dir.Path()), std::vector<std::string>{"ro.nltrack"});
 

@@ -4,14 +4,13 @@
 
 #include <fcntl.h>
 #include <grp.h>
+#include <gtest/gtest.h>
 #include <pwd.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
@@ -108,9 +107,9 @@ ChildResult InChild(const std::function<std::string()>& body, const Unprivileged
 struct HostileTarget {
     const char* Name;
     std::function<void(const testing::TempDir&)> Make;
-    std::string Target;          // the name saved to, inside the folder
-    const char* Refusal;         // the message's end when refused, nullptr when the save works
-    std::string ReplacedFile;    // the file that must then hold the new bytes
+    std::string Target;        // the name saved to, inside the folder
+    const char* Refusal;       // the message's end when refused, nullptr when the save works
+    std::string ReplacedFile;  // the file that must then hold the new bytes
     std::function<void(const testing::TempDir&)> Check;  // further checks afterwards
 };
 
@@ -162,8 +161,8 @@ std::vector<HostileTarget> HostileTargets() {
              EXPECT_TRUE(S_ISLNK(ModeOf(d.File("a/b/hop.nltrack"))));
          }},
         {"a link to a file not yet there creates it",
-         [](auto& d) { fs::create_symlink("new.nltrack", d.Path() / "l.nltrack"); },
-         "l.nltrack", nullptr, "new.nltrack",
+         [](auto& d) { fs::create_symlink("new.nltrack", d.Path() / "l.nltrack"); }, "l.nltrack",
+         nullptr, "new.nltrack",
          [](auto& d) { EXPECT_TRUE(S_ISLNK(ModeOf(d.File("l.nltrack")))); }},
         {"a folder", [](auto& d) { fs::create_directory(d.Path() / "t.nltrack"); }, "t.nltrack",
          "\" is a folder.", "", nullptr},
@@ -203,7 +202,8 @@ TEST(FileIoHostile, SavesOverHostileTargets) {
             EXPECT_NE(status.Error.find("\"" + path + "\""), std::string::npos) << status.Error;
             const std::string end = c.Refusal;
             EXPECT_TRUE(status.Error.size() >= end.size() &&
-                        status.Error.compare(status.Error.size() - end.size(), end.size(), end) == 0)
+                        status.Error.compare(status.Error.size() - end.size(), end.size(), end) ==
+                            0)
                 << status.Error;
             EXPECT_EQ(NamesIn(dir.Path()), before);
         } else {
@@ -262,13 +262,13 @@ TEST(FileIoHostile, ReadOnlyTargetsAreRefusedForAUserWithoutPrivileges) {
     };
     const Case cases[] = {
         {dir.File("open/ro.nltrack"), "\"" + dir.File("open/ro.nltrack") + "\" is read-only."},
-        {dir.File("closed/t.nltrack"), "Cannot save \"" + dir.File("closed/t.nltrack") +
-                                           "\": " + std::strerror(EACCES) + "."},
+        {dir.File("closed/t.nltrack"),
+         "Cannot save \"" + dir.File("closed/t.nltrack") + "\": " + std::strerror(EACCES) + "."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Path);
-        const ChildResult r = InChild(
-            [&] { return WriteFileAtomic(c.Path, std::string("new")).Error; }, &*user);
+        const ChildResult r =
+            InChild([&] { return WriteFileAtomic(c.Path, std::string("new")).Error; }, &*user);
         ASSERT_EQ(r.ExitCode, 0);
         EXPECT_EQ(r.Said, c.Error);
         EXPECT_EQ(Content(c.Path), "old");

@@ -80,7 +80,7 @@ TEST(FileIo, EmptyFilesReadAsNoBytes) {
 // under exactly the name given, and a 240-byte name (15 bytes short of the usual limit) fits.
 TEST(FileIo, AnyValidNameIsSavedAndReadBack) {
     const std::string names[] = {
-        "Caf\xC3\xA9 \xE2\x80\x93 \xE2\x82\xAC.nltrack",                   // Café – €.nltrack
+        "Caf\xC3\xA9 \xE2\x80\x93 \xE2\x82\xAC.nltrack",                    // Café – €.nltrack
         "\xD0\x90\xD0\xBC\xD0\xB5\xD1\x80\xD0\xB8\xD0\xBA\xD0\xB0.nlelem",  // Америка.nlelem
         "\xC2\x80\xC2\x9F \xE2\x84\xA2.nltrack",                            // C1 code points, ™
         std::string(232, 'n') + ".nltrack",
@@ -175,7 +175,7 @@ TEST(FileIo, AHugeFileWithTheWrongTagIsNotRead) {
     const std::string path = dir.File("huge.nltrack");
     ASSERT_TRUE(WriteFileAtomic(path, std::string("RIFF")));
     std::error_code ec;
-    fs::resize_file(dir.Path() / "huge.nltrack", std::uint64_t{1} << 42, ec);  // 4 TiB
+    fs::resize_file(dir.Path() / "huge.nltrack", std::uint64_t{1} << 42, ec);          // 4 TiB
     if (ec) fs::resize_file(dir.Path() / "huge.nltrack", std::uint64_t{1} << 36, ec);  // 64 GiB
     if (ec) GTEST_SKIP() << "this file system holds no sparse 64 GiB file: " << ec.message();
     FileBytes file;
