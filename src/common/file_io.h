@@ -81,7 +81,9 @@ class FileBytes {
 // - Messages name path as the caller gave it, never the temporary file.
 // - On any failure the target is left as it was and the temporary file is removed; a save cut
 //   short by SIGINT, SIGTERM or SIGHUP (a console Ctrl+C, Ctrl+Break or close on Windows) removes
-//   its temporary file before the process ends.
+//   its temporary file before the process ends. The handlers for this are installed by the
+//   first save and hand each signal on to the handler that was there before (or its default
+//   action); a signal the program ignores stays ignored.
 Status WriteFileAtomic(const std::string& path, const std::uint8_t* data, std::size_t size);
 
 inline Status WriteFileAtomic(const std::string& path, const std::vector<std::uint8_t>& bytes) {
