@@ -142,7 +142,7 @@ ControlRef FindControl(std::string_view objectName);
 std::string DisplayText(std::string_view caption);
 
 // Numeric ids for views that number their controls (Win32 control ids, WM_COMMAND): one id per
-// row of every table, all above kControlIdBase and below kControlIdBase + kTableCount * 256.
+// row of every table, from kControlIdBase up to below kControlIdBase + kTableCount * 256.
 inline constexpr int kControlIdBase = 1000;
 int ControlId(ControlRef control);
 // The control of an id made by ControlId, or an invalid reference.

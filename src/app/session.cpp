@@ -229,6 +229,7 @@ SaveOutcome Session::SaveDocumentAs() {
 void Session::ShowTab(int page) {
     if (page < 0 || page >= kPageCount) return;
     Batch batch(*this);
+    const std::vector<ControlState> before = frame_;
     for (int i = 0; i < kPageCount; ++i) frame_[pageHosts_[i]].Visible = i == page;
     currentPage_ = page;
     frame_[pageTitle_].Text = PageTitle(page);
@@ -245,7 +246,7 @@ void Session::ShowTab(int page) {
     ControlState& indicator = frame_[indicator_];
     if (marked >= 0) indicator.Place.Top = frame_[marked].Place.Top;
     indicator.Visible = marked >= 0;
-    pending_.Frame = true;
+    if (frame_ != before) pending_.Frame = true;
 }
 
 void Session::UpdateMenus() {
