@@ -97,8 +97,8 @@ struct ScrollRange {
 // table, or -1 for the table's host (the client area, or the page's ucFTab).
 struct ControlRow {
     ControlKind Kind = ControlKind::Label;
-    const char* Name = "";  // object name without the array index
-    int Index = -1;         // index in the control array, -1 when not in one
+    const char* Name = "";     // object name without the array index
+    int Index = -1;            // index in the control array, -1 when not in one
     const char* Caption = "";  // text; tooltip of a picture; title of a group box
     Rect Place{};
     FontSpec Font{};
@@ -165,7 +165,7 @@ struct MenuRow {
     const char* Caption = "";
     int Parent = -1;
     Command Action = Command::None;
-    int Argument = 0;         // the page of ShowPage
+    int Argument = 0;          // the page of ShowPage
     const char* Address = "";  // the web address of OpenLink
 };
 

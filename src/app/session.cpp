@@ -120,8 +120,8 @@ void Session::FindInstallation() {
         const FileDialogSettings settings{install::kLocateDialogFilter, "",
                                           install::kLocateDialogTitle,
                                           install::kLocateDialogDefaultExt, owner_};
-        if (!ShowOpenDialog(Ask(), fileName, fileTitle, true, readOnly, true, settings,
-                            filterIndex, flags, true)) {
+        if (!ShowOpenDialog(Ask(), fileName, fileTitle, true, readOnly, true, settings, filterIndex,
+                            flags, true)) {
             return std::nullopt;
         }
         ShowMessage(install::kNoteTitle, install::kNoteText, MessageIcon::Information);
@@ -145,9 +145,9 @@ void Session::FindInstallation() {
 
 bool Session::ConfirmUnsavedChanges() {
     if (!doc_.DocumentChanged) return true;
-    const MessageAnswer answer = Ask().ShowMessage(
-        {kUnsavedTitle, kUnsavedText, "", MessageIcon::Question, MessageButtons::YesNoCancel,
-         owner_});
+    const MessageAnswer answer =
+        Ask().ShowMessage({kUnsavedTitle, kUnsavedText, "", MessageIcon::Question,
+                           MessageButtons::YesNoCancel, owner_});
     if (answer == MessageAnswer::No) return true;
     if (answer == MessageAnswer::Yes) return SaveDocumentAs() == SaveOutcome::Saved;
     return false;
@@ -170,8 +170,8 @@ bool Session::OpenDocument(const std::string& requested) {
         bool readOnly = false;
         std::int32_t filterIndex = 1;
         std::uint32_t flags = 0;
-        const FileDialogSettings settings{kOpenFilter, noLimitsNative_, kOpenTitle,
-                                          kOpenDefaultExt, owner_};
+        const FileDialogSettings settings{kOpenFilter, noLimitsNative_, kOpenTitle, kOpenDefaultExt,
+                                          owner_};
         if (!ShowOpenDialog(Ask(), path, fileTitle, true, readOnly, true, settings, filterIndex,
                             flags)) {
             return false;
@@ -208,10 +208,9 @@ SaveOutcome Session::SaveDocumentAs() {
     std::string fileTitle;
     std::int32_t filterIndex = 1;
     std::uint32_t flags = 0;
-    const FileDialogSettings settings{isTrack ? kTrackSaveFilter : kElementSaveFilter,
-                                      noLimitsNative_,
-                                      isTrack ? kTrackSaveTitle : kElementSaveTitle,
-                                      isTrack ? kTrackExt : kElementExt, owner_};
+    const FileDialogSettings settings{
+        isTrack ? kTrackSaveFilter : kElementSaveFilter, noLimitsNative_,
+        isTrack ? kTrackSaveTitle : kElementSaveTitle, isTrack ? kTrackExt : kElementExt, owner_};
     if (!ShowSaveDialog(Ask(), fileName, fileTitle, true, settings, filterIndex, flags)) {
         return SaveOutcome::Cancelled;
     }

@@ -26,12 +26,12 @@ namespace railkit::app {
 
 // What changed since the view last drew, so that it reads those states again.
 struct Changes {
-    bool Title = false;     // Session::Title()
-    bool Frame = false;     // the states of the frame table's rows (pages shown, lblTitle,
-                            // marker, tool labels, previews shown)
-    bool Menus = false;     // MenuEnabled of the menu rows
-    bool Previews = false;  // the pictures of Session::Preview(0) and (1) were drawn again
-    std::uint32_t Pages = 0;  // bit i: control states of page i
+    bool Title = false;        // Session::Title()
+    bool Frame = false;        // the states of the frame table's rows (pages shown, lblTitle,
+                               // marker, tool labels, previews shown)
+    bool Menus = false;        // MenuEnabled of the menu rows
+    bool Previews = false;     // the pictures of Session::Preview(0) and (1) were drawn again
+    std::uint32_t Pages = 0;   // bit i: control states of page i
     bool CloseWindow = false;  // "Exit": close the window as its close box does
     bool Any() const { return Title || Frame || Menus || Previews || Pages != 0 || CloseWindow; }
 };
@@ -125,9 +125,7 @@ class Session : private PageContext {
     OwnerHandle Owner() const override { return owner_; }
     install::Registry& Registry() override { return *environment_.Registry; }
     const install::PathMapper& Paths() const override { return *environment_.Paths; }
-    const common::NumberSeparators& Separators() const override {
-        return environment_.Separators;
-    }
+    const common::NumberSeparators& Separators() const override { return environment_.Separators; }
     void PageChanged(int page) override;
 
     void Run(Command command, int argument);

@@ -176,7 +176,8 @@ QWidget* MainWindow::MakeWidget(ControlRef control, const ControlRow& row, QWidg
                 label->setFont(FontOf(row.Font));
                 label->setText(Text(app::DisplayText(row.Caption)));
                 label->setCursor(Qt::PointingHandCursor);
-                connect(label, &ClickLabel::clicked, this, [this, control] { session_.Press(control); });
+                connect(label, &ClickLabel::clicked, this,
+                        [this, control] { session_.Press(control); });
                 return label;
             }
             auto* label = new QLabel(parent);
@@ -203,7 +204,8 @@ QWidget* MainWindow::MakeWidget(ControlRef control, const ControlRow& row, QWidg
                 label->setPixmap(picture);
                 label->setToolTip(Text(app::DisplayText(row.Caption)));
                 label->setCursor(Qt::PointingHandCursor);
-                connect(label, &ClickLabel::clicked, this, [this, control] { session_.Press(control); });
+                connect(label, &ClickLabel::clicked, this,
+                        [this, control] { session_.Press(control); });
                 return label;
             }
             auto* label = new QLabel(parent);
@@ -215,7 +217,8 @@ QWidget* MainWindow::MakeWidget(ControlRef control, const ControlRow& row, QWidg
             button->setFont(FontOf(row.Font));
             button->setText(Text(row.Caption));
             button->setAutoDefault(false);
-            connect(button, &QPushButton::clicked, this, [this, control] { session_.Press(control); });
+            connect(button, &QPushButton::clicked, this,
+                    [this, control] { session_.Press(control); });
             return button;
         }
         case ControlKind::CheckBox: {
@@ -262,7 +265,8 @@ QWidget* MainWindow::MakeWidget(ControlRef control, const ControlRow& row, QWidg
                         shown[at].Text = value.toStdString();
                         session_.Edit(control, shown[at].Text);
                     });
-            connect(text, &QLineEdit::returnPressed, this, [this, control] { session_.Enter(control); });
+            connect(text, &QLineEdit::returnPressed, this,
+                    [this, control] { session_.Enter(control); });
             return text;
         }
         case ControlKind::ComboBox: {
@@ -330,7 +334,8 @@ void MainWindow::BuildMenus() {
                 QAction* action = parent->addAction(Text(row.Caption));
                 action->setObjectName(name);
                 const int menuRow = static_cast<int>(i);
-                connect(action, &QAction::triggered, this, [this, menuRow] { session_.Choose(menuRow); });
+                connect(action, &QAction::triggered, this,
+                        [this, menuRow] { session_.Choose(menuRow); });
                 menuActions_[i] = action;
                 break;
             }
@@ -480,7 +485,8 @@ void MainWindow::ApplyMenus() {
 
 void MainWindow::ApplyPreviews() {
     for (int i = 0; i < 2; ++i) {
-        const ControlRef box{app::kFrameTable, app::FindRow(app::Layout(app::kFrameTable), "pbView", i)};
+        const ControlRef box{app::kFrameTable,
+                             app::FindRow(app::Layout(app::kFrameTable), "pbView", i)};
         static_cast<PreviewBox*>(Widget(box))->SetPicture(session_.Preview(i));
     }
 }

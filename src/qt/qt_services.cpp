@@ -1,7 +1,6 @@
 #include "qt/qt_services.h"
 
 #include <QApplication>
-
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
@@ -34,7 +33,8 @@ QStringList QtNameFilters(const std::vector<FilterEntry>& filters) {
 }
 
 bool QtServices::RunFileDialog(FileDialogRequest& request) {
-    QFileDialog dialog(static_cast<QWidget*>(request.Owner.Native), QString::fromStdString(request.Title));
+    QFileDialog dialog(static_cast<QWidget*>(request.Owner.Native),
+                       QString::fromStdString(request.Title));
     dialog.setOption(QFileDialog::HideNameFilterDetails, true);
     dialog.setOption(QFileDialog::DontUseNativeDialog, false);
     if (request.Save) {
@@ -45,7 +45,7 @@ bool QtServices::RunFileDialog(FileDialogRequest& request) {
     } else {
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         dialog.setFileMode((request.Flags & app::kOfnFileMustExist) ? QFileDialog::ExistingFile
-                                                               : QFileDialog::AnyFile);
+                                                                    : QFileDialog::AnyFile);
     }
     const QStringList filters = QtNameFilters(request.Filters);
     if (!filters.isEmpty()) {

@@ -62,8 +62,8 @@ TEST_F(OrganizerPageTest, ButtonIsDisabledWhileARunProcessesEvents) {
         toldBefore = view.Take();  // what changed was told before the events were processed
         enabledDuringRun = Enabled("btnNLEnvOrganize");
         busyDuringRun = session->Busy();
-        session->ShowTab(12);            // showing the page again must not rescan under the run
-        Press("btnNLEnvOrganize");       // ignored: the button is disabled
+        session->ShowTab(12);              // showing the page again must not rescan under the run
+        Press("btnNLEnvOrganize");         // ignored: the button is disabled
         closes = session->RequestClose();  // the window stays until the run has ended
     };
     Press("btnNLEnvOrganize");

@@ -33,8 +33,8 @@ TEST(LayoutTest, ChildrenStandInsideAnEarlierContainer) {
     for (int table = 0; table < kTableCount; ++table) {
         const auto rows = Layout(table);
         // A page's controls lie inside the page (505 x 409), the frame's inside the client area.
-        const Rect host = table == kFrameTable ? Rect{0, 0, kClientWidth, kClientHeight}
-                                               : Rect{0, 0, 505, 409};
+        const Rect host =
+            table == kFrameTable ? Rect{0, 0, kClientWidth, kClientHeight} : Rect{0, 0, 505, 409};
         for (std::size_t i = 0; i < rows.size(); ++i) {
             const ControlRow& row = rows[i];
             Rect outer = host;
@@ -80,33 +80,25 @@ TEST_P(LayoutPlaceTest, ControlStandsAtItsPlace) {
     EXPECT_EQ(Layout(control.Table)[static_cast<std::size_t>(control.Row)].Place, GetParam().Place);
 }
 
-INSTANTIATE_TEST_SUITE_P(Controls, LayoutPlaceTest,
-                         ::testing::Values(PlaceCase{"ucFrame1", {4, 4, 117, 437}},
-                                           PlaceCase{"ucFrame2", {124, 4, 505, 25}},
-                                           PlaceCase{"imgToolBar_0", {4, 4, 16, 16}},
-                                           PlaceCase{"imgToolBar_1", {28, 4, 16, 16}},
-                                           PlaceCase{"lblTitle", {236, 6, 265, 13}},
-                                           PlaceCase{"Label1", {4, 4, 101, 13}},
-                                           PlaceCase{"lblTrackTools_0", {12, 40, 89, 13}},
-                                           PlaceCase{"lblTrackTools_9", {12, 184, 97, 13}},
-                                           PlaceCase{"Label3", {8, 224, 89, 13}},
-                                           PlaceCase{"lblElementTools_1", {12, 256, 89, 13}},
-                                           PlaceCase{"lblNolimitsTools_1", {12, 312, 89, 13}},
-                                           PlaceCase{"lblIndicator", {4, 40, 6, 14}},
-                                           PlaceCase{"ucFTab_0", {124, 32, 505, 409}},
-                                           PlaceCase{"ucFTab_15", {124, 32, 505, 409}},
-                                           PlaceCase{"pbView_0", {128, 36, 224, 224}},
-                                           PlaceCase{"pbView_1", {400, 36, 224, 224}},
-                                           PlaceCase{"picAbout", {4, 4, 497, 401}},
-                                           PlaceCase{"imgLogo", {108, 8, 290, 90}},
-                                           PlaceCase{"lblAboutName", {8, 108, 489, 37}},
-                                           PlaceCase{"lblAboutVersion", {8, 140, 489, 17}},
-                                           PlaceCase{"chkRemove_12", {16, 164, 220, 17}},
-                                           PlaceCase{"hsTMove", {8, 256, 489, 17}},
-                                           PlaceCase{"btnTMove_5", {208, 328, 33, 23}},
-                                           PlaceCase{"btnERotate_2", {216, 298, 97, 23}},
-                                           PlaceCase{"optNLAssocIcon_7", {36, 172, 140, 18}}),
-                         [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(
+    Controls, LayoutPlaceTest,
+    ::testing::Values(
+        PlaceCase{"ucFrame1", {4, 4, 117, 437}}, PlaceCase{"ucFrame2", {124, 4, 505, 25}},
+        PlaceCase{"imgToolBar_0", {4, 4, 16, 16}}, PlaceCase{"imgToolBar_1", {28, 4, 16, 16}},
+        PlaceCase{"lblTitle", {236, 6, 265, 13}}, PlaceCase{"Label1", {4, 4, 101, 13}},
+        PlaceCase{"lblTrackTools_0", {12, 40, 89, 13}},
+        PlaceCase{"lblTrackTools_9", {12, 184, 97, 13}}, PlaceCase{"Label3", {8, 224, 89, 13}},
+        PlaceCase{"lblElementTools_1", {12, 256, 89, 13}},
+        PlaceCase{"lblNolimitsTools_1", {12, 312, 89, 13}},
+        PlaceCase{"lblIndicator", {4, 40, 6, 14}}, PlaceCase{"ucFTab_0", {124, 32, 505, 409}},
+        PlaceCase{"ucFTab_15", {124, 32, 505, 409}}, PlaceCase{"pbView_0", {128, 36, 224, 224}},
+        PlaceCase{"pbView_1", {400, 36, 224, 224}}, PlaceCase{"picAbout", {4, 4, 497, 401}},
+        PlaceCase{"imgLogo", {108, 8, 290, 90}}, PlaceCase{"lblAboutName", {8, 108, 489, 37}},
+        PlaceCase{"lblAboutVersion", {8, 140, 489, 17}},
+        PlaceCase{"chkRemove_12", {16, 164, 220, 17}}, PlaceCase{"hsTMove", {8, 256, 489, 17}},
+        PlaceCase{"btnTMove_5", {208, 328, 33, 23}}, PlaceCase{"btnERotate_2", {216, 298, 97, 23}},
+        PlaceCase{"optNLAssocIcon_7", {36, 172, 140, 18}}),
+    [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(LayoutTest, CaptionsFontsAndFirstStates) {
     const auto check = [](const char* name) -> const ControlRow& {
@@ -146,8 +138,8 @@ TEST(LayoutTest, PageTitlesAndPreviews) {
     EXPECT_STREQ(PageTitle(14), "Track Tool: Node Smoother");
     EXPECT_STREQ(PageTitle(16), "");
     for (int page = 0; page < kPageCount; ++page) {
-        const bool expected = page == 3 || page == 4 || page == 5 || page == 6 || page == 10 ||
-                              page == 11;
+        const bool expected =
+            page == 3 || page == 4 || page == 5 || page == 6 || page == 10 || page == 11;
         EXPECT_EQ(PageShowsPreviews(page), expected) << page;
     }
 }

@@ -21,7 +21,9 @@ class RenamerTest : public SessionTest {
         Start({WriteTrack("Objects.nltrack", ThreeObjects())});
         Press("lblTrackTools_10");
     }
-    std::string Name(int i) const { return Doc().Track.Objects[static_cast<std::size_t>(i)].FileName; }
+    std::string Name(int i) const {
+        return Doc().Track.Objects[static_cast<std::size_t>(i)].FileName;
+    }
 };
 
 TEST_F(RenamerTest, ListsObjectsAndShowsTheSelectedName) {

@@ -132,7 +132,8 @@ class SessionTest : public ::testing::Test {
                                  ::testing::UnitTest::GetInstance()->current_test_info()->name() +
                                  "-" + std::to_string(counter++);
         std::string safe;
-        for (char c : name) safe += (std::isalnum(static_cast<unsigned char>(c)) || c == '-') ? c : '_';
+        for (char c : name)
+            safe += (std::isalnum(static_cast<unsigned char>(c)) || c == '-') ? c : '_';
         folder_ = std::filesystem::temp_directory_path() / safe;
         std::filesystem::remove_all(folder_);
         std::filesystem::create_directories(folder_ / "NoLimits");

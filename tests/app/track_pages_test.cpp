@@ -12,9 +12,9 @@ using track::TrackRecord;
 
 struct ActionCase {
     const char* Name;
-    const char* Label;                          // the tool label that shows the page
+    const char* Label;                            // the tool label that shows the page
     std::function<void(Session& session)> Setup;  // sets the page's controls before the press
-    const char* Button;                         // the button pressed
+    const char* Button;                           // the button pressed
     std::function<void(const TrackRecord& before, const TrackRecord& after)> Check;
 };
 
@@ -134,8 +134,8 @@ INSTANTIATE_TEST_SUITE_P(
                        EXPECT_EQ(a.NodeCount, b.NodeCount);
                        EXPECT_EQ(a.ObjectCount, b.ObjectCount);
                    }},
-        ActionCase{"RemoveTrackOnly", "lblTrackTools_1",
-                   [](Session& s) { Tick(s, "chkRemove_0"); }, "btnRemove_2",
+        ActionCase{"RemoveTrackOnly", "lblTrackTools_1", [](Session& s) { Tick(s, "chkRemove_0"); },
+                   "btnRemove_2",
                    [](const TrackRecord& b, const TrackRecord& a) {
                        EXPECT_EQ(a.NodeCount, 0);
                        EXPECT_EQ(a.SegmentCount, b.SegmentCount);

@@ -113,8 +113,8 @@ TEST_P(TableWidgetsTest, EveryRowIsAWidgetWithItsNameCaptionPlaceAndFont) {
     Start();
     const int table = GetParam();
     const std::span<const ControlRow> rows = app::Layout(table);
-    const std::string host = table == app::kFrameTable ? "frmMainClient"
-                                                       : "ucFTab_" + std::to_string(table);
+    const std::string host =
+        table == app::kFrameTable ? "frmMainClient" : "ucFTab_" + std::to_string(table);
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const ControlRow& row = rows[i];
         const std::string name = app::ObjectName(row);
@@ -122,8 +122,8 @@ TEST_P(TableWidgetsTest, EveryRowIsAWidgetWithItsNameCaptionPlaceAndFont) {
         QWidget* widget = window->Widget({table, static_cast<int>(i)});
         ASSERT_NE(widget, nullptr);
         EXPECT_EQ(window->findChild<QWidget*>(QString::fromStdString(name)), widget);
-        EXPECT_EQ(widget->geometry(), QRect(row.Place.Left, row.Place.Top, row.Place.Width,
-                                            row.Place.Height));
+        EXPECT_EQ(widget->geometry(),
+                  QRect(row.Place.Left, row.Place.Top, row.Place.Width, row.Place.Height));
         const std::string parent =
             row.Parent >= 0 ? app::ObjectName(rows[static_cast<std::size_t>(row.Parent)]) : host;
         EXPECT_EQ(widget->parentWidget()->objectName().toStdString(), parent);
@@ -154,7 +154,8 @@ TEST_P(TableWidgetsTest, EveryRowIsAWidgetWithItsNameCaptionPlaceAndFont) {
                 break;
         }
         if (row.Kind == ControlKind::CheckBox) {
-            EXPECT_EQ(qobject_cast<QCheckBox*>(widget)->isChecked(), Model(name.c_str()).Value != 0);
+            EXPECT_EQ(qobject_cast<QCheckBox*>(widget)->isChecked(),
+                      Model(name.c_str()).Value != 0);
         }
         if (row.Kind == ControlKind::ScrollBar) {
             auto* bar = qobject_cast<QScrollBar*>(widget);
@@ -168,8 +169,9 @@ TEST_P(TableWidgetsTest, EveryRowIsAWidgetWithItsNameCaptionPlaceAndFont) {
                              row.Kind != ControlKind::ProgressBar &&
                              row.Kind != ControlKind::IconPreview;
         if (textual) {
-            const QFont expected =
-                row.Font.Mono ? FixedFont() : UiFont(row.Font.Points, row.Font.Bold, row.Font.Italic);
+            const QFont expected = row.Font.Mono
+                                       ? FixedFont()
+                                       : UiFont(row.Font.Points, row.Font.Bold, row.Font.Italic);
             EXPECT_EQ(widget->font().pixelSize(), expected.pixelSize());
             EXPECT_EQ(widget->font().bold(), expected.bold());
             EXPECT_EQ(QFontInfo(widget->font()).fixedPitch(), row.Font.Mono);
