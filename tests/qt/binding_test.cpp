@@ -147,7 +147,9 @@ TEST_P(TableWidgetsTest, EveryRowIsAWidgetWithItsNameCaptionPlaceAndFont) {
                 EXPECT_EQ(qobject_cast<QGroupBox*>(widget)->title(), caption);
                 break;
             case ControlKind::Picture:
-                if (row.Flags & app::kClickable) EXPECT_EQ(widget->toolTip(), shown);
+                if (row.Flags & app::kClickable) {
+                    EXPECT_EQ(widget->toolTip(), shown);
+                }
                 EXPECT_FALSE(qobject_cast<QLabel*>(widget)->pixmap().isNull());
                 break;
             default:
