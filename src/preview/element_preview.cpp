@@ -4,12 +4,11 @@
 #include <cmath>
 
 #include "preview/palette.h"
+#include "preview/viewport.h"
 
 namespace railkit::preview {
 namespace {
 
-constexpr double kCentre = 110.0;
-constexpr int kSize = 220;
 constexpr int kMinGridStep = 5;  // pixels; closer grid lines would fill the view
 
 Rgb Grid() { return kElementPalette[kPaletteGrid]; }
@@ -48,16 +47,37 @@ double LargestExtent(const geometry::ElementCurve& curve) {
 struct ViewPoint {
     double X, Y;
 };
-ViewPoint Plan(const Vector3& v, double s) { return {s * v.X + kCentre, s * v.Z + kCentre}; }
-ViewPoint Side(const Vector3& v, double s) { return {kCentre - s * v.Z, kCentre - s * v.Y}; }
+ViewPoint Plan(const Vector3& v, const Viewport& p) {
+    return {p.Scale * v.X + p.CentreX, p.Scale * v.Z + p.CentreY};
+}
+ViewPoint Side(const Vector3& v, const Viewport& p) {
+    return {p.CentreX - p.Scale * v.Z, p.CentreY - p.Scale * v.Y};
+}
 
-void DrawFrame(DrawingSurface& view, const ElementScale& scale) {
-    for (std::int64_t p = scale.FirstLine; p <= kSize; p += scale.GridStep) {
-        Line(view, 0, static_cast<double>(p), kSize, static_cast<double>(p), Grid());
-        Line(view, static_cast<double>(p), 0, static_cast<double>(p), kSize, Grid());
+// The first grid line at or after from on the grid through origin with step.
+double FirstLine(double origin, double step, double from) {
+    return origin + std::ceil((from - origin) / step) * step;
+}
+
+void DrawFrame(DrawingSurface& view, const Viewport& v) {
+    const double width = v.Width, height = v.Height;
+    if (v.GridStep >= 1.0 && std::isfinite(v.GridStep) && std::isfinite(v.CentreX) &&
+        std::isfinite(v.CentreY)) {
+        // Rows and columns alternate, one pair per step, as the small preview draws them.
+        const double firstX = FirstLine(v.CentreX, v.GridStep, 0.0);
+        const double firstY = FirstLine(v.CentreY, v.GridStep, 0.0);
+        const std::int64_t lines =
+            static_cast<std::int64_t>(std::max(width, height) / v.GridStep) + 2;
+        for (std::int64_t k = 0; k < lines; ++k) {
+            const double x = firstX + static_cast<double>(k) * v.GridStep;
+            const double y = firstY + static_cast<double>(k) * v.GridStep;
+            if (x > width && y > height) break;
+            if (y <= height) Line(view, 0, y, width, y, Grid());
+            if (x <= width) Line(view, x, 0, x, height, Grid());
+        }
     }
-    Line(view, kCentre, 0, kCentre, kSize, Axis());
-    Line(view, 0, kCentre, kSize, kCentre, Axis());
+    Line(view, v.CentreX, 0, v.CentreX, height, Axis());
+    Line(view, 0, v.CentreY, width, v.CentreY, Axis());
 }
 
 }  // namespace
@@ -86,40 +106,40 @@ ElementScale ElementPreviewScale(const geometry::ElementCurve& curve) {
     return result;
 }
 
-void DrawElementPreview(const element::ElementRecord& element, const geometry::ElementCurve& curve,
-                        DrawingSurface& plan, DrawingSurface& side) {
-    for (DrawingSurface* s : {&plan, &side}) {
-        s->Clear(kBackground);
-        s->SetLineWidth(1);
-    }
-    const ElementScale scale = ElementPreviewScale(curve);
-    DrawFrame(plan, scale);
-    DrawFrame(side, scale);
+void DrawElementView(const element::ElementRecord& element, const geometry::ElementCurve& curve,
+                     ViewSide view, const Viewport& viewport, DrawingSurface& surface) {
+    surface.Clear(kBackground);
+    surface.SetLineWidth(1);
+    DrawFrame(surface, viewport);
 
-    const double s = scale.Scale;
+    const auto place = [&](const Vector3& v) {
+        return view == ViewSide::Plan ? Plan(v, viewport) : Side(v, viewport);
+    };
     const std::vector<Vector3>& p = curve.ElemCurvePoints;
     const std::int64_t last =
         std::min<std::int64_t>(curve.ElemCurvePointLast, static_cast<std::int64_t>(p.size()) - 1);
     const Rgb curveColour = kElementPalette[0];
     for (std::int64_t i = 0; i < last; ++i) {
-        const Vector3& a = p[static_cast<std::size_t>(i)];
-        const Vector3& b = p[static_cast<std::size_t>(i + 1)];
-        const ViewPoint pa = Plan(a, s), pb = Plan(b, s);
-        const ViewPoint sa = Side(a, s), sb = Side(b, s);
-        Line(plan, pa.X, pa.Y, pb.X, pb.Y, curveColour);
-        Line(side, sa.X, sa.Y, sb.X, sb.Y, curveColour);
+        const ViewPoint a = place(p[static_cast<std::size_t>(i)]);
+        const ViewPoint b = place(p[static_cast<std::size_t>(i + 1)]);
+        Line(surface, a.X, a.Y, b.X, b.Y, curveColour);
     }
 
-    for (DrawingSurface* view : {&plan, &side}) view->SetLineWidth(3);
+    surface.SetLineWidth(3);
     const std::int64_t nodes = std::min<std::int64_t>(
         element.ElemNodeCount, static_cast<std::int64_t>(element.ElemNodes.size()) - 1);
     for (std::int64_t k = 0; k <= nodes; ++k) {
-        const Vector3& pos = element.ElemNodes[static_cast<std::size_t>(k)].Pos;
-        const Rgb colour = kElementPalette[k == 0 ? 2 : 1];
-        const ViewPoint pp = Plan(pos, s), sp = Side(pos, s);
-        plan.Point(static_cast<float>(pp.X), static_cast<float>(pp.Y), colour);
-        side.Point(static_cast<float>(sp.X), static_cast<float>(sp.Y), colour);
+        const ViewPoint at = place(element.ElemNodes[static_cast<std::size_t>(k)].Pos);
+        surface.Point(static_cast<float>(at.X), static_cast<float>(at.Y),
+                      kElementPalette[k == 0 ? 2 : 1]);
     }
+}
+
+void DrawElementPreview(const element::ElementRecord& element, const geometry::ElementCurve& curve,
+                        DrawingSurface& plan, DrawingSurface& side) {
+    const Viewport viewport = ElementPreviewViewport(curve);
+    DrawElementView(element, curve, ViewSide::Plan, viewport, plan);
+    DrawElementView(element, curve, ViewSide::Side, viewport, side);
 }
 
 }  // namespace railkit::preview

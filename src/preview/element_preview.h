@@ -24,6 +24,8 @@ ElementScale ElementPreviewScale(const geometry::ElementCurve& curve);
 // Clears both views and draws the grid, the axes, the curve (every sample) and the node markers
 // (start node yellow, the others white, 3 pixels across) into plan (from above) and side (from
 // the east, north to the right). Leaves both surfaces with a pen width of 3. Never fails.
+// The same drawing at any size, scale and centre: DrawElementView (preview/viewport.h) with
+// ElementPreviewViewport(curve).
 void DrawElementPreview(const element::ElementRecord& element, const geometry::ElementCurve& curve,
                         DrawingSurface& plan, DrawingSurface& side);
 
