@@ -458,19 +458,19 @@ struct Menus {
         // The simulator's site, further tools, three community sites (the third in German) and
         // the texture tutorials.
         Add(MenuKind::Entry, "mnuHINoLimits", "NoLimits Website", internet, Command::OpenLink, 0,
-            "https://www.nolimits-coasters.example/");
+            "https://www.nolimitscoaster.com/");
         Add(MenuKind::Separator, "mnuHI1", "-", internet);
         Add(MenuKind::Entry, "mnuHITools", "More NoLimits Tools", internet, Command::OpenLink, 0,
-            "https://railkit.example/nolimits-tools/");
+            "https://github.com/topics/nolimits");
         Add(MenuKind::Separator, "mnuHI2", "-", internet);
         Add(MenuKind::Entry, "mnuHICommunity_0", "Coaster Builders' Forum", internet,
-            Command::OpenLink, 0, "https://coaster-builders.example/forum/");
+            Command::OpenLink, 0, "https://coastercrazy.com/forums/");
         Add(MenuKind::Entry, "mnuHICommunity_1", "Track Exchange", internet, Command::OpenLink, 0,
-            "https://track-exchange.example/");
+            "https://www.nolimits-exchange.com/");
         Add(MenuKind::Entry, "mnuHICommunity_2", "Achterbahn-Forum (Deutsch)", internet,
-            Command::OpenLink, 0, "https://achterbahn-forum.example/");
+            Command::OpenLink, 0, "https://www.freizeitparkweb.de/");
         Add(MenuKind::Entry, "mnuHITextures", "Texture Tutorials", internet, Command::OpenLink, 0,
-            "https://coaster-builders.example/textures/");
+            "https://www.digital-experiment.de/CTT/English/Basics/textures.htm");
         Add(MenuKind::Separator, "mnuH1", "-", info);
         Add(MenuKind::Entry, "mnuHAbout", "About...", info, Command::ShowPage, 0);
     }
