@@ -56,6 +56,14 @@ struct Environment {
 // How a Save As ended.
 enum class SaveOutcome { Saved, Cancelled, Failed, NoDocument };
 
+// The state State gives for a reference to no control: hidden and disabled.
+inline ControlState NoControlState() {
+    ControlState state;
+    state.Enabled = false;
+    state.Visible = false;
+    return state;
+}
+
 class Session : private PageContext {
   public:
     Session(Services& services, const Environment& environment);
@@ -159,7 +167,7 @@ class Session : private PageContext {
     std::array<int, 2> previewBoxes_{};
     int indicator_ = -1;
     int pageTitle_ = -1;
-    ControlState none_{false, false};
+    ControlState none_ = NoControlState();
     std::array<preview::RasterSurface, 2> previews_;
     std::array<std::unique_ptr<PageModel>, kPageCount> pages_;
 };
