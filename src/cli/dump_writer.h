@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -14,28 +16,36 @@ namespace railkit::cli {
 // Collects text and hands it to a stream in large pieces.
 class OutputBuffer {
   public:
-    explicit OutputBuffer(std::ostream& out) : out_(out) { text_.reserve(kFlushAt + 4096); }
+    explicit OutputBuffer(std::ostream& out) : out_(out), text_(new char[kCapacity]) {}
     ~OutputBuffer() { Flush(); }
     OutputBuffer(const OutputBuffer&) = delete;
     OutputBuffer& operator=(const OutputBuffer&) = delete;
 
     void Add(std::string_view text) {
-        text_.append(text);
-        if (text_.size() >= kFlushAt) Flush();
+        if (text.size() > kCapacity - size_) {
+            Flush();
+            if (text.size() > kCapacity) {
+                out_.write(text.data(), static_cast<std::streamsize>(text.size()));
+                return;
+            }
+        }
+        std::memcpy(text_.get() + size_, text.data(), text.size());
+        size_ += text.size();
     }
     void Add(char c) {
-        text_.push_back(c);
-        if (text_.size() >= kFlushAt) Flush();
+        if (size_ == kCapacity) Flush();
+        text_[size_++] = c;
     }
     void Flush() {
-        if (!text_.empty()) out_.write(text_.data(), static_cast<std::streamsize>(text_.size()));
-        text_.clear();
+        if (size_ > 0) out_.write(text_.get(), static_cast<std::streamsize>(size_));
+        size_ = 0;
     }
 
   private:
-    static constexpr std::size_t kFlushAt = 1 << 16;
+    static constexpr std::size_t kCapacity = 1 << 17;
     std::ostream& out_;
-    std::string text_;
+    std::unique_ptr<char[]> text_;
+    std::size_t size_ = 0;
 };
 
 // Text of a float as a JSON number: the shortest digits that read back to the same float, as the

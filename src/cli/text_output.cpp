@@ -104,6 +104,12 @@ StandardStreamBuf::int_type StandardStreamBuf::overflow(int_type c) {
 }
 
 std::streamsize StandardStreamBuf::xsputn(const char* s, std::streamsize n) {
+    if (!terminal_ && static_cast<std::size_t>(n) >= kBufferSize) {
+        // A large piece goes out as it is, without one more copy.
+        FlushBuffer();
+        Write(std::string_view(s, static_cast<std::size_t>(n)));
+        return n;
+    }
     buffer_.append(s, static_cast<std::size_t>(n));
     if (buffer_.size() >= kBufferSize) FlushBuffer();
     return n;
