@@ -4,7 +4,6 @@
 // Goals: dump's peak memory about 2x the file size plus a constant; its time within 5x of
 // convert on the same file.
 #include <benchmark/benchmark.h>
-
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -81,7 +80,8 @@ void Run(benchmark::State& state, const std::vector<std::string>& args) {
     }
     state.counters["file_MB"] = static_cast<double>(file.Size) / 1e6;
     state.counters["peak_MB"] = static_cast<double>(peak) / 1e6;
-    state.counters["peak_per_file_size"] = static_cast<double>(peak) / static_cast<double>(file.Size);
+    state.counters["peak_per_file_size"] =
+        static_cast<double>(peak) / static_cast<double>(file.Size);
     state.counters["output_MB"] = static_cast<double>(fs::file_size(out)) / 1e6;
 }
 

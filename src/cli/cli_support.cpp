@@ -187,8 +187,9 @@ int RunJobs(const std::vector<Job>& jobs, const Args& args,
     std::error_code ec;
     std::filesystem::create_directories(PathOf(folder), ec);
     if (ec || !std::filesystem::is_directory(PathOf(folder), ec)) {
-        err << "The folder " << folder << " cannot be made: "
-            << (ec ? ec.message() : "a file of that name is in the way") << "\n";
+        err << "The folder " << folder
+            << " cannot be made: " << (ec ? ec.message() : "a file of that name is in the way")
+            << "\n";
         return kExitFailure;
     }
     int failures = 0;
@@ -224,7 +225,8 @@ void PrintCommandHelp(const Command& command, std::ostream& out) {
     }
     out << "\n" << command.Summary << "\n";
     std::vector<OptionHelp> options;
-    if (command.WritesPerInput) options.assign(std::begin(kOutputOptions), std::end(kOutputOptions));
+    if (command.WritesPerInput)
+        options.assign(std::begin(kOutputOptions), std::end(kOutputOptions));
     options.insert(options.end(), command.Options.begin(), command.Options.end());
     if (options.empty()) return;
     std::size_t width = 0;

@@ -35,7 +35,8 @@ struct Args {
 
     // Splits argv. valueOptions lists the options that take a value ("-o" among them); any other
     // word starting with "--" is a switch, which must be in switches.
-    static Args Parse(const std::vector<std::string>& words, const std::set<std::string>& valueOptions,
+    static Args Parse(const std::vector<std::string>& words,
+                      const std::set<std::string>& valueOptions,
                       const std::set<std::string>& switches = {});
 
     bool Has(const std::string& name) const { return Switches.count(name) || Options.count(name); }
@@ -95,7 +96,8 @@ int RunJobs(const std::vector<Job>& jobs, const Args& args,
             std::ostream& out, std::ostream& err);
 
 // A subcommand: takes the words after its name and returns the exit code.
-using CommandFn = int (*)(const std::vector<std::string>& words, std::ostream& out, std::ostream& err);
+using CommandFn = int (*)(const std::vector<std::string>& words, std::ostream& out,
+                          std::ostream& err);
 
 // One option of a command as its help lists it: the option with its value ("--meters M") and
 // what it does, with its unit, range and default.
@@ -115,10 +117,12 @@ struct Command {
 
 // The options every command that writes one file per input takes.
 inline constexpr OptionHelp kOutputOptions[] = {
-    {"-o OUT", "the file written for the one input (Save As: \".nltrack\" or \".nlelem\" added "
-               "when missing)"},
-    {"--out-dir DIR", "write each input to DIR under its own name (several inputs; DIR is made "
-                      "when missing); one line per file, exit 1 if any failed"},
+    {"-o OUT",
+     "the file written for the one input (Save As: \".nltrack\" or \".nlelem\" added "
+     "when missing)"},
+    {"--out-dir DIR",
+     "write each input to DIR under its own name (several inputs; DIR is made "
+     "when missing); one line per file, exit 1 if any failed"},
 };
 
 // Prints "usage: ...", the summary and the option table of command.

@@ -39,9 +39,8 @@ class RecordWalk {
             TextField("Text", r.Text);
             w_.EndObject();
         });
-        const std::int32_t colors[8] = {t.TrackColor1, t.TrackColor2, t.TrackColor3,
-                                        t.TrackColor4, t.TrackColor5, t.TrackColor6,
-                                        t.TrackColor7, t.TrackColor8};
+        const std::int32_t colors[8] = {t.TrackColor1, t.TrackColor2, t.TrackColor3, t.TrackColor4,
+                                        t.TrackColor5, t.TrackColor6, t.TrackColor7, t.TrackColor8};
         static constexpr const char* kColorKeys[8] = {"TrackColor1", "TrackColor2", "TrackColor3",
                                                       "TrackColor4", "TrackColor5", "TrackColor6",
                                                       "TrackColor7", "TrackColor8"};
@@ -184,11 +183,12 @@ class RecordWalk {
         w_.Key("TerrainHeights");
         w_.BeginArray();
         if (t.TerrainCols > 0 && t.TerrainRows > 0 &&
-            t.TerrainHeights.size() >= static_cast<std::size_t>(t.TerrainCols) *
-                                           static_cast<std::size_t>(t.TerrainRows)) {
+            t.TerrainHeights.size() >=
+                static_cast<std::size_t>(t.TerrainCols) * static_cast<std::size_t>(t.TerrainRows)) {
             for (std::int32_t c = 0; c < t.TerrainCols; ++c) {
                 w_.BeginArray();
-                for (std::int32_t r = 0; r < t.TerrainRows; ++r) w_.Float(track::TerrainHeight(t, c, r));
+                for (std::int32_t r = 0; r < t.TerrainRows; ++r)
+                    w_.Float(track::TerrainHeight(t, c, r));
                 w_.EndArray();
             }
         }
@@ -375,15 +375,22 @@ int RunConvert(const std::vector<std::string>& words, std::ostream& out, std::os
 }
 
 constexpr OptionHelp kDumpOptions[] = {
-    {"--json", "one JSON document (indented, keys in the record's order, texts in UTF-8, "
-               "floats as the shortest digits that read back to the same 32-bit value)"},
+    {"--json",
+     "one JSON document (indented, keys in the record's order, texts in UTF-8, "
+     "floats as the shortest digits that read back to the same 32-bit value)"},
 };
 
 constexpr Command kCommands[] = {
-    {"dump", "dump FILE [--json]", "Prints every field of the record as read, one \"Path = value\" "
-     "line per field, or JSON.", RunDump, kDumpOptions},
-    {"convert", "convert IN -o OUT\nconvert IN... --out-dir DIR",
-     "Reads each file and writes it back, as Save As does.", RunConvert, {}, true},
+    {"dump", "dump FILE [--json]",
+     "Prints every field of the record as read, one \"Path = value\" "
+     "line per field, or JSON.",
+     RunDump, kDumpOptions},
+    {"convert",
+     "convert IN -o OUT\nconvert IN... --out-dir DIR",
+     "Reads each file and writes it back, as Save As does.",
+     RunConvert,
+     {},
+     true},
 };
 
 }  // namespace

@@ -253,9 +253,10 @@ int RunAssociate(const std::vector<std::string>& words, std::ostream& out, std::
 }
 
 constexpr OptionHelp kInstallOption[] = {
-    {"--install DIR", "the simulator's installation folder (a native folder, or a Windows path "
-                      "such as C:\\Games\\NoLimits\\ in the Wine prefix); default: the folder "
-                      "found as the window finds it"},
+    {"--install DIR",
+     "the simulator's installation folder (a native folder, or a Windows path "
+     "such as C:\\Games\\NoLimits\\ in the Wine prefix); default: the folder "
+     "found as the window finds it"},
 };
 constexpr OptionHelp kOrganizeOptions[] = {
     kInstallOption[0],
@@ -268,8 +269,9 @@ constexpr OptionHelp kAssociateOptions[] = {
     {"--no-edit", "leave the Edit entry out of the right-click menu"},
     {"--no-terraform", "leave the Terraform entry out of the right-click menu"},
     {"--no-railkit", "leave the Rail-Kit entry out of the right-click menu"},
-    {"--icon simulator|editor|extra1..extra5|FILE", "the icon of track files: one of the "
-                                                    "installation's icons or an .ico file"},
+    {"--icon simulator|editor|extra1..extra5|FILE",
+     "the icon of track files: one of the "
+     "installation's icons or an .ico file"},
 };
 
 constexpr Command kCommands[] = {

@@ -118,7 +118,8 @@ int wmain(int argc, wchar_t** argv) {
     for (int i = 1; i < argc; ++i) {
         const int size = WideCharToMultiByte(CP_UTF8, 0, argv[i], -1, nullptr, 0, nullptr, nullptr);
         std::string word(size > 0 ? static_cast<std::size_t>(size) : 1, '\0');
-        if (size > 0) WideCharToMultiByte(CP_UTF8, 0, argv[i], -1, word.data(), size, nullptr, nullptr);
+        if (size > 0)
+            WideCharToMultiByte(CP_UTF8, 0, argv[i], -1, word.data(), size, nullptr, nullptr);
         word.resize(word.size() - 1);  // the terminating zero
         words.push_back(std::move(word));
     }

@@ -1,8 +1,7 @@
 // overview and preview.
 #include <locale>
-#include <ostream>
-
 #include <nlohmann/json.hpp>
+#include <ostream>
 
 #include "cli/commands.h"
 #include "common/ansi_text.h"
@@ -33,8 +32,8 @@ std::string LocaleSeparator(LCTYPE what, const std::string& fallback) {
     const int length = GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, what, wide, 16);
     if (length <= 1) return fallback;
     char utf8[64] = {};
-    const int size = WideCharToMultiByte(CP_UTF8, 0, wide, length - 1, utf8, sizeof utf8 - 1,
-                                         nullptr, nullptr);
+    const int size =
+        WideCharToMultiByte(CP_UTF8, 0, wide, length - 1, utf8, sizeof utf8 - 1, nullptr, nullptr);
     if (size <= 0) return fallback;
     return ExactAnsi(std::string_view(utf8, static_cast<std::size_t>(size))).value_or(fallback);
 }
@@ -82,15 +81,14 @@ Json FiguresJson(const tools::OverviewFigures& f, const std::string& fileName) {
     j["Tunnels"] = Json{{"TunneledSegments", f.TunneledSegments}, {"Tunnels", f.Tunnels}};
     j["FreeNodes"] = f.FreeNodes;
     j["FundamentalNodes"] = f.FundamentalNodes;
-    static constexpr const char* kBeams[10] = {"Small",  "Medium", "Large",   "XLarge",  "XXLarge",
-                                               "LBeam",  "HBeam",  "Wood4x4", "Wood2x2", "Wood1x4"};
+    static constexpr const char* kBeams[10] = {"Small", "Medium", "Large",   "XLarge",  "XXLarge",
+                                               "LBeam", "HBeam",  "Wood4x4", "Wood2x2", "Wood1x4"};
     Json beams{{"Total", f.Beams}};
     for (std::size_t k = 0; k < 10; ++k) beams[kBeams[k]] = f.BeamKinds[k];
     j["SupportBeams"] = std::move(beams);
     j["Catwalks"] = f.Catwalks;
-    static constexpr const char* kPrefab[7] = {"TrackNodes",       "Single",        "Complex",
-                                               "Inverted",         "Bank90Degrees", "SmallInverted",
-                                               "AShape"};
+    static constexpr const char* kPrefab[7] = {
+        "TrackNodes", "Single", "Complex", "Inverted", "Bank90Degrees", "SmallInverted", "AShape"};
     Json prefab{{"Total", f.PrefabSupports}};
     for (std::size_t k = 0; k < 7; ++k) prefab[kPrefab[k]] = f.PrefabKinds[k];
     j["PrefabSupports"] = std::move(prefab);
@@ -210,13 +208,15 @@ int RunPreview(const std::vector<std::string>& words, std::ostream& out, std::os
 
 constexpr OptionHelp kOverviewOptions[] = {
     {"--crlf", "end the report's lines with CR LF, as the window holds them (default: LF)"},
-    {"--json", "the report's figures as one JSON object instead: lengths and heights in metres, "
-               "counts per kind, texts in UTF-8, numbers as numbers"},
+    {"--json",
+     "the report's figures as one JSON object instead: lengths and heights in metres, "
+     "counts per kind, texts in UTF-8, numbers as numbers"},
 };
 
 constexpr OptionHelp kPreviewOptions[] = {
-    {"-o OUT.svg|OUT.png", "the picture written: the plan view (left) and the side view (right), "
-                           "220 x 220 pixels each, as the window shows them"},
+    {"-o OUT.svg|OUT.png",
+     "the picture written: the plan view (left) and the side view (right), "
+     "220 x 220 pixels each, as the window shows them"},
 };
 
 constexpr Command kCommands[] = {

@@ -153,7 +153,8 @@ void StandardStreamBuf::Write(std::string_view bytes) {
         const int wideSize =
             MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(whole), nullptr, 0);
         std::wstring wide(static_cast<std::size_t>(wideSize), L'\0');
-        MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(whole), wide.data(), wideSize);
+        MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(whole), wide.data(),
+                            wideSize);
         DWORD written = 0;
         WriteConsoleW(static_cast<HANDLE>(console_), wide.data(), static_cast<DWORD>(wide.size()),
                       &written, nullptr);

@@ -284,7 +284,8 @@ int RunSingle(const std::vector<std::string>& words, const std::set<std::string>
 
 int RunRemove(const std::vector<std::string>& words, std::ostream& out, std::ostream& err) {
     return RunSingle(
-        words, {"--what"}, {}, [](const Args& a, const std::string&) { return RemoveStep(a.Required("--what")); }, out,
+        words, {"--what"}, {},
+        [](const Args& a, const std::string&) { return RemoveStep(a.Required("--what")); }, out,
         err);
 }
 
@@ -327,13 +328,16 @@ int RunRotate(const std::vector<std::string>& words, std::ostream& out, std::ost
 int RunMirror(const std::vector<std::string>& words, std::ostream& out, std::ostream& err) {
     return RunSingle(
         words, {"--axis"}, {"--no-supports"},
-        [](const Args& a, const std::string&) { return MirrorStep(a.Required("--axis"), !a.Has("--no-supports")); },
+        [](const Args& a, const std::string&) {
+            return MirrorStep(a.Required("--axis"), !a.Has("--no-supports"));
+        },
         out, err);
 }
 
 int RunTunnel(const std::vector<std::string>& words, std::ostream& out, std::ostream& err) {
     return RunSingle(
-        words, {"--mode"}, {}, [](const Args& a, const std::string&) { return TunnelStep(a.Required("--mode")); }, out,
+        words, {"--mode"}, {},
+        [](const Args& a, const std::string&) { return TunnelStep(a.Required("--mode")); }, out,
         err);
 }
 
@@ -344,14 +348,18 @@ int RunShuttle(const std::vector<std::string>& words, std::ostream& out, std::os
 
 int RunBackwards(const std::vector<std::string>& words, std::ostream& out, std::ostream& err) {
     return RunSingle(
-        words, {}, {}, [](const Args&, const std::string&) { return TrackStep("backwards", tools::RebuildBackwards); },
+        words, {}, {},
+        [](const Args&, const std::string&) {
+            return TrackStep("backwards", tools::RebuildBackwards);
+        },
         out, err);
 }
 
 int RunSmooth(const std::vector<std::string>& words, std::ostream& out, std::ostream& err) {
     return RunSingle(
-        words, {}, {}, [](const Args&, const std::string&) { return TrackStep("smooth", tools::SmoothNodes); }, out,
-        err);
+        words, {}, {},
+        [](const Args&, const std::string&) { return TrackStep("smooth", tools::SmoothNodes); },
+        out, err);
 }
 
 int RunRename(const std::vector<std::string>& words, std::ostream& out, std::ostream& err) {
@@ -365,7 +373,10 @@ int RunRename(const std::vector<std::string>& words, std::ostream& out, std::ost
 
 int RunReverse(const std::vector<std::string>& words, std::ostream& out, std::ostream& err) {
     return RunSingle(
-        words, {}, {}, [](const Args&, const std::string&) { return ElementStep("reverse", tools::ReverseElement); },
+        words, {}, {},
+        [](const Args&, const std::string&) {
+            return ElementStep("reverse", tools::ReverseElement);
+        },
         out, err);
 }
 
@@ -442,15 +453,14 @@ Step ParseStep(const std::string& text) {
 // True when word is a step of apply (its name before any ":"), not an input file.
 bool IsStepWord(const std::string& word) {
     static const std::set<std::string> kNames = {
-        "remove", "move",   "scale",     "rotate", "mirror",     "tunnel",         "shuttle",
-        "backwards", "smooth", "rename-3ds", "rename-3ds-one", "reverse"};
+        "remove",  "move",      "scale",  "rotate",     "mirror",         "tunnel",
+        "shuttle", "backwards", "smooth", "rename-3ds", "rename-3ds-one", "reverse"};
     return kNames.count(word.substr(0, word.find(':'))) > 0;
 }
 
 int RunApply(const std::vector<std::string>& words, std::ostream& out, std::ostream& err) {
     const Args args = Args::Parse(words, {"-o", "--out-dir"});
-    const auto firstStep =
-        std::find_if(args.Positional.begin(), args.Positional.end(), IsStepWord);
+    const auto firstStep = std::find_if(args.Positional.begin(), args.Positional.end(), IsStepWord);
     const std::vector<std::string> inputs(args.Positional.begin(), firstStep);
     const std::vector<std::string> stepWords(firstStep, args.Positional.end());
     if (inputs.empty() || stepWords.empty()) throw UsageError{"expected IN and at least one step"};
@@ -462,8 +472,9 @@ int RunApply(const std::vector<std::string>& words, std::ostream& out, std::ostr
 }
 
 constexpr OptionHelp kRemoveOptions[] = {
-    {"--what LIST", "the data removed, comma-separated: track, tunnels, colors, free, footers, "
-                    "prefab, beams, catwalks, terrain, trees, objects, comment, environment"},
+    {"--what LIST",
+     "the data removed, comma-separated: track, tunnels, colors, free, footers, "
+     "prefab, beams, catwalks, terrain, trees, objects, comment, environment"},
 };
 constexpr OptionHelp kMoveOptions[] = {
     {"--dir N|S|E|W|U|D", "the direction: north, south, east, west, up or down"},
@@ -471,13 +482,15 @@ constexpr OptionHelp kMoveOptions[] = {
     {"--no-supports", "move the track only; supports and footers stay where they are"},
 };
 constexpr OptionHelp kScaleOptions[] = {
-    {"--percent P", "the new size in percent of the old, 0.00 to 200.00 in steps of 0.01 "
-                    "(default 100.00)"},
+    {"--percent P",
+     "the new size in percent of the old, 0.00 to 200.00 in steps of 0.01 "
+     "(default 100.00)"},
     {"--no-supports", "scale the track only; supports and footers stay as they are"},
 };
 constexpr OptionHelp kRotateOptions[] = {
-    {"--degrees D", "the angle in whole degrees, -360 to 360 (a track turns about the vertical "
-                    "axis)"},
+    {"--degrees D",
+     "the angle in whole degrees, -360 to 360 (a track turns about the vertical "
+     "axis)"},
     {"--axis x|y|z", "the axis an element turns about (elements only)"},
     {"--no-supports", "turn the track only; supports and footers stay (tracks only)"},
 };
@@ -490,8 +503,9 @@ constexpr OptionHelp kTunnelOptions[] = {
 };
 constexpr OptionHelp kRenameOptions[] = {
     {"--object K", "the 3D object renamed, counting from 1 as the renamer's list shows it"},
-    {"--name NEW", "the new 3DS file name, more than 4 characters, each with a Windows-1252 "
-                   "code (others are refused, exit 2)"},
+    {"--name NEW",
+     "the new 3DS file name, more than 4 characters, each with a Windows-1252 "
+     "code (others are refused, exit 2)"},
     {"--only-this", "rename this object only, not every object of the same file name"},
 };
 constexpr OptionHelp kApplyOptions[] = {
@@ -535,18 +549,34 @@ constexpr Command kCommands[] = {
      "Mirrors a track and its supports.", RunMirror, kMirrorOptions, true},
     {"tunnel", "tunnel IN -o OUT --mode toggle|all|none\ntunnel IN... --out-dir DIR --mode MODE",
      "Sets the tunnels of every segment.", RunTunnel, kTunnelOptions, true},
-    {"shuttle", "shuttle IN -o OUT\nshuttle IN... --out-dir DIR",
-     "Doubles an open track back into a shuttle coaster.", RunShuttle, {}, true},
-    {"backwards", "backwards IN -o OUT\nbackwards IN... --out-dir DIR",
-     "Rebuilds a track to run backwards.", RunBackwards, {}, true},
-    {"smooth", "smooth IN -o OUT\nsmooth IN... --out-dir DIR",
-     "Runs the node smoother over a track.", RunSmooth, {}, true},
+    {"shuttle",
+     "shuttle IN -o OUT\nshuttle IN... --out-dir DIR",
+     "Doubles an open track back into a shuttle coaster.",
+     RunShuttle,
+     {},
+     true},
+    {"backwards",
+     "backwards IN -o OUT\nbackwards IN... --out-dir DIR",
+     "Rebuilds a track to run backwards.",
+     RunBackwards,
+     {},
+     true},
+    {"smooth",
+     "smooth IN -o OUT\nsmooth IN... --out-dir DIR",
+     "Runs the node smoother over a track.",
+     RunSmooth,
+     {},
+     true},
     {"rename-3ds",
      "rename-3ds IN -o OUT --object K --name NEW [--only-this]\n"
      "rename-3ds IN... --out-dir DIR --object K --name NEW [--only-this]",
      "Renames the 3DS file of a track's 3D object.", RunRename, kRenameOptions, true},
-    {"reverse", "reverse IN.nlelem -o OUT\nreverse IN.nlelem... --out-dir DIR",
-     "Reverses an element, so that it runs from its end to its start.", RunReverse, {}, true},
+    {"reverse",
+     "reverse IN.nlelem -o OUT\nreverse IN.nlelem... --out-dir DIR",
+     "Reverses an element, so that it runs from its end to its start.",
+     RunReverse,
+     {},
+     true},
     {"apply", "apply IN -o OUT STEP...\napply IN... --out-dir DIR STEP...",
      "Runs several tools in order on each input and writes the result once.", RunApply,
      kApplyOptions, true},

@@ -7,10 +7,9 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <random>
 #include <sstream>
-
-#include <nlohmann/json.hpp>
 
 #include "common/number_format.h"
 #include "tests/support/chunk_builder.h"
@@ -69,8 +68,10 @@ TEST_F(CommandLine, UsageHelpAndVersionTable) {
           "--out-dir DIR", "--axis ns|ew", "--no-supports"},
          true},
         {{"mirror", "--help"}, 0, {"usage: railkit-cli mirror IN -o OUT"}, true},
-        {{"move", "a.nltrack", "-h"}, 0, {"usage: railkit-cli move", "metres, 0.00 to 10.00",
-                                          "(default 5.00)"}, true},
+        {{"move", "a.nltrack", "-h"},
+         0,
+         {"usage: railkit-cli move", "metres, 0.00 to 10.00", "(default 5.00)"},
+         true},
         {{"help", "scale"}, 0, {"percent of the old, 0.00 to 200.00", "(default 100.00)"}},
         {{"help", "rotate"}, 0, {"whole degrees, -360 to 360", "--axis x|y|z"}},
         {{"help", "overview"}, 0, {"--json", "--crlf"}},
@@ -148,8 +149,8 @@ TEST_F(CommandLine, AFailedInputIsOneLineAndTheOthersAreStillDone) {
         {{"convert", dir_.File("bad.nltrack"), dir_.File("good.nltrack"), "--out-dir", out + "/1"},
          {"1/good.nltrack"},
          {"bad.nltrack"}},
-        {{"smooth", dir_.File("missing.nltrack"), dir_.File("good.nltrack"), dir_.File("bad.nltrack"),
-          "--out-dir", out + "/2"},
+        {{"smooth", dir_.File("missing.nltrack"), dir_.File("good.nltrack"),
+          dir_.File("bad.nltrack"), "--out-dir", out + "/2"},
          {"2/good.nltrack"},
          {"missing.nltrack", "bad.nltrack"}},
         // A track tool given an element: that file fails, the track is still done.
@@ -289,19 +290,26 @@ TEST_F(CommandLine, OverviewShowsTheFileNameAsTyped) {
 // pipe it stays byte for byte.
 TEST_F(CommandLine, ControlCharactersFromAFileAreEscapedOnATerminalOnly) {
     track::TrackRecord t = testing::MakeSampleTrack();
-    t.AuthorComment = "red \x1B]0;owned\x07 \x1B[31mtext\tand\r\nnext\rover \x7F \x9D" "2J end";
+    t.AuthorComment =
+        "red \x1B]0;owned\x07 \x1B[31mtext\tand\r\nnext\rover \x7F \x9D"
+        "2J end";
     t.Objects[0].FileName = "Obj\x1B[2J.3ds";
     ASSERT_TRUE(track::WriteTrackFile(dir_.File("c.nltrack"), t));
 
     const auto pipe = RunCli(kCli, {"overview", dir_.File("c.nltrack"), "--crlf"}, false);
     ASSERT_EQ(pipe.ExitCode, 0);
-    EXPECT_TRUE(Contains(pipe.Out, "red \x1B]0;owned\x07 \x1B[31mtext\tand\r\nnext\rover \x7F "
-                                   "\xC2\x9D" "2J end\r\n"));
+    EXPECT_TRUE(Contains(pipe.Out,
+                         "red \x1B]0;owned\x07 \x1B[31mtext\tand\r\nnext\rover \x7F "
+                         "\xC2\x9D"
+                         "2J end\r\n"));
 
-    const auto tty = testing::RunCliOnTerminal(kCli, {"overview", dir_.File("c.nltrack"), "--crlf"});
+    const auto tty =
+        testing::RunCliOnTerminal(kCli, {"overview", dir_.File("c.nltrack"), "--crlf"});
     ASSERT_EQ(tty.ExitCode, 0) << tty.Out;
-    EXPECT_TRUE(Contains(tty.Out, "red \\x1B]0;owned\\x07 \\x1B[31mtext\tand\r\nnext\\x0Dover "
-                                  "\\x7F \\x9D" "2J end\r\n"))
+    EXPECT_TRUE(Contains(tty.Out,
+                         "red \\x1B]0;owned\\x07 \\x1B[31mtext\tand\r\nnext\\x0Dover "
+                         "\\x7F \\x9D"
+                         "2J end\r\n"))
         << tty.Out;
     EXPECT_TRUE(Contains(tty.Out, "   Object 001: Obj\\x1B[2J.3ds\r\n")) << tty.Out;
     for (char c : tty.Out) {
@@ -339,7 +347,8 @@ TEST_F(CommandLine, DumpJsonIsTheJsonLibrarysOwnTextOfTheValues) {
     for (auto& n : t.Nodes) {
         std::uint32_t raw = bits(random);
         std::memcpy(&n.Roll, &raw, sizeof raw);  // any bit pattern: NaN, subnormal, huge
-        n.Pos.X = std::ldexp(static_cast<float>(bits(random) % 100000), -static_cast<int>(bits(random) % 40));
+        n.Pos.X = std::ldexp(static_cast<float>(bits(random) % 100000),
+                             -static_cast<int>(bits(random) % 40));
     }
     for (auto& h : t.TerrainHeights) h = static_cast<float>(bits(random) % 20000) / 7.0f - 1000.0f;
     ASSERT_TRUE(track::WriteTrackFile(dir_.File("r.nltrack"), t));
@@ -363,8 +372,8 @@ TEST_F(CommandLine, RenamedObjectsKeepTheirWindows1252BytesOrAreRefused) {
 
     const std::string refused[] = {
         "\xD0\x94\xD0\xB5\xD1\x80\xD0\xB5\xD0\xB2\xD0\xBE.3ds",  // Cyrillic
-        "Tree\xE2\x84\xA2\xE2\x9C\x93.3ds",                      // ™ is in Windows-1252, ✓ is not
-        "Bad\xE4utf8.3ds",                                       // not UTF-8
+        "Tree\xE2\x84\xA2\xE2\x9C\x93.3ds",  // ™ is in Windows-1252, ✓ is not
+        "Bad\xE4utf8.3ds",                   // not UTF-8
     };
     for (const std::string& name : refused) {
         SCOPED_TRACE(name);
@@ -372,8 +381,8 @@ TEST_F(CommandLine, RenamedObjectsKeepTheirWindows1252BytesOrAreRefused) {
                                      "--object", "1", "--name", name});
         EXPECT_EQ(r.ExitCode, 2) << r.Out;
         EXPECT_TRUE(Contains(r.Out, "Windows-1252")) << r.Out;
-        const auto a = RunCli(kCli, {"apply", kSampleTrack, "-o", dir_.File("no.nltrack"),
-                                     "rename-3ds:1:" + name});
+        const auto a = RunCli(
+            kCli, {"apply", kSampleTrack, "-o", dir_.File("no.nltrack"), "rename-3ds:1:" + name});
         EXPECT_EQ(a.ExitCode, 2) << a.Out;
     }
     EXPECT_FALSE(std::filesystem::exists(dir_.File("no.nltrack")));

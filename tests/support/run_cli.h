@@ -1,17 +1,17 @@
 // Runs railkit-cli as a user would, capturing what it prints and its exit code.
 #pragma once
 
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
 #include <array>
 #include <cstdio>
 #include <string>
 #include <vector>
-
-#include <fcntl.h>
-#include <poll.h>
-#include <pty.h>
-#include <termios.h>
-#include <unistd.h>
-#include <sys/wait.h>
 
 namespace railkit::testing {
 
@@ -44,7 +44,8 @@ inline CliResult RunCli(const std::string& cliPath, const std::vector<std::strin
     if (!pipe) return result;
     std::array<char, 4096> buffer;
     std::size_t n;
-    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) result.Out.append(buffer.data(), n);
+    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
+        result.Out.append(buffer.data(), n);
     const int status = pclose(pipe);
     result.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return result;
@@ -52,7 +53,8 @@ inline CliResult RunCli(const std::string& cliPath, const std::vector<std::strin
 
 // Runs the CLI with its standard output and error on a terminal (a pseudo-terminal in raw mode,
 // so that the bytes arrive as the program wrote them), capturing what it prints.
-inline CliResult RunCliOnTerminal(const std::string& cliPath, const std::vector<std::string>& args) {
+inline CliResult RunCliOnTerminal(const std::string& cliPath,
+                                  const std::vector<std::string>& args) {
     CliResult result;
     int master = -1, slave = -1;
     termios raw{};

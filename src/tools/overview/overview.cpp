@@ -119,8 +119,7 @@ void TrackFacts(Report& r, const OverviewFigures& f) {
     r.Line("Lowest Track Height.: " + r.Number(f.LowestTrack, kMetres) + " meters.");
     r.Line("Highest Track Height: " + r.Number(f.HighestTrack, kMetres) + " meters.");
     r.Line("Area Track Requires.: " + r.Number(f.AreaX, kMetres) + " x " +
-           r.Number(f.AreaZ, kMetres) + " x " + r.Number(f.AreaY, kMetres) +
-           " cubic meters.");
+           r.Number(f.AreaZ, kMetres) + " x " + r.Number(f.AreaY, kMetres) + " cubic meters.");
     r.Line();
 }
 
@@ -145,16 +144,16 @@ void SupportFacts(Report& r, const OverviewFigures& f) {
         "   Small...: ", "   Medium..: ", "   Large...: ", "   X Large.: ", "   XX Large: ",
         "   'L' Beam: ", "   'H' Beam: ", "   Wood 4x4: ", "   Wood 2x2: ", "   Wood 1x4: "};
     r.Line("Total Support Beams: " + r.Count(f.Beams));
-    for (std::size_t k = 0; k < f.BeamKinds.size(); ++k) r.Line(kBeamLabels[k] + r.Count(f.BeamKinds[k]));
+    for (std::size_t k = 0; k < f.BeamKinds.size(); ++k)
+        r.Line(kBeamLabels[k] + r.Count(f.BeamKinds[k]));
     r.Line();
 
     r.Line("Total Wood Catwalks: " + r.Count(f.Catwalks));
     r.Line();
 
     static constexpr const char* kPrefabLabels[7] = {
-        "   Track Nodes...: ", "   Single........: ", "   Complex.......: ",
-        "   Inverted......: ", "   90 Degree Bank: ", "   Small Inverted: ",
-        "   'A' Shape.....: "};
+        "   Track Nodes...: ", "   Single........: ", "   Complex.......: ", "   Inverted......: ",
+        "   90 Degree Bank: ", "   Small Inverted: ", "   'A' Shape.....: "};
     r.Line("Total Pre-Fabricated Supports: " + r.Count(f.PrefabSupports));
     for (std::size_t k = 0; k < f.PrefabKinds.size(); ++k) {
         r.Line(kPrefabLabels[k] + r.Count(f.PrefabKinds[k]));
@@ -299,7 +298,8 @@ OverviewFigures ComputeOverviewFigures(const track::TrackRecord& t, std::string_
     f.Trees = t.TreeCount;
     for (std::int32_t k = 0; k < 3; ++k) f.TreeKinds[static_cast<std::size_t>(k)] = trees[k + 1];
     f.ObjectCount = t.ObjectCount;
-    for (std::size_t k = 0; k < Held(t.ObjectCount, t.Objects); ++k) f.Objects.push_back(t.Objects[k].FileName);
+    for (std::size_t k = 0; k < Held(t.ObjectCount, t.Objects); ++k)
+        f.Objects.push_back(t.Objects[k].FileName);
 
     f.HasTerrain = t.HasTerrain;
     if (t.HasTerrain) {

@@ -38,8 +38,8 @@ struct OverviewFigures {
     bool CompleteCircuit = false;
     std::int32_t TrainCount = 0;
     std::int32_t CarsPerTrain = 0;
-    float LowestTrack = 0, HighestTrack = 0;   // metres
-    float AreaX = 0, AreaZ = 0, AreaY = 0;     // metres: east-west, north-south, height
+    float LowestTrack = 0, HighestTrack = 0;  // metres
+    float AreaX = 0, AreaZ = 0, AreaY = 0;    // metres: east-west, north-south, height
     std::int64_t Segments = 0;
     std::array<std::int64_t, 5> SegmentKinds{};  // normal, station, lift, transport, brake
     std::int64_t TunneledSegments = 0, Tunnels = 0;
@@ -64,7 +64,8 @@ struct OverviewFigures {
 
 // The figures of the report for track, with the same arguments as BuildOverview, which formats
 // exactly these.
-OverviewFigures ComputeOverviewFigures(const track::TrackRecord& track, std::string_view documentPath,
+OverviewFigures ComputeOverviewFigures(const track::TrackRecord& track,
+                                       std::string_view documentPath,
                                        std::optional<std::uint64_t> fileSize,
                                        const geometry::TrackCurve& curve);
 
