@@ -92,7 +92,9 @@ TEST_F(CommandLine, UsageHelpAndVersionTable) {
         const auto r = RunCli(kCli, c.Args);
         EXPECT_EQ(r.ExitCode, c.Exit) << r.Out;
         for (const std::string& part : c.Shows) EXPECT_TRUE(Contains(r.Out, part)) << r.Out;
-        if (c.FromStart) EXPECT_EQ(r.Out.rfind(c.Shows[0], 0), 0u) << r.Out;
+        if (c.FromStart) {
+            EXPECT_EQ(r.Out.rfind(c.Shows[0], 0), 0u) << r.Out;
+        }
     }
 }
 
@@ -173,7 +175,9 @@ TEST_F(CommandLine, AFailedInputIsOneLineAndTheOthersAreStillDone) {
         }
         std::size_t lines = 0;
         for (char ch : r.Out) lines += ch == '\n';
-        if (!c.Written.empty()) EXPECT_EQ(lines, c.Written.size() + c.Failed.size()) << r.Out;
+        if (!c.Written.empty()) {
+            EXPECT_EQ(lines, c.Written.size() + c.Failed.size()) << r.Out;
+        }
         for (const std::string& name : c.Failed) {
             EXPECT_TRUE(Contains(r.Out, dir_.File(name) + ": ")) << r.Out;
         }
