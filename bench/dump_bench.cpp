@@ -20,18 +20,18 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A record-heavy track with a large terrain: 20,000 nodes and segments, 80,000 beams, 10,000
-// objects, 3000 x 3000 terrain (about 44 MB).
+// A generated track written to a temporary folder for the run.
 struct LargeFile {
     fs::path Folder;
     std::string Track;
     std::uint64_t Size = 0;
 
-    LargeFile() {
-        Folder = fs::temp_directory_path() / ("railkit-dump-bench-" + std::to_string(getpid()));
+    LargeFile(const char* name, const railkit::testing::LargeTrackSize& size) {
+        Folder = fs::temp_directory_path() /
+                 ("railkit-dump-bench-" + std::to_string(getpid()) + "-" + name);
         fs::create_directories(Folder);
         Track = (Folder / "large.nltrack").string();
-        auto t = railkit::testing::MakeLargeTrack({20000, 80000, 10000, 3000});
+        auto t = railkit::testing::MakeLargeTrack(size);
         if (!railkit::track::WriteTrackFile(Track, t)) std::abort();
         Size = fs::file_size(Track);
     }
@@ -41,8 +41,15 @@ struct LargeFile {
     }
 };
 
-LargeFile& File() {
-    static LargeFile file;
+// 20,000 nodes and segments, 80,000 beams, 10,000 objects and a 3000 x 3000 terrain: 44 MB.
+LargeFile& TerrainFile() {
+    static LargeFile file("terrain", {20000, 80000, 10000, 3000});
+    return file;
+}
+
+// 100,000 nodes and segments, 400,000 beams, 50,000 objects, no terrain: 39 MB of records.
+LargeFile& RecordFile() {
+    static LargeFile file("records", {100000, 400000, 50000, 0});
     return file;
 }
 
@@ -66,8 +73,7 @@ long RunCli(const std::vector<std::string>& args, const std::string& outPath) {
     return usage.ru_maxrss * 1024L;
 }
 
-void Run(benchmark::State& state, const std::vector<std::string>& args) {
-    LargeFile& file = File();
+void Run(benchmark::State& state, LargeFile& file, const std::vector<std::string>& args) {
     const std::string out = (file.Folder / "out.txt").string();
     long peak = 0;
     for (auto _ : state) {
@@ -85,15 +91,40 @@ void Run(benchmark::State& state, const std::vector<std::string>& args) {
     state.counters["output_MB"] = static_cast<double>(fs::file_size(out)) / 1e6;
 }
 
-void BM_Convert(benchmark::State& state) {
-    Run(state, {"convert", File().Track, "-o", (File().Folder / "copy.nltrack").string()});
+void BM_Convert(benchmark::State& state, LargeFile& (*file)()) {
+    Run(state, file(), {"convert", file().Track, "-o", (file().Folder / "copy.nltrack").string()});
 }
-void BM_Dump(benchmark::State& state) { Run(state, {"dump", File().Track}); }
-void BM_DumpJson(benchmark::State& state) { Run(state, {"dump", File().Track, "--json"}); }
+void BM_Dump(benchmark::State& state, LargeFile& (*file)()) {
+    Run(state, file(), {"dump", file().Track});
+}
+void BM_DumpJson(benchmark::State& state, LargeFile& (*file)()) {
+    Run(state, file(), {"dump", file().Track, "--json"});
+}
 
-BENCHMARK(BM_Convert)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
-BENCHMARK(BM_Dump)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
-BENCHMARK(BM_DumpJson)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK_CAPTURE(BM_Convert, terrain, TerrainFile)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(5);
+BENCHMARK_CAPTURE(BM_Dump, terrain, TerrainFile)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(5);
+BENCHMARK_CAPTURE(BM_DumpJson, terrain, TerrainFile)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(5);
+BENCHMARK_CAPTURE(BM_Convert, records, RecordFile)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(5);
+BENCHMARK_CAPTURE(BM_Dump, records, RecordFile)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(5);
+BENCHMARK_CAPTURE(BM_DumpJson, records, RecordFile)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(5);
 
 }  // namespace
 

@@ -202,17 +202,23 @@ class FlatDumpWriter {
     void BeforeValue() {
         if (stack_.empty() || !stack_.back().IsArray) return;
         Level& level = stack_.back();
-        path_.resize(level.Base);
-        path_ += '[';
+        char index[32];
+        index[0] = '[';
         char digits[24];
-        path_ += IntText(level.Members++, digits);
-        path_ += ']';
+        const std::string_view number = IntText(level.Members++, digits);
+        std::memcpy(index + 1, number.data(), number.size());
+        index[number.size() + 1] = ']';
+        path_.resize(level.Base);
+        path_.append(index, number.size() + 2);
     }
+    // The line goes out in one piece, built after the path.
     void Line(std::string_view value) {
+        const std::size_t length = path_.size();
+        path_ += " = ";
+        path_ += value;
+        path_ += '\n';
         out_.Add(path_);
-        out_.Add(" = ");
-        out_.Add(value);
-        out_.Add('\n');
+        path_.resize(length);
     }
     static std::string_view IntText(std::int64_t value, char (&digits)[24]);
 
