@@ -49,7 +49,8 @@ bool ResolveInstall(const Args& args, install::PathMapper& mapper, install::Regi
     if (auto given = args.Option("--install")) {
         if (given->empty()) throw UsageError{"--install needs a folder"};
 #ifdef _WIN32
-        folder = install::InstallFolderFromText(*given, mapper);
+        // The arguments arrive as UTF-8; the installation layer keeps Windows paths in ANSI.
+        folder = install::InstallFolderFromText(RequireAnsi(*given, "the folder"), mapper);
 #else
         folder = install::InstallFolderFromText(
             install::LooksLikeWindowsPath(*given) ? RequireAnsi(*given, "the folder") : *given,
@@ -78,7 +79,7 @@ bool NeedNative(const InstallFolder& folder, std::ostream& err) {
         return false;
     }
     if (!common::FolderExists(folder.NativePath)) {
-        err << "The installation folder " << folder.NativePath << " does not exist.\n";
+        err << "The installation folder " << NativeText(folder.NativePath) << " does not exist.\n";
         return false;
     }
     return true;
@@ -207,7 +208,7 @@ int RunAssociate(const std::vector<std::string>& words, std::ostream& out, std::
             // The icon file is named for Windows to read: a Windows path stays, a native file is
             // given its Windows form.
 #ifdef _WIN32
-            page.OwnIconPath = *icon;
+            page.OwnIconPath = RequireAnsi(*icon, "the icon file");
 #else
             page.OwnIconPath = install::WindowsFormOfFile(
                 install::LooksLikeWindowsPath(*icon) ? RequireAnsi(*icon, "the icon file") : *icon,
