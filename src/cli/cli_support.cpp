@@ -146,6 +146,54 @@ std::string OneLine(const std::string& text) {
     return line;
 }
 
+constexpr std::size_t kHelpWidth = 79;
+constexpr std::size_t kMaxNameColumn = 24;
+
+// One table of the help: each name, then its text from a common column, wrapped at word ends.
+// A name too long for the column has its text on the lines below.
+void PrintHelpTable(const char* title, const std::vector<OptionHelp>& rows, std::ostream& out) {
+    if (rows.empty()) return;
+    std::size_t width = 0;
+    for (const OptionHelp& o : rows) {
+        const std::size_t n = std::string_view(o.Name).size();
+        if (n <= kMaxNameColumn) width = std::max(width, n);
+    }
+    const std::size_t column = 2 + width + 2;
+    out << "\n" << title << ":\n";
+    for (const OptionHelp& o : rows) {
+        const std::string_view name = o.Name;
+        std::size_t at;
+        out << "  " << name;
+        if (name.size() <= width) {
+            out << std::string(column - 2 - name.size(), ' ');
+            at = column;
+        } else {
+            out << "\n" << std::string(column, ' ');
+            at = column;
+        }
+        std::string_view text = o.Text;
+        bool lineStart = true;
+        while (!text.empty()) {
+            const std::size_t space = text.find(' ');
+            const std::string_view word = text.substr(0, space);
+            text = space == std::string_view::npos ? std::string_view() : text.substr(space + 1);
+            if (!lineStart && at + 1 + word.size() > kHelpWidth) {
+                out << "\n" << std::string(column, ' ');
+                at = column;
+                lineStart = true;
+            }
+            if (!lineStart) {
+                out << ' ';
+                ++at;
+            }
+            out << word;
+            at += word.size();
+            lineStart = false;
+        }
+        out << "\n";
+    }
+}
+
 }  // namespace
 
 std::vector<Job> PlanJobs(const std::vector<std::string>& inputs, const Args& args) {
@@ -228,14 +276,8 @@ void PrintCommandHelp(const Command& command, std::ostream& out) {
     if (command.WritesPerInput)
         options.assign(std::begin(kOutputOptions), std::end(kOutputOptions));
     options.insert(options.end(), command.Options.begin(), command.Options.end());
-    if (options.empty()) return;
-    std::size_t width = 0;
-    for (const OptionHelp& o : options) width = std::max(width, std::string_view(o.Name).size());
-    out << "\noptions:\n";
-    for (const OptionHelp& o : options) {
-        out << "  " << o.Name << std::string(width - std::string_view(o.Name).size() + 2, ' ')
-            << o.Text << "\n";
-    }
+    PrintHelpTable("options", options, out);
+    PrintHelpTable("steps", {command.Steps.begin(), command.Steps.end()}, out);
 }
 
 }  // namespace railkit::cli

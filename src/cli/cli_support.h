@@ -112,7 +112,8 @@ struct Command {
     const char* Summary;   // one line: what the command does
     CommandFn Run;
     std::span<const OptionHelp> Options = {};
-    bool WritesPerInput = false;  // takes -o OUT or --out-dir DIR (kOutputOptions)
+    bool WritesPerInput = false;             // takes -o OUT or --out-dir DIR (kOutputOptions)
+    std::span<const OptionHelp> Steps = {};  // apply: the steps it runs
 };
 
 // The options every command that writes one file per input takes.
@@ -125,7 +126,8 @@ inline constexpr OptionHelp kOutputOptions[] = {
      "when missing); one line per file, exit 1 if any failed"},
 };
 
-// Prints "usage: ...", the summary and the option table of command.
+// Prints "usage: ...", the summary and the option (and step) tables of command, lines wrapped at
+// 79 columns.
 void PrintCommandHelp(const Command& command, std::ostream& out);
 
 }  // namespace railkit::cli

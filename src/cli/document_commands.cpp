@@ -381,9 +381,7 @@ constexpr OptionHelp kDumpOptions[] = {
 };
 
 constexpr Command kCommands[] = {
-    {"dump", "dump FILE [--json]",
-     "Prints every field of the record as read, one \"Path = value\" "
-     "line per field, or JSON.",
+    {"dump", "dump FILE [--json]", "Prints every field of the record, as \"Path = value\" or JSON.",
      RunDump, kDumpOptions},
     {"convert",
      "convert IN -o OUT\nconvert IN... --out-dir DIR",

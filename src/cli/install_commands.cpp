@@ -276,20 +276,17 @@ constexpr OptionHelp kAssociateOptions[] = {
 };
 
 constexpr Command kCommands[] = {
-    {"find-install", "find-install",
-     "Prints the installation folder found and where it was found; exit 1 when none.",
+    {"find-install", "find-install", "Prints the installation folder found; exit 1 when none.",
      RunFindInstall},
     {"env-scan", "env-scan [--install DIR]",
-     "Counts the environments and the unorganized ones, and lists them.", RunEnvScan,
-     kInstallOption},
+     "Counts the environments, organized or not, and lists them.", RunEnvScan, kInstallOption},
     {"env-organize", "env-organize [--install DIR] [--dry-run]",
      "Gives every unorganized environment its own texture folder.", RunEnvOrganize,
      kOrganizeOptions},
     {"associate",
      "associate [--install DIR] [--double-click ride|edit|terraform] [--no-ride] [--no-edit] "
      "[--no-terraform] [--no-railkit] [--icon simulator|editor|extra1..extra5|FILE]",
-     "Registers the track file type: the double-click action, the menu entries and the icon.",
-     RunAssociate, kAssociateOptions},
+     "Registers the track file type: double-click, menu, icon.", RunAssociate, kAssociateOptions},
 };
 
 }  // namespace

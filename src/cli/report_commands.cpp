@@ -221,11 +221,9 @@ constexpr OptionHelp kPreviewOptions[] = {
 
 constexpr Command kCommands[] = {
     {"overview", "overview FILE [--crlf | --json]",
-     "Prints the overview report of a track, as the Overview page shows it.", RunOverview,
-     kOverviewOptions},
+     "Prints the overview report of a track (the Overview page).", RunOverview, kOverviewOptions},
     {"preview", "preview IN -o OUT.svg|OUT.png",
-     "Draws the plan and side views of a track or element side by side.", RunPreview,
-     kPreviewOptions},
+     "Draws a track's or element's plan and side views side by side.", RunPreview, kPreviewOptions},
 };
 
 }  // namespace

@@ -508,7 +508,7 @@ constexpr OptionHelp kRenameOptions[] = {
      "code (others are refused, exit 2)"},
     {"--only-this", "rename this object only, not every object of the same file name"},
 };
-constexpr OptionHelp kApplyOptions[] = {
+constexpr OptionHelp kApplySteps[] = {
     {"remove:LIST", "remove data (LIST as for remove --what)"},
     {"move:DIR[:M]", "move by M metres (default 5.00) towards N, S, E, W, U or D"},
     {"scale[:P]", "scale to P percent (default 100.00)"},
@@ -527,8 +527,8 @@ constexpr OptionHelp kApplyOptions[] = {
 
 constexpr Command kCommands[] = {
     {"remove", "remove IN -o OUT --what LIST\nremove IN... --out-dir DIR --what LIST",
-     "Removes the chosen kinds of data from a track (the Remove Data page).", RunRemove,
-     kRemoveOptions, true},
+     "Removes chosen kinds of data from a track (Remove Data page).", RunRemove, kRemoveOptions,
+     true},
     {"move",
      "move IN -o OUT --dir N|S|E|W|U|D [--meters M] [--no-supports]\n"
      "move IN... --out-dir DIR --dir N|S|E|W|U|D [--meters M] [--no-supports]",
@@ -541,8 +541,7 @@ constexpr Command kCommands[] = {
      "rotate IN.nltrack -o OUT --degrees D [--no-supports]\n"
      "rotate IN.nlelem -o OUT --axis x|y|z --degrees D\n"
      "rotate IN... --out-dir DIR [--axis x|y|z] --degrees D [--no-supports]",
-     "Turns a track about the vertical axis, or an element about the axis given.", RunRotate,
-     kRotateOptions, true},
+     "Turns a track (vertical axis) or an element (axis given).", RunRotate, kRotateOptions, true},
     {"mirror",
      "mirror IN -o OUT --axis ns|ew [--no-supports]\n"
      "mirror IN... --out-dir DIR --axis ns|ew [--no-supports]",
@@ -577,9 +576,13 @@ constexpr Command kCommands[] = {
      RunReverse,
      {},
      true},
-    {"apply", "apply IN -o OUT STEP...\napply IN... --out-dir DIR STEP...",
-     "Runs several tools in order on each input and writes the result once.", RunApply,
-     kApplyOptions, true},
+    {"apply",
+     "apply IN -o OUT STEP...\napply IN... --out-dir DIR STEP...",
+     "Runs several tools in order on each input, saving once.",
+     RunApply,
+     {},
+     true,
+     kApplySteps},
 };
 
 }  // namespace

@@ -104,12 +104,20 @@ TEST_F(CommandLine, EveryCommandsHelpIsTheSameBothWaysAndOnStandardOutput) {
     std::string line;
     int commands = 0;
     while (std::getline(lines, line)) {
+        EXPECT_LE(line.size(), 79u) << line;
         const std::string name = line.substr(2, line.find(' ', 2) - 2);
         SCOPED_TRACE(name);
         const auto help = RunCli(kCli, {"help", name}, false);
         EXPECT_EQ(help.ExitCode, 0);
         EXPECT_EQ(help.Out.rfind("usage: railkit-cli " + name, 0), 0u) << help.Out;
         EXPECT_EQ(RunCli(kCli, {name, "--help"}, false).Out, help.Out);
+        // Option texts are wrapped for an 80-column terminal; only the synopsis may be longer.
+        std::istringstream helpLines(help.Out);
+        std::string helpLine;
+        while (std::getline(helpLines, helpLine)) {
+            if (helpLine.find("railkit-cli " + name) != std::string::npos) continue;
+            EXPECT_LE(helpLine.size(), 79u) << helpLine;
+        }
         ++commands;
     }
     EXPECT_EQ(commands, 20);
