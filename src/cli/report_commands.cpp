@@ -158,24 +158,11 @@ int RunOverview(const std::vector<std::string>& words, std::ostream& out, std::o
 
 enum class ImageKind { Png, Svg };
 
-int RunPreview(const std::vector<std::string>& words, std::ostream& out, std::ostream& err) {
-    const Args args = Args::Parse(words, {"-o"});
-    args.ExpectPositional(1);
-    const std::string target = args.Required("-o");
-    ImageKind kind;
-    if (common::EndsWithNoCase(target, ".png")) {
-        kind = ImageKind::Png;
-    } else if (common::EndsWithNoCase(target, ".svg")) {
-        kind = ImageKind::Svg;
-    } else {
-        throw UsageError{"the output must end in .png or .svg"};
-    }
-    if (kind == ImageKind::Png && !preview::PngSupported()) {
-        err << "PNG output is not available in this build; write an .svg file instead.\n";
-        return kExitFailure;
-    }
+// Draws the document at input into target as kind.
+int WritePreview(const std::string& input, const std::string& target, ImageKind kind,
+                 std::ostream& out, std::ostream& err) {
     Document doc;
-    if (!LoadDocument(args.Positional[0], doc, err)) return kExitFailure;
+    if (!LoadDocument(input, doc, err)) return kExitFailure;
 
     // Plan view on the left, side view on the right, as the window shows them.
     auto draw = [&doc](preview::DrawingSurface& plan, preview::DrawingSurface& side) {
@@ -206,6 +193,55 @@ int RunPreview(const std::vector<std::string>& words, std::ostream& out, std::os
     return kExitOk;
 }
 
+// path with its document extension (".nltrack", ".nlelem", any case) replaced by extension.
+std::string PictureName(const std::string& path, const char* extension) {
+    std::string name = path;
+    for (const char* document : {".nltrack", ".nlelem"}) {
+        if (common::EndsWithNoCase(name, document)) {
+            name.resize(name.size() - std::string_view(document).size());
+            break;
+        }
+    }
+    return name + extension;
+}
+
+int RunPreview(const std::vector<std::string>& words, std::ostream& out, std::ostream& err) {
+    const Args args = Args::Parse(words, {"-o", "--out-dir", "--format"});
+    std::vector<Job> jobs = PlanJobs(args.Positional, args);
+    ImageKind kind;
+    if (args.Has("--out-dir")) {
+        const std::string format = args.Required("--format");
+        if (format != "png" && format != "svg") throw UsageError{"--format is png or svg"};
+        kind = format == "png" ? ImageKind::Png : ImageKind::Svg;
+        std::set<std::string> names;
+        for (Job& job : jobs) {
+            job.Output = PictureName(job.Output, kind == ImageKind::Png ? ".png" : ".svg");
+            if (!names.insert(common::ToLowerAscii(job.Output)).second)
+                throw UsageError{"two inputs would both be drawn into " + job.Output};
+        }
+    } else {
+        if (args.Has("--format")) throw UsageError{"--format is for --out-dir; -o names the file"};
+        const std::string& target = jobs[0].Output;
+        if (common::EndsWithNoCase(target, ".png")) {
+            kind = ImageKind::Png;
+        } else if (common::EndsWithNoCase(target, ".svg")) {
+            kind = ImageKind::Svg;
+        } else {
+            throw UsageError{"the output must end in .png or .svg"};
+        }
+    }
+    if (kind == ImageKind::Png && !preview::PngSupported()) {
+        err << "PNG output is not available in this build; write an .svg file instead.\n";
+        return kExitFailure;
+    }
+    return RunJobs(
+        jobs, args,
+        [kind](const Job& job, std::ostream& o, std::ostream& e) {
+            return WritePreview(job.Input, job.Output, kind, o, e);
+        },
+        out, err);
+}
+
 constexpr OptionHelp kOverviewOptions[] = {
     {"--crlf", "end the report's lines with CR LF, as the window holds them (default: LF)"},
     {"--json",
@@ -222,7 +258,7 @@ constexpr OptionHelp kPreviewOptions[] = {
 constexpr Command kCommands[] = {
     {"overview", "overview FILE [--crlf | --json]",
      "Prints the overview report of a track (the Overview page).", RunOverview, kOverviewOptions},
-    {"preview", "preview IN -o OUT.svg|OUT.png",
+    {"preview", "preview IN -o OUT.svg|OUT.png\npreview IN... --out-dir DIR --format png|svg",
      "Draws a track's or element's plan and side views side by side.", RunPreview, kPreviewOptions},
 };
 

@@ -145,6 +145,36 @@ TEST_F(CommandLine, SeveralInputsWriteOneFileEachIntoTheFolder) {
     }
 }
 
+TEST_F(CommandLine, PreviewsOfSeveralInputsAreTheSinglePictures) {
+    std::filesystem::copy_file(kSampleTrack, dir_.File("a.nltrack"));
+    std::filesystem::copy_file(kSampleElement, dir_.File("e.NLELEM"));
+    for (const std::string format : {"svg", "png"}) {
+        SCOPED_TRACE(format);
+        const std::string out = dir_.File("views-" + format);
+        const auto r = RunCli(kCli, {"preview", dir_.File("a.nltrack"), dir_.File("e.NLELEM"),
+                                     "--out-dir", out, "--format", format});
+        ASSERT_EQ(r.ExitCode, 0) << r.Out;
+        EXPECT_EQ(r.Out,
+                  "Saved " + out + "/a." + format + "\nSaved " + out + "/e." + format + "\n");
+        for (const std::string name : {"a.nltrack", "e.NLELEM"}) {
+            const std::string single = dir_.File("single." + format);
+            ASSERT_EQ(RunCli(kCli, {"preview", dir_.File(name), "-o", single}).ExitCode, 0);
+            EXPECT_EQ(testing::ReadBytes(out + "/" + name.substr(0, 1) + "." + format),
+                      testing::ReadBytes(single));
+        }
+    }
+    // a.nltrack and a.nlelem would both be drawn into a.svg.
+    std::filesystem::copy_file(kSampleElement, dir_.File("a.nlelem"));
+    const auto clash = RunCli(kCli, {"preview", dir_.File("a.nltrack"), dir_.File("a.nlelem"),
+                                     "--out-dir", dir_.File("v"), "--format", "svg"});
+    EXPECT_EQ(clash.ExitCode, 2) << clash.Out;
+    EXPECT_TRUE(Contains(clash.Out, "would both be drawn into")) << clash.Out;
+    const auto noFormat =
+        RunCli(kCli, {"preview", dir_.File("a.nltrack"), "--out-dir", dir_.File("v")});
+    EXPECT_EQ(noFormat.ExitCode, 2) << noFormat.Out;
+    EXPECT_FALSE(std::filesystem::exists(dir_.File("v")));
+}
+
 TEST_F(CommandLine, AFailedInputIsOneLineAndTheOthersAreStillDone) {
     std::filesystem::copy_file(kSampleTrack, dir_.File("good.nltrack"));
     testing::WriteBytes(dir_.File("bad.nltrack"), {'N', 'L', 'I', 'M', 1});
