@@ -108,6 +108,16 @@ int RunProgram(std::vector<std::string> words, std::ostream& out, std::ostream& 
     }
 }
 
+// The exit code once all output is out: a run whose output could not be written (a full disk)
+// has failed, whatever it did.
+int Finish(int code, StandardStreams& streams) {
+    if (!streams.FinishOutput() && code == kExitOk) {
+        streams.Err() << "railkit-cli: the output could not be written completely.\n";
+        return kExitFailure;
+    }
+    return code;
+}
+
 }  // namespace railkit::cli
 
 #ifdef _WIN32
@@ -124,12 +134,15 @@ int wmain(int argc, wchar_t** argv) {
         words.push_back(std::move(word));
     }
     railkit::cli::StandardStreams streams;
-    return railkit::cli::RunProgram(std::move(words), streams.Out(), streams.Err());
+    return railkit::cli::Finish(
+        railkit::cli::RunProgram(std::move(words), streams.Out(), streams.Err()), streams);
 }
 #else
 int main(int argc, char** argv) {
     railkit::cli::StandardStreams streams;
-    return railkit::cli::RunProgram(std::vector<std::string>(argv + 1, argv + argc), streams.Out(),
-                                    streams.Err());
+    return railkit::cli::Finish(
+        railkit::cli::RunProgram(std::vector<std::string>(argv + 1, argv + argc), streams.Out(),
+                                 streams.Err()),
+        streams);
 }
 #endif

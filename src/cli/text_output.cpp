@@ -115,6 +115,17 @@ std::streamsize StandardStreamBuf::xsputn(const char* s, std::streamsize n) {
     return n;
 }
 
+bool StandardStreamBuf::Finish() {
+    FlushBuffer();
+    if (terminal_) {
+        escaped_.clear();
+        escaper_.Finish(escaped_);
+        Write(escaped_);
+    }
+    if (std::fflush(file_) != 0 || std::ferror(file_)) failed_ = true;
+    return !failed_;
+}
+
 int StandardStreamBuf::sync() {
     FlushBuffer();
     return std::fflush(file_) == 0 ? 0 : -1;
@@ -156,12 +167,13 @@ void StandardStreamBuf::Write(std::string_view bytes) {
         MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(whole), wide.data(),
                             wideSize);
         DWORD written = 0;
-        WriteConsoleW(static_cast<HANDLE>(console_), wide.data(), static_cast<DWORD>(wide.size()),
-                      &written, nullptr);
+        if (!WriteConsoleW(static_cast<HANDLE>(console_), wide.data(),
+                           static_cast<DWORD>(wide.size()), &written, nullptr))
+            failed_ = true;
         return;
     }
 #endif
-    std::fwrite(bytes.data(), 1, bytes.size(), file_);
+    if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) failed_ = true;
 }
 
 StandardStreams::StandardStreams() : outBuf_(1), errBuf_(2), out_(&outBuf_), err_(&errBuf_) {

@@ -37,6 +37,8 @@ class StandardStreamBuf : public std::streambuf {
 
     // True when the stream is a terminal (a console window on Windows).
     bool IsTerminal() const { return terminal_; }
+    // Writes out what is held; false when anything written so far could not be written.
+    bool Finish();
 
   protected:
     int_type overflow(int_type c) override;
@@ -49,6 +51,7 @@ class StandardStreamBuf : public std::streambuf {
 
     std::FILE* file_;
     bool terminal_ = false;
+    bool failed_ = false;
     std::string buffer_;
     std::string escaped_;
     TerminalEscaper escaper_;
@@ -64,6 +67,8 @@ class StandardStreams {
     StandardStreams();
     std::ostream& Out() { return out_; }
     std::ostream& Err() { return err_; }
+    // Writes out all standard output; false when some of it could not be written (a full disk).
+    bool FinishOutput() { return outBuf_.Finish(); }
 
   private:
     StandardStreamBuf outBuf_;

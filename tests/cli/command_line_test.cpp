@@ -402,6 +402,25 @@ TEST_F(CommandLine, DumpJsonIsTheJsonLibrarysOwnTextOfTheValues) {
     EXPECT_TRUE(j.dump(2, ' ', false, FloatJson::error_handler_t::replace) + "\n" == r.Out);
 }
 
+// Output that cannot be written (a full disk) is a failure, not a success.
+TEST_F(CommandLine, OutputThatCannotBeWrittenFails) {
+    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full on this system";
+    const std::vector<std::string> commands[] = {
+        {"dump", kSampleTrack},
+        {"dump", kSampleTrack, "--json"},
+        {"overview", kSampleTrack},
+        {"help", "mirror"},
+    };
+    for (const auto& words : commands) {
+        std::string line = testing::ShellQuote(kCli);
+        for (const auto& w : words) line += " " + testing::ShellQuote(w);
+        SCOPED_TRACE(line);
+        const auto r = RunCli("/bin/sh", {"-c", line + " >/dev/full"});
+        EXPECT_EQ(r.ExitCode, 1) << r.Out;
+        EXPECT_TRUE(Contains(r.Out, "the output could not be written")) << r.Out;
+    }
+}
+
 // Text that goes into a file must have Windows-1252 bytes: a name with a character that has
 // none is refused, never stored as "?".
 TEST_F(CommandLine, RenamedObjectsKeepTheirWindows1252BytesOrAreRefused) {
