@@ -49,12 +49,10 @@ bool ResolveInstall(const Args& args, install::PathMapper& mapper, install::Regi
     if (auto given = args.Option("--install")) {
         if (given->empty()) throw UsageError{"--install needs a folder"};
 #ifdef _WIN32
-        // The arguments arrive as UTF-8; the installation layer keeps Windows paths in ANSI.
-        folder = install::InstallFolderFromText(RequireAnsi(*given, "the folder"), mapper);
+        folder = install::InstallFolderFromText(*given, mapper);
 #else
         folder = install::InstallFolderFromText(
-            install::LooksLikeWindowsPath(*given) ? RequireAnsi(*given, "the folder") : *given,
-            mapper);
+            install::LooksLikeWindowsPath(*given) ? common::Utf8ToAnsi(*given) : *given, mapper);
 #endif
         return true;
     }
@@ -79,7 +77,7 @@ bool NeedNative(const InstallFolder& folder, std::ostream& err) {
         return false;
     }
     if (!common::FolderExists(folder.NativePath)) {
-        err << "The installation folder " << NativeText(folder.NativePath) << " does not exist.\n";
+        err << "The installation folder " << folder.NativePath << " does not exist.\n";
         return false;
     }
     return true;
@@ -208,11 +206,10 @@ int RunAssociate(const std::vector<std::string>& words, std::ostream& out, std::
             // The icon file is named for Windows to read: a Windows path stays, a native file is
             // given its Windows form.
 #ifdef _WIN32
-            page.OwnIconPath = RequireAnsi(*icon, "the icon file");
+            page.OwnIconPath = *icon;
 #else
             page.OwnIconPath = install::WindowsFormOfFile(
-                install::LooksLikeWindowsPath(*icon) ? RequireAnsi(*icon, "the icon file") : *icon,
-                *mapper);
+                install::LooksLikeWindowsPath(*icon) ? common::Utf8ToAnsi(*icon) : *icon, *mapper);
             if (page.OwnIconPath.empty()) {
                 err << "The icon file " << *icon << " is on no drive of " << registry->Describe()
                     << ".\n";
