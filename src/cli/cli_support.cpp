@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "app/document.h"
+#include "common/ansi_text.h"
 
 namespace railkit::cli {
 
