@@ -131,6 +131,10 @@ struct ControlRef {
 // The object name of a row: Name, or Name "_" Index for a control array ("lblTrackTools_9").
 std::string ObjectName(const ControlRow& row);
 
+// True for the rows the keyboard's Tab key stops at (buttons, boxes, options, bars, text boxes,
+// lists and the overview text), in table order.
+bool TakesFocus(const ControlRow& row);
+
 // The row of rows named name (with index, -1 for none), or -1 when there is none.
 int FindRow(std::span<const ControlRow> rows, std::string_view name, int index = -1);
 

@@ -513,6 +513,21 @@ std::string ObjectName(const ControlRow& row) {
     return name;
 }
 
+bool TakesFocus(const ControlRow& row) {
+    switch (row.Kind) {
+        case ControlKind::Button:
+        case ControlKind::CheckBox:
+        case ControlKind::Option:
+        case ControlKind::ScrollBar:
+        case ControlKind::TextBox:
+        case ControlKind::ComboBox:
+        case ControlKind::TextView:
+            return true;
+        default:
+            return false;
+    }
+}
+
 int FindRow(std::span<const ControlRow> rows, std::string_view name, int index) {
     for (std::size_t i = 0; i < rows.size(); ++i) {
         if (rows[i].Name == name && rows[i].Index == index) return static_cast<int>(i);

@@ -362,8 +362,12 @@ void Session::Choose(int menuRow) {
 // ---- State ----
 
 const ControlState& Session::State(ControlRef control) const {
-    if (control.Table == kFrameTable) return frame_.at(static_cast<std::size_t>(control.Row));
-    return pages_.at(static_cast<std::size_t>(control.Table))->State(control.Row);
+    if (!control.Valid() || control.Table >= kTableCount ||
+        control.Row >= static_cast<int>(Layout(control.Table).size())) {
+        return none_;
+    }
+    if (control.Table == kFrameTable) return frame_[static_cast<std::size_t>(control.Row)];
+    return pages_[static_cast<std::size_t>(control.Table)]->State(control.Row);
 }
 
 bool Session::MenuEnabled(int menuRow) const {

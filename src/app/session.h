@@ -56,6 +56,14 @@ struct Environment {
 // How a Save As ended.
 enum class SaveOutcome { Saved, Cancelled, Failed, NoDocument };
 
+// The state State gives for a reference to no control: hidden and disabled.
+inline ControlState NoControlState() {
+    ControlState state;
+    state.Enabled = false;
+    state.Visible = false;
+    return state;
+}
+
 class Session : private PageContext {
   public:
     Session(Services& services, const Environment& environment);
@@ -102,7 +110,7 @@ class Session : private PageContext {
     const std::string& Title() const { return title_; }
     int CurrentPage() const { return currentPage_; }
     const std::string& NoLimitsNativePath() const override { return noLimitsNative_; }
-    // The state of a control of any table.
+    // The state of a control of any table (a hidden, disabled empty state for an invalid one).
     const ControlState& State(ControlRef control) const;
     // True when menu row is enabled (its own state; a disabled parent menu makes it unreachable).
     bool MenuEnabled(int menuRow) const;
@@ -159,6 +167,7 @@ class Session : private PageContext {
     std::array<int, 2> previewBoxes_{};
     int indicator_ = -1;
     int pageTitle_ = -1;
+    ControlState none_ = NoControlState();
     std::array<preview::RasterSurface, 2> previews_;
     std::array<std::unique_ptr<PageModel>, kPageCount> pages_;
 };

@@ -126,6 +126,17 @@ TEST(LayoutTest, CaptionsFontsAndFirstStates) {
     EXPECT_STREQ(check("btnTMirror_0").Caption, "Mirror North && South");
 }
 
+TEST(LayoutTest, TabStopsInTableOrder) {
+    std::vector<std::string> stops;
+    for (const ControlRow& row : Layout(3)) {
+        if (TakesFocus(row)) stops.push_back(ObjectName(row));
+    }
+    EXPECT_EQ(stops,
+              (std::vector<std::string>{"hsTMove", "chkTMove", "btnTMove_0", "btnTMove_1",
+                                        "btnTMove_2", "btnTMove_3", "btnTMove_4", "btnTMove_5"}));
+    for (const ControlRow& row : Layout(kFrameTable)) EXPECT_FALSE(TakesFocus(row)) << row.Name;
+}
+
 TEST(LayoutTest, DisplayTextDropsAccessMarks) {
     EXPECT_EQ(DisplayText("Mirror North && South"), "Mirror North & South");
     EXPECT_EQ(DisplayText("&File"), "File");

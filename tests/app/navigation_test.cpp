@@ -196,5 +196,18 @@ TEST_F(NavigationTest, TheViewIsToldWhatChanged) {
     EXPECT_TRUE(view.seen.empty());
 }
 
+TEST_F(NavigationTest, EventsForNoControlAreIgnored) {
+    Start({SampleTrack()});
+    view.Take();
+    session->Press({});
+    session->Press({kTableCount, 0});
+    session->Change({3, 999}, 1);
+    session->Choose(-1);
+    session->Choose(999);
+    EXPECT_TRUE(view.seen.empty());
+    EXPECT_FALSE(session->State({3, 999}).Visible);
+    EXPECT_FALSE(Doc().DocumentChanged);
+}
+
 }  // namespace
 }  // namespace railkit::app::testing
