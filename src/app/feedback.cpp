@@ -104,4 +104,10 @@ std::string ElementRotateFeedback(int axisButton, double degrees,
     return "Rotated by " + Degrees(degrees, separators) + " about the " + axis + " axis.";
 }
 
+std::string FileDetail(std::string_view path, std::string_view reason) {
+    std::string detail(path);
+    if (!reason.empty()) detail += "\n" + std::string(reason);
+    return detail;
+}
+
 }  // namespace railkit::app

@@ -83,4 +83,8 @@ std::string ReverseFeedback(std::int64_t nodes);
 std::string ElementRotateFeedback(int axisButton, double degrees,
                                   const common::NumberSeparators& separators);
 
+// The detail under a file's error message: the file as the user named it on the first line,
+// then the reader's or writer's technical reason (when there is one).
+std::string FileDetail(std::string_view path, std::string_view reason);
+
 }  // namespace railkit::app

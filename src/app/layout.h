@@ -83,7 +83,15 @@ enum class Command : std::uint8_t {
     Exit,      // closes the window as its close box does (with the unsaved-changes question)
     ShowPage,  // ShowTab(Argument)
     OpenLink,  // opens the row's web address
+    Save,        // SaveDocument: writes the document to the file it came from
+    Undo,        // takes back the last tool action
+    Redo,        // repeats the tool action last taken back
+    OpenRecent,  // opens recent file Argument (0: the latest)
+    LargeView,   // asks the view to open the large view
 };
+
+// The number of recent-file entries of the File menu.
+inline constexpr int kRecentMenuCount = 8;
 
 // The range of a scroll bar (Min is 0 and SmallChange 1 for every bar).
 struct ScrollRange {

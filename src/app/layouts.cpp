@@ -176,8 +176,11 @@ Rows BuildRemovePage() {
                                     {16, 124}, {16, 144},  {256, 16}, {256, 36}, {256, 56},
                                     {256, 84}, {256, 104}, {16, 164}};
     constexpr const char* kButtons[3] = {"Select All", "UnSelect All", "Remove Selected Data"};
+    // Created in reading order (the left column, then the right), which is the Tab order:
+    // "Wooden Catwalks" stands below "Support Beams".
+    constexpr int kReadingOrder[13] = {0, 1, 2, 3, 4, 5, 6, 12, 7, 8, 9, 10, 11};
     Rows rows;
-    for (int i = 0; i < 13; ++i) {
+    for (int i : kReadingOrder) {
         Add(rows,
             Box("chkRemove", i, kCaptions[i], {kPlaces[i][0], kPlaces[i][1], 220, 17}, false));
     }
@@ -417,13 +420,30 @@ struct Menus {
     }
 
     Menus() {
-        const int file = Add(MenuKind::Menu, "mnuF", "File", -1);
-        Add(MenuKind::Entry, "mnuOpen", "Open...", file, Command::Open);
-        Add(MenuKind::Entry, "mnuSaveAs", "Save As...", file, Command::SaveAs);
+        const int file = Add(MenuKind::Menu, "mnuF", "&File", -1);
+        Add(MenuKind::Entry, "mnuOpen", "&Open...", file, Command::Open);
+        Add(MenuKind::Entry, "mnuSave", "&Save", file, Command::Save);
+        Add(MenuKind::Entry, "mnuSaveAs", "Save &As...", file, Command::SaveAs);
         Add(MenuKind::Separator, "mnuF1", "-", file);
-        Add(MenuKind::Entry, "mnuExit", "Exit", file, Command::Exit);
+        // The recent files: captions and visibility come from the session.
+        constexpr const char* kRecentNames[kRecentMenuCount] = {
+            "mnuRecent_0", "mnuRecent_1", "mnuRecent_2", "mnuRecent_3",
+            "mnuRecent_4", "mnuRecent_5", "mnuRecent_6", "mnuRecent_7"};
+        for (int i = 0; i < kRecentMenuCount; ++i) {
+            Add(MenuKind::Entry, kRecentNames[i], "", file, Command::OpenRecent, i);
+        }
+        Add(MenuKind::Separator, "mnuF2", "-", file);
+        Add(MenuKind::Entry, "mnuExit", "E&xit", file, Command::Exit);
 
-        const int track = Add(MenuKind::Menu, "mnuT", "Track", -1);
+        // Undo and Redo: their captions name the action ("Undo Mirror") through the session.
+        const int edit = Add(MenuKind::Menu, "mnuEdit", "&Edit", -1);
+        Add(MenuKind::Entry, "mnuEditUndo", "&Undo", edit, Command::Undo);
+        Add(MenuKind::Entry, "mnuEditRedo", "&Redo", edit, Command::Redo);
+
+        const int view = Add(MenuKind::Menu, "mnuView", "&View", -1);
+        Add(MenuKind::Entry, "mnuViewLarge", "&Large View...", view, Command::LargeView);
+
+        const int track = Add(MenuKind::Menu, "mnuT", "&Track", -1);
         struct PageEntry {
             const char* Name;
             const char* Caption;
@@ -444,17 +464,17 @@ struct Menus {
             Add(MenuKind::Entry, e.Name, e.Caption, track, Command::ShowPage, e.Page);
         }
 
-        const int element = Add(MenuKind::Menu, "mnuE", "Element", -1);
+        const int element = Add(MenuKind::Menu, "mnuE", "E&lement", -1);
         Add(MenuKind::Entry, "mnuEReverse", "Reverse", element, Command::ShowPage, 10);
         Add(MenuKind::Entry, "mnuERotate", "Rotate", element, Command::ShowPage, 11);
 
-        const int noLimits = Add(MenuKind::Menu, "mnuNL", "NoLimits", -1);
+        const int noLimits = Add(MenuKind::Menu, "mnuNL", "&NoLimits", -1);
         Add(MenuKind::Entry, "mnuNLEnvOrganizer", "Environment Organizer", noLimits,
             Command::ShowPage, 12);
         Add(MenuKind::Entry, "mnuNLFileAssoc", "File Association", noLimits, Command::ShowPage, 13);
 
-        const int info = Add(MenuKind::Menu, "mnuH", "Info", -1);
-        const int internet = Add(MenuKind::Menu, "mnuHI", "Internet", info);
+        const int info = Add(MenuKind::Menu, "mnuH", "&Info", -1);
+        const int internet = Add(MenuKind::Menu, "mnuHI", "I&nternet", info);
         // The simulator's site, further tools, three community sites (the third in German) and
         // the texture tutorials.
         Add(MenuKind::Entry, "mnuHINoLimits", "NoLimits Website", internet, Command::OpenLink, 0,

@@ -2,7 +2,9 @@
 
 #include <optional>
 
+#include "app/feedback.h"
 #include "app/pages.h"
+#include "app/session_batch.h"
 #include "geometry/element_curve.h"
 #include "geometry/track_curve.h"
 #include "install/install_path.h"
@@ -11,22 +13,13 @@
 
 namespace railkit::app {
 
-// Groups the changes of one handler: the view hears of them once, when the outermost ends.
-class Session::Batch {
-  public:
-    explicit Batch(Session& session) : session_(session) { ++session_.depth_; }
-    ~Batch() {
-        if (--session_.depth_ == 0) session_.Flush();
-    }
-    Batch(const Batch&) = delete;
-    Batch& operator=(const Batch&) = delete;
-
-  private:
-    Session& session_;
-};
-
 Session::Session(Services& services, const Environment& environment)
-    : services_(services), environment_(environment) {
+    : services_(services),
+      environment_(environment),
+      ownSettings_(environment.Settings != nullptr ? nullptr
+                                                   : std::make_unique<MemorySettingsStore>()),
+      recent_(environment.Settings != nullptr ? *environment.Settings : *ownSettings_),
+      history_(environment.Undo) {
     const std::span<const ControlRow> frame = Layout(kFrameTable);
     frame_.reserve(frame.size());
     for (const ControlRow& row : frame) frame_.push_back(InitialState(row));
@@ -41,6 +34,9 @@ Session::Session(Services& services, const Environment& environment)
     indicator_ = FindRow(frame, "lblIndicator");
     pageTitle_ = FindRow(frame, "lblTitle");
     for (int i = 0; i < kPageCount; ++i) pages_[i] = MakePageModel(*this, i);
+    history_.Clear();
+    UpdateEditMenus();
+    pending_ = {};
 }
 
 Session::~Session() = default;
@@ -170,8 +166,10 @@ bool Session::OpenDocument(const std::string& requested) {
         bool readOnly = false;
         std::int32_t filterIndex = 1;
         std::uint32_t flags = 0;
-        const FileDialogSettings settings{kOpenFilter, noLimitsNative_, kOpenTitle, kOpenDefaultExt,
-                                          owner_};
+        // The folder used last, or the installation's before any file was opened or saved.
+        const std::string& folder =
+            recent_.LastFolder().empty() ? noLimitsNative_ : recent_.LastFolder();
+        const FileDialogSettings settings{kOpenFilter, folder, kOpenTitle, kOpenDefaultExt, owner_};
         if (!ShowOpenDialog(Ask(), path, fileTitle, true, readOnly, true, settings, filterIndex,
                             flags)) {
             return false;
@@ -180,11 +178,15 @@ bool Session::OpenDocument(const std::string& requested) {
     if (!ConfirmUnsavedChanges()) return false;
 
     const FileOutcome outcome = ReadDocument(path, doc_);
+    history_.Clear();
+    SetFeedback({});
     if (!outcome) {
-        UpdateMenus();
-        ShowMessage(kErrorTitle, outcome.Message, MessageIcon::Exclamation, outcome.Detail);
+        DropDocument();
+        ShowMessage(kErrorTitle, outcome.Message, MessageIcon::Exclamation,
+                    FileDetail(path, outcome.Detail));
         return false;
     }
+    recent_.Add(doc_.DocumentPath);
     if (doc_.DocumentKind == kTrackDocument) {
         RefreshTrackPages();
     } else {
@@ -216,10 +218,14 @@ SaveOutcome Session::SaveDocumentAs() {
     }
     const FileOutcome outcome = WriteDocument(doc_, fileName);
     if (!outcome) {
-        ShowMessage(kErrorTitle, outcome.Message, MessageIcon::Exclamation, outcome.Detail);
+        ShowMessage(kErrorTitle, outcome.Message, MessageIcon::Exclamation,
+                    FileDetail(outcome.Path.empty() ? fileName : outcome.Path, outcome.Detail));
         return SaveOutcome::Failed;
     }
     SetTitle(DocumentTitle(doc_.DocumentPath, false));
+    history_.MarkSaved();
+    recent_.Add(doc_.DocumentPath);
+    UpdateEditMenus();
     return SaveOutcome::Saved;
 }
 
@@ -259,9 +265,11 @@ void Session::UpdateMenus() {
     SetMenuEnabled(FindMenuRow("mnuSaveAs"), track || element);
     for (int row : trackLabels_) SetFrameEnabled(row, track);
     for (int row : elementLabels_) SetFrameEnabled(row, element);
+    UpdateEditMenus();
 }
 
 void Session::HasChanged() {
+    ++changeCount_;
     doc_.DocumentChanged = true;
     SetTitle(DocumentTitle(doc_.DocumentPath, true));
 }
@@ -305,6 +313,21 @@ void Session::Run(Command command, int argument) {
         case Command::ShowPage:
             ShowTab(argument);
             break;
+        case Command::Save:
+            SaveDocument();
+            break;
+        case Command::Undo:
+            Undo();
+            break;
+        case Command::Redo:
+            Redo();
+            break;
+        case Command::OpenRecent:
+            OpenRecent(argument);
+            break;
+        case Command::LargeView:
+            RequestLargeView();
+            break;
         case Command::OpenLink:
         case Command::None:
             break;
@@ -321,7 +344,7 @@ void Session::Press(ControlRef control) {
         Run(row.Action, row.Argument);
         return;
     }
-    pages_[control.Table]->Press(control.Row);
+    RunTool(control, false, [&] { pages_[control.Table]->Press(control.Row); });
 }
 
 void Session::Change(ControlRef control, int value) {
@@ -342,7 +365,7 @@ void Session::Enter(ControlRef control) {
     if (!control.Valid() || control.Table >= kPageCount) return;
     Batch batch(*this);
     if (!State(control).Enabled) return;
-    pages_[control.Table]->Enter(control.Row);
+    RunTool(control, true, [&] { pages_[control.Table]->Enter(control.Row); });
 }
 
 void Session::Choose(int menuRow) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -13,7 +14,9 @@
 #include "app/document.h"
 #include "app/layout.h"
 #include "app/page_model.h"
+#include "app/recent_files.h"
 #include "app/services.h"
+#include "app/undo_history.h"
 #include "common/number_format.h"
 #include "preview/raster_surface.h"
 
@@ -33,7 +36,12 @@ struct Changes {
     bool Previews = false;     // the pictures of Session::Preview(0) and (1) were drawn again
     std::uint32_t Pages = 0;   // bit i: control states of page i
     bool CloseWindow = false;  // "Exit": close the window as its close box does
-    bool Any() const { return Title || Frame || Menus || Previews || Pages != 0 || CloseWindow; }
+    bool Feedback = false;     // Session::Feedback()
+    bool LargeView = false;    // open (or raise) the large view of the document
+    bool Any() const {
+        return Title || Frame || Menus || Previews || Pages != 0 || CloseWindow || Feedback ||
+               LargeView;
+    }
 };
 
 // The one entry point through which a view learns what to draw.
@@ -51,6 +59,9 @@ struct Environment {
     const install::PathMapper* Paths = nullptr;
     std::string OwnFolder;  // native folder of the program's executable, trailing separator
     common::NumberSeparators Separators;  // the user's grouping and decimal characters (UTF-8)
+    // Where the recent files and the last folder are kept between runs (null: for this run only).
+    SettingsStore* Settings = nullptr;
+    UndoLimits Undo{};  // the bounds of the undo history
 };
 
 // How a Save As ended.
@@ -99,6 +110,25 @@ class Session : private PageContext {
     // Asks for a name and writes the current document; a failure shows its reason and leaves
     // the document marked as changed. Does nothing without a document.
     SaveOutcome SaveDocumentAs();
+    // Writes the current document to the file it was opened from (or last saved to), with the
+    // same atomic, permission-keeping writer as Save As; asks for a name as Save As does when
+    // the document has none. A failure shows its reason and leaves the document changed.
+    SaveOutcome SaveDocument();
+    // Takes back the last tool action (or repeats the one last taken back): the record returns
+    // to its state before (after) it, every page and preview follows, and the "*" shows whether
+    // the record differs from the state last saved. False when there is nothing to undo (redo).
+    bool Undo();
+    bool Redo();
+    // Files dropped on the window: opens the first track or element among them (asking about
+    // unsaved changes first). False when none is one or the open failed.
+    bool OpenDropped(const std::vector<std::string>& paths);
+    // The amount typed for the bar of page 3 (metres), 4 (percent), 5 or 11 (degrees), with the
+    // user's decimal character: within the bar's range and on its steps, the bar takes it (as if
+    // moved there); otherwise the feedback line says what is allowed. True when it was taken.
+    bool EnterAmount(int page, const std::string& text);
+    // Asks the view to open (or raise) the large view (the menu entry, a double-click on a
+    // preview).
+    void RequestLargeView();
     void ShowTab(int page) override;
     void UpdateMenus();
     void HasChanged() override;
@@ -116,6 +146,16 @@ class Session : private PageContext {
     bool MenuEnabled(int menuRow) const;
     // True when menu row can be reached: it and every menu above it are enabled.
     bool MenuReachable(int menuRow) const;
+    // The caption of menu row in mnemonic markup: the table's, or for Undo and Redo the name of
+    // the action ("&Undo Mirror"), for a recent file its number and name ("&1 Loop.nltrack").
+    std::string MenuText(int menuRow) const;
+    // False for the recent-file rows without a file (and the separator after them when there is
+    // none at all); true for every other row.
+    bool MenuVisible(int menuRow) const;
+    // The line about the last action ("Moved 5.00 m north."), empty after an open.
+    const std::string& Feedback() const { return feedback_; }
+    const UndoHistory& History() const { return history_; }
+    const RecentFiles& Recent() const { return recent_; }
     // The picture of preview 0 (plan) or 1 (side), black before the first drawing.
     const preview::RasterSurface& Preview(int index) const;
     PageModel& Page(int page);
@@ -137,6 +177,22 @@ class Session : private PageContext {
     void PageChanged(int page) override;
 
     void Run(Command command, int argument);
+    // Runs act, a press or Enter on control of a tool page: only while that page's kind of
+    // document is loaded, with a snapshot for Undo and the feedback line when it changed the
+    // record.
+    void RunTool(ControlRef control, bool enter, const std::function<void()>& act);
+    RecordSnapshot CurrentRecord() const;
+    // The feedback line of a tool action of page through row that changed the record from before.
+    std::string ToolFeedback(int page, const ControlRow& row, const RecordSnapshot& before) const;
+    // Why the renamer did not rename (empty when it is not known).
+    std::string RenameRefusedText() const;
+    void RestoreRecord(RecordSnapshot record);
+    void SetFeedback(std::string text);
+    // A failed open leaves no document: start page, no-document menus, no "*", black previews.
+    void DropDocument();
+    void OpenRecent(int index);
+    // Enables Save, Undo and Redo and shows the recent files as the document and history say.
+    void UpdateEditMenus();
     void FindInstallation();
     bool ConfirmUnsavedChanges();
     void ShowMessage(const char* title, const std::string& text, MessageIcon icon,
@@ -170,6 +226,13 @@ class Session : private PageContext {
     ControlState none_ = NoControlState();
     std::array<preview::RasterSurface, 2> previews_;
     std::array<std::unique_ptr<PageModel>, kPageCount> pages_;
+    std::unique_ptr<MemorySettingsStore> ownSettings_;  // when the environment gives no store
+    RecentFiles recent_;
+    UndoHistory history_;
+    std::string feedback_;
+    std::uint64_t changeCount_ = 0;  // HasChanged calls, to see whether a tool changed the record
+    std::vector<std::string> menuTexts_;  // the dynamic captions last told to the view
+    std::vector<bool> menuVisible_;
 };
 
 }  // namespace railkit::app

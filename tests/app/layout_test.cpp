@@ -176,7 +176,7 @@ TEST(MenuLayoutTest, MenusNamesAndActions) {
         bar += row.Parent < 0;
         internet += row.Parent == internetRow;
     }
-    EXPECT_EQ(bar, 5);
+    EXPECT_EQ(bar, 7);  // File, Edit, View, Track, Element, NoLimits, Info
     EXPECT_EQ(internet, 8);
     EXPECT_EQ(menus[static_cast<std::size_t>(FindMenuRow("mnuTSmoother"))].Argument, 14);
     EXPECT_EQ(menus[static_cast<std::size_t>(FindMenuRow("mnuExit"))].Action, Command::Exit);

@@ -127,9 +127,10 @@ TEST_P(LoadFailureTest, ShowsItsMessageAndTakesTheToolsAway) {
     EXPECT_EQ(Doc().DocumentKind, kNoDocument);
     EXPECT_FALSE(Doc().DocumentChanged);
     EXPECT_EQ(Doc().DocumentPath, GetParam().KeepsPath ? track : "");
-    // The title and page stay; the tools of the failed record are no longer offered.
+    // The title stays (without "*"); there is no document, so the start page is shown and the
+    // tools of the failed record are no longer offered.
     EXPECT_EQ(Title(), "NoLimits Rail-Kit: Sample.nltrack");
-    EXPECT_EQ(session->CurrentPage(), 3);
+    EXPECT_EQ(session->CurrentPage(), 0);
     EXPECT_FALSE(MenuReachable("mnuT"));
     EXPECT_FALSE(MenuReachable("mnuSaveAs"));
     EXPECT_FALSE(Enabled("lblTrackTools_0"));
