@@ -4,7 +4,9 @@
 
 #include <set>
 
+#include "app/large_view.h"
 #include "app/shortcuts.h"
+#include "preview/png_encoder.h"
 #include "tests/app/scripted_services.h"
 
 namespace railkit::app::testing {
@@ -298,6 +300,31 @@ TEST_F(WindowActionsTest, TheLargeViewIsRequestedForADocument) {
     EXPECT_FALSE(Told(&Changes::LargeView));
     Choose("mnuViewLarge");
     EXPECT_TRUE(Told(&Changes::LargeView));
+}
+
+TEST_F(WindowActionsTest, TheLargeViewFitsFollowsAndExports) {
+    StartWith({SampleTrack()});
+    const preview::ViewPair views = FitLargeView(Doc(), 500, 400);
+    EXPECT_EQ(views.Plan.Width, 500);
+    preview::RasterSurface before(500, 400);
+    DrawLargeView(Doc(), preview::ViewSide::Plan, views.Plan, before);
+    Press("lblTrackTools_2");
+    Press("btnTMove_2");  // 5 m east: the same viewport shows the track moved
+    preview::RasterSurface after(500, 400);
+    DrawLargeView(Doc(), preview::ViewSide::Plan, views.Plan, after);
+    EXPECT_NE(before.Pixels(), after.Pixels());
+
+    const std::string svg = Path("view.SVG");
+    ASSERT_TRUE(ExportLargeView(Doc(), views, svg)) << ExportLargeView(Doc(), views, svg).Error;
+    EXPECT_EQ(Bytes(svg).size(),
+              preview::TrackViewsSvg(Doc().Track, Doc().TrackCurve, views).size());
+    EXPECT_FALSE(ExportLargeView(Doc(), views, Path("view.bmp")));
+    if (preview::PngSupported()) {
+        const std::string png = Path("view.png");
+        ASSERT_TRUE(ExportLargeView(Doc(), views, png));
+        EXPECT_EQ(Bytes(png), preview::TrackViewsPng(Doc().Track, Doc().TrackCurve, views));
+    }
+    EXPECT_FALSE(ExportLargeView(Document{}, views, Path("none.svg")));
 }
 
 TEST(ShortcutsTest, EveryShortcutReachesAMenuEntry) {
