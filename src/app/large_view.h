@@ -13,6 +13,9 @@ namespace railkit::app {
 
 // The title of the large view's window.
 inline constexpr const char* kLargeViewTitle = "Large View";
+// The buttons above the two views.
+inline constexpr const char* kLargeFitCaption = "&Fit";
+inline constexpr const char* kLargeExportCaption = "&Export...";
 // The export dialog's title and filter.
 inline constexpr const char* kExportTitle = "Export View...";
 inline constexpr const char* kExportFilter =

@@ -5,6 +5,7 @@
 #include "install/system_registry.h"
 #include "qt/main_window.h"
 #include "qt/qt_services.h"
+#include "qt/qt_settings.h"
 #include "qt/ui_fonts.h"
 
 int main(int argc, char** argv) {
@@ -20,6 +21,8 @@ int main(int argc, char** argv) {
     environment.Registry = registry.get();
     environment.Paths = paths.get();
     environment.OwnFolder = railkit::install::OwnExecutableFolder();
+    railkit::qt::QtSettingsStore settings;  // recent files and the last folder
+    environment.Settings = &settings;
 
     railkit::qt::MainWindow window(services, environment);
     QStringList arguments = QCoreApplication::arguments();

@@ -5,26 +5,35 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QInputDialog>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QStatusBar>
+#include <QUrl>
 #include <climits>
 #include <map>
 
+#include "app/shortcuts.h"
 #include "qt/artwork.h"
 #include "qt/click_label.h"
 #include "qt/frame_panel.h"
+#include "qt/large_view_window.h"
 #include "qt/preview_box.h"
 #include "qt/progress_box.h"
 #include "qt/qt_services.h"
@@ -86,6 +95,11 @@ MainWindow::MainWindow(app::Services& services, const app::Environment& environm
 
     BuildTable(app::kFrameTable, client);
     BuildMenus();
+    BindExtras();
+    // The feedback line under the client area says what the last action changed.
+    statusBar()->setObjectName("lblFeedback");
+    statusBar()->setSizeGripEnabled(false);
+    setAcceptDrops(true);
     adjustSize();
     setFixedSize(size());
 
@@ -333,6 +347,11 @@ void MainWindow::BuildMenus() {
             case app::MenuKind::Entry: {
                 QAction* action = parent->addAction(Text(row.Caption));
                 action->setObjectName(name);
+                QList<QKeySequence> keys;
+                for (const app::ShortcutRow& shortcut : app::Shortcuts()) {
+                    if (name == QLatin1String(shortcut.Menu)) keys << QKeySequence(shortcut.Keys);
+                }
+                action->setShortcuts(keys);
                 const int menuRow = static_cast<int>(i);
                 connect(action, &QAction::triggered, this,
                         [this, menuRow] { session_.Choose(menuRow); });
@@ -357,6 +376,9 @@ void MainWindow::Changed(const app::Changes& changes) {
     }
     if (changes.Menus) ApplyMenus();
     if (changes.Previews) ApplyPreviews();
+    if (changes.Previews && largeView_ != nullptr) largeView_->DocumentChanged();
+    if (changes.Feedback) statusBar()->showMessage(Text(session_.Feedback()));
+    if (changes.LargeView) OpenLargeView();
     // Exit closes the window through its close request, so unsaved changes are asked about.
     if (changes.CloseWindow) close();
 }
@@ -475,6 +497,21 @@ void MainWindow::ApplyRow(ControlRef control) {
 void MainWindow::ApplyMenus() {
     const std::span<const app::MenuRow> rows = app::MenuLayout();
     for (std::size_t i = 0; i < rows.size(); ++i) {
+        // Undo, Redo and the recent files name what they do.
+        const QString text = Text(session_.MenuText(static_cast<int>(i)));
+        const bool visible = session_.MenuVisible(static_cast<int>(i));
+        if (menuTexts_.size() != rows.size()) {
+            menuTexts_.assign(rows.size(), QString());
+            menuVisible_.assign(rows.size(), true);
+        }
+        if (menuTexts_[i] != text) {
+            menuTexts_[i] = text;
+            menuActions_[i]->setText(text);
+        }
+        if (menuVisible_[i] != visible) {
+            menuVisible_[i] = visible;
+            menuActions_[i]->setVisible(visible);
+        }
         const bool enabled = session_.MenuEnabled(static_cast<int>(i));
         if (menuShown_[i] == enabled) continue;
         menuShown_[i] = enabled;
@@ -489,6 +526,99 @@ void MainWindow::ApplyPreviews() {
                              app::FindRow(app::Layout(app::kFrameTable), "pbView", i)};
         static_cast<PreviewBox*>(Widget(box))->SetPicture(session_.Preview(i));
     }
+}
+
+void MainWindow::OpenLargeView() {
+    if (largeView_ == nullptr) largeView_ = new LargeViewWindow(session_, this);
+    largeView_->show();
+    largeView_->raise();
+    largeView_->activateWindow();
+}
+
+// The pages with an amount bar, the bar and the label that echoes it.
+struct AmountControls {
+    int Page;
+    const char* Bar;
+    const char* Label;
+};
+constexpr AmountControls kAmounts[] = {{3, "hsTMove", "lblTMove"},
+                                       {4, "hsTScale", "lblTScale"},
+                                       {5, "hsTRotate", "lblTRotate"},
+                                       {11, "hsERotate", "lblERotate"}};
+
+void MainWindow::BindExtras() {
+    for (int i = 0; i < 2; ++i) {
+        Widget({app::kFrameTable, app::FindRow(app::Layout(app::kFrameTable), "pbView", i)})
+            ->installEventFilter(this);
+    }
+    for (const AmountControls& amount : kAmounts) {
+        for (const char* name : {amount.Bar, amount.Label}) {
+            QWidget* widget = Widget({amount.Page, app::FindRow(app::Layout(amount.Page), name)});
+            widget->installEventFilter(this);
+            widget->setProperty("railkitAmountPage", amount.Page);
+        }
+    }
+}
+
+void MainWindow::AskAmount(int page) {
+    for (const AmountControls& amount : kAmounts) {
+        if (amount.Page != page) continue;
+        const std::span<const ControlRow> rows = app::Layout(page);
+        const int bar = app::FindRow(rows, amount.Bar);
+        const ControlState& label = session_.State({page, app::FindRow(rows, amount.Label)});
+        // The caption above the bar ("Distance to Move:") asks for the amount.
+        const char* question = bar > 0 ? rows[static_cast<std::size_t>(bar - 1)].Caption : "";
+        bool ok = false;
+        const QString text = QInputDialog::getText(this, Text(app::PageTitle(page)),
+                                                   Text(app::DisplayText(question)),
+                                                   QLineEdit::Normal, Text(label.Text), &ok);
+        if (ok) session_.EnterAmount(page, text.toStdString());
+    }
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    const QVariant amountPage = watched->property("railkitAmountPage");
+    if (event->type() == QEvent::MouseButtonDblClick) {
+        if (amountPage.isValid()) {
+            AskAmount(amountPage.toInt());
+        } else {
+            session_.RequestLargeView();  // a preview
+        }
+        return true;
+    }
+    if (event->type() == QEvent::KeyPress && amountPage.isValid()) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            AskAmount(amountPage.toInt());
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+// The local files of a drop, as UTF-8 paths.
+std::vector<std::string> DroppedFiles(const QMimeData* mime) {
+    std::vector<std::string> paths;
+    if (mime == nullptr) return paths;
+    for (const QUrl& url : mime->urls()) {
+        if (url.isLocalFile()) paths.push_back(url.toLocalFile().toStdString());
+    }
+    return paths;
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
+    for (const std::string& path : DroppedFiles(event->mimeData())) {
+        if (app::FileTypeOf(path) != app::FileType::Unknown) {
+            event->acceptProposedAction();
+            return;
+        }
+    }
+}
+
+void MainWindow::dropEvent(QDropEvent* event) {
+    const std::vector<std::string> paths = DroppedFiles(event->mimeData());
+    event->acceptProposedAction();
+    session_.OpenDropped(paths);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

@@ -12,8 +12,12 @@
 
 class QAction;
 class QButtonGroup;
+class QDragEnterEvent;
+class QDropEvent;
 
 namespace railkit::qt {
+
+class LargeViewWindow;
 
 class MainWindow : public QMainWindow, public app::View {
   public:
@@ -35,11 +39,19 @@ class MainWindow : public QMainWindow, public app::View {
     // The action of menu row (for a menu, its menuAction()).
     QAction* MenuAction(int menuRow) const;
 
+    // The large view, null until it was first opened.
+    LargeViewWindow* LargeView() const { return largeView_; }
+    // Asks for an exact amount for the bar of page (3, 4, 5 or 11) and gives it to the session.
+    void AskAmount(int page);
+
     // app::View
     void Changed(const app::Changes& changes) override;
 
   protected:
     void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void BuildTable(int table, QWidget* host);
@@ -50,12 +62,18 @@ class MainWindow : public QMainWindow, public app::View {
     void ApplyRow(app::ControlRef control);
     void ApplyMenus();
     void ApplyPreviews();
+    void OpenLargeView();
+    // Binds the double-click of the previews and the amount entry of the bars and their labels.
+    void BindExtras();
 
     app::Session session_;
     std::array<std::vector<QWidget*>, app::kTableCount> widgets_;
     std::array<std::vector<app::ControlState>, app::kTableCount> shown_;
     std::vector<QAction*> menuActions_;
     std::vector<bool> menuShown_;
+    std::vector<QString> menuTexts_;
+    std::vector<bool> menuVisible_;
+    LargeViewWindow* largeView_ = nullptr;
 };
 
 }  // namespace railkit::qt

@@ -1,0 +1,225 @@
+// The Qt bindings of the window's keyboard, Edit menu, recent files, drops, feedback line and
+// large view. The behaviour behind them is tested in tests/app.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QDropEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <QWheelEvent>
+#include <QtTest/QTest>
+
+#include "app/large_view.h"
+#include "preview/palette.h"
+#include "qt/large_view_window.h"
+#include "qt/main_window.h"
+#include "qt/qt_settings.h"
+#include "tests/app/scripted_services.h"
+
+namespace railkit::qt {
+namespace {
+
+class ExtrasTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(folder.isValid());
+        install = Path("NoLimits") + "/";
+        QDir().mkpath(QString::fromStdString(install));
+        QFile exe(QString::fromStdString(install + "NoLimitsSimulator.exe"));
+        ASSERT_TRUE(exe.open(QIODevice::WriteOnly));
+    }
+    void Start(const QStringList& arguments = {}) {
+        app::Environment environment;
+        environment.Registry = &registry;
+        environment.Paths = &paths;
+        environment.OwnFolder = install;
+        environment.Settings = &settings;
+        window = std::make_unique<MainWindow>(services, environment);
+        window->StartUp(arguments);
+        window->show();
+        QApplication::processEvents();
+    }
+    std::string Path(const std::string& name) const {
+        return QDir(folder.path()).filePath(QString::fromStdString(name)).toStdString();
+    }
+    QString SampleTrack(const std::string& name = "Sample.nltrack") {
+        const std::string path = Path(name);
+        track::TrackRecord sample = railkit::testing::MakeSampleTrack();
+        EXPECT_TRUE(track::WriteTrackFile(path, sample));
+        return QString::fromStdString(path);
+    }
+    QAction* Action(const char* name) const {
+        QAction* action = window->findChild<QAction*>(name);
+        EXPECT_NE(action, nullptr) << name;
+        return action;
+    }
+    void Press(const char* name) {
+        window->Session().Press(app::FindControl(name));
+        QApplication::processEvents();
+    }
+
+    QTemporaryDir folder;
+    std::string install;
+    app::testing::ScriptedServices services;
+    install::MemoryRegistry registry;
+    install::IdentityPathMapper paths;
+    app::MemorySettingsStore settings;
+    std::unique_ptr<MainWindow> window;
+};
+
+TEST_F(ExtrasTest, ShortcutsSitOnTheirMenuEntries) {
+    Start();
+    EXPECT_EQ(Action("mnuOpen")->shortcut(), QKeySequence("Ctrl+O"));
+    EXPECT_EQ(Action("mnuSave")->shortcut(), QKeySequence("Ctrl+S"));
+    EXPECT_EQ(Action("mnuSaveAs")->shortcut(), QKeySequence("Ctrl+Shift+S"));
+    EXPECT_EQ(Action("mnuEditUndo")->shortcut(), QKeySequence("Ctrl+Z"));
+    EXPECT_EQ(Action("mnuEditRedo")->shortcuts(),
+              (QList<QKeySequence>{QKeySequence("Ctrl+Y"), QKeySequence("Ctrl+Shift+Z")}));
+    EXPECT_EQ(Action("mnuExit")->shortcut(), QKeySequence("Ctrl+Q"));
+    // Access keys in the captions: Alt+F opens File.
+    EXPECT_EQ(window->findChild<QMenu*>("mnuF")->title(), "&File");
+}
+
+TEST_F(ExtrasTest, CtrlZReachesUndoAndTheEditMenuNamesTheAction) {
+    Start({SampleTrack()});
+    window->activateWindow();
+    QApplication::setActiveWindow(window.get());
+    Press("lblTrackTools_5");
+    Press("btnTMirror_0");
+    EXPECT_EQ(Action("mnuEditUndo")->text(), "&Undo Mirror");
+    EXPECT_TRUE(Action("mnuEditUndo")->isEnabled());
+    EXPECT_EQ(window->statusBar()->currentMessage(), "Mirrored north to south.");
+    ASSERT_TRUE(window->windowTitle().endsWith("*"));
+
+    QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_FALSE(window->windowTitle().endsWith("*"));
+    EXPECT_EQ(Action("mnuEditRedo")->text(), "&Redo Mirror");
+    EXPECT_FALSE(Action("mnuEditUndo")->isEnabled());
+}
+
+TEST_F(ExtrasTest, RecentFilesShowInTheFileMenu) {
+    Start();
+    EXPECT_FALSE(Action("mnuRecent_0")->isVisible());
+    const QString track = SampleTrack("Loop.nltrack");
+    ASSERT_TRUE(window->Session().OpenDocument(track.toStdString()));
+    QApplication::processEvents();
+    EXPECT_TRUE(Action("mnuRecent_0")->isVisible());
+    EXPECT_EQ(Action("mnuRecent_0")->text(), "&1 " + track);
+    EXPECT_FALSE(Action("mnuRecent_1")->isVisible());
+}
+
+TEST_F(ExtrasTest, DroppingATrackOpensIt) {
+    Start();
+    const QString track = SampleTrack("Dropped.nltrack");
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(track)});
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window.get(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window.get(), &drop);
+    EXPECT_EQ(window->windowTitle(), "NoLimits Rail-Kit: Dropped.nltrack");
+
+    // Anything else is not taken.
+    QMimeData text;
+    text.setUrls({QUrl::fromLocalFile(QString::fromStdString(Path("notes.txt")))});
+    QDragEnterEvent refused(QPoint(10, 10), Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
+    refused.setAccepted(false);
+    QApplication::sendEvent(window.get(), &refused);
+    EXPECT_FALSE(refused.isAccepted());
+}
+
+// The number of pixels of the track's normal colour in a picture.
+int TrackPixels(const QImage& picture) {
+    const preview::Rgb c = preview::kTrackPalette[0];
+    int count = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            const QRgb p = picture.pixel(x, y);
+            count += qRed(p) == c.R && qGreen(p) == c.G && qBlue(p) == c.B;
+        }
+    }
+    return count;
+}
+
+TEST_F(ExtrasTest, TheLargeViewDrawsZoomsFollowsAndExports) {
+    Start({SampleTrack()});
+    EXPECT_EQ(window->LargeView(), nullptr);
+    Action("mnuViewLarge")->trigger();
+    QApplication::processEvents();
+    LargeViewWindow* large = window->LargeView();
+    ASSERT_NE(large, nullptr);
+    EXPECT_TRUE(large->isVisible());
+    large->resize(1000, 600);
+    QApplication::processEvents();
+    ViewPane* plan = large->Plan();
+    EXPECT_EQ(plan->Picture().width(), plan->width());
+    EXPECT_GT(plan->width(), 220);
+    const int drawn = TrackPixels(plan->Picture());
+    EXPECT_GT(drawn, 50);
+
+    // The wheel zooms about the cursor.
+    const preview::Viewport before = plan->Viewport();
+    const QPointF at(plan->width() / 3.0, plan->height() / 2.0);
+    QWheelEvent wheel(at, plan->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(plan, &wheel);
+    const preview::Viewport zoomed = plan->Viewport();
+    EXPECT_NEAR(zoomed.Scale, before.Scale * 1.25, 1e-9);
+    EXPECT_NEAR((at.x() - zoomed.CentreX) / zoomed.Scale, (at.x() - before.CentreX) / before.Scale,
+                1e-9);
+    // Dragging pans.
+    QTest::mousePress(plan, Qt::LeftButton, Qt::NoModifier, QPoint(100, 100));
+    QTest::mouseMove(plan, QPoint(130, 90));
+    QTest::mouseRelease(plan, Qt::LeftButton, Qt::NoModifier, QPoint(130, 90));
+    EXPECT_NEAR(plan->Viewport().CentreX, zoomed.CentreX + 30, 1e-9);
+    // Fit frames the whole track again.
+    large->Fit();
+    EXPECT_EQ(plan->Viewport(),
+              app::FitLargeView(window->Session().Doc(), plan->width(), plan->height()).Plan);
+
+    // It follows a change of the document.
+    const QImage shown = plan->Picture();
+    Press("lblTrackTools_2");
+    Press("btnTMove_2");
+    EXPECT_NE(plan->Picture(), shown);
+
+    const QString svg = QString::fromStdString(Path("view.svg"));
+    EXPECT_TRUE(large->ExportTo(svg, true));
+    EXPECT_GT(QFileInfo(svg).size(), 1000);
+    EXPECT_FALSE(large->ExportTo(QString::fromStdString(Path("view.gif")), true));
+}
+
+TEST_F(ExtrasTest, DoubleClickingAPreviewOpensTheLargeView) {
+    Start({SampleTrack()});
+    Press("lblTrackTools_2");  // a page with the previews
+    QWidget* preview = window->findChild<QWidget*>("pbView_0");
+    ASSERT_NE(preview, nullptr);
+    QTest::mouseDClick(preview, Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_NE(window->LargeView(), nullptr);
+    EXPECT_TRUE(window->LargeView()->isVisible());
+}
+
+TEST(QtSettingsStoreTest, KeepsValuesInItsFile) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath("railkit.ini");
+    {
+        QtSettingsStore store(file);
+        store.Write("RecentFile1", "/t/Caf\xC3\xA9.nltrack");
+        store.Write("LastFolder", "/t/");
+        store.Remove("LastFolder");
+    }
+    const QtSettingsStore again(file);
+    EXPECT_EQ(again.Read("RecentFile1"), "/t/Caf\xC3\xA9.nltrack");
+    EXPECT_FALSE(again.Read("LastFolder").has_value());
+}
+
+}  // namespace
+}  // namespace railkit::qt
