@@ -504,7 +504,7 @@ void MainWindow::ApplyMenus() {
             menuTexts_.assign(rows.size(), QString());
             menuVisible_.assign(rows.size(), true);
         }
-        if (menuTexts_[i] != text) {
+        if (rows[i].Kind == app::MenuKind::Entry && menuTexts_[i] != text) {
             menuTexts_[i] = text;
             menuActions_[i]->setText(text);
         }

@@ -112,6 +112,10 @@ TEST_F(ExtrasTest, RecentFilesShowInTheFileMenu) {
     EXPECT_TRUE(Action("mnuRecent_0")->isVisible());
     EXPECT_EQ(Action("mnuRecent_0")->text(), "&1 " + track);
     EXPECT_FALSE(Action("mnuRecent_1")->isVisible());
+    // Separators stay separators.
+    EXPECT_TRUE(Action("mnuF1")->isSeparator());
+    EXPECT_TRUE(Action("mnuF1")->text().isEmpty());
+    EXPECT_TRUE(Action("mnuF2")->isVisible());
 }
 
 TEST_F(ExtrasTest, DroppingATrackOpensIt) {
