@@ -391,11 +391,6 @@ void MoveUnusedFiles(Run& run, const std::unordered_set<std::string>& kept,
             continue;
         const std::string source = state.EnvDir + name;
         const std::string shown = Relative(state, source);
-        if (name.find('\\') != std::string::npos) {
-            report.Notes.push_back(shown + ": the name holds \"\\\", a folder separator on "
-                                   "Windows; the file is not moved.");
-            continue;
-        }
         const std::string realSource = run.Paths.Real(source);
         if (!PathWithin(run.RealEnvironments, realSource)) {
             report.Notes.push_back(shown + ": the file leads outside the \"" +
