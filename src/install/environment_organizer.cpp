@@ -370,11 +370,14 @@ void MoveUnusedFiles(Run& run, const std::unordered_set<std::string>& kept,
     EnvironmentState& state = run.State;
     OrganizerFiles& files = run.Files;
     const std::string unused = run.EntryIn(state.EnvDir, kUnusedFolder);
-    if (!run.Inside(unused) || files.KindOf(unused) == EntryKind::Other ||
-        files.KindOf(unused) == EntryKind::File) {
-        report.Failures.push_back("\"" + Relative(state, unused) +
-                                  "\" is no folder inside the \"" + kEnvironmentsFolder +
-                                  "\" folder; no loose file was moved.");
+    const EntryKind unusedKind = files.KindOf(unused);
+    if (!run.Inside(unused) || unusedKind == EntryKind::Other || unusedKind == EntryKind::File) {
+        std::string failure = "\"";
+        failure += Relative(state, unused);
+        failure += "\" is no folder inside the \"";
+        failure += kEnvironmentsFolder;
+        failure += "\" folder; no loose file was moved.";
+        report.Failures.push_back(std::move(failure));
         return;
     }
     if (!files.Exists(unused)) {
