@@ -56,6 +56,13 @@ struct TextureEntry {
 // of the text. Empty values are left out.
 std::vector<TextureEntry> FindTextureEntries(std::string_view text) {
     std::vector<TextureEntry> entries;
+    // One pass to count them, so that the list is made once.
+    std::size_t count = 0;
+    for (std::size_t q = FindTextureTag(text, 0); q != std::string_view::npos;
+         q = FindTextureTag(text, q + 1)) {
+        ++count;
+    }
+    entries.reserve(count);
     std::size_t q = FindTextureTag(text, 0);
     while (q != std::string_view::npos) {
         const std::size_t tagEnd = q + kTextureTag.size();
@@ -127,6 +134,19 @@ struct Run {
         }
         const std::string folder = EntryIn(State.EnvDir, common::AnsiToUtf8(name));
         return Inside(folder) ? folder : std::string();
+    }
+
+    // Tells the resolver of the folders and the file that a planned copy to path makes below
+    // "Environments", so that later paths in another spelling find them.
+    void Planned(const std::string& path) {
+        std::string at = path;
+        while (at.size() > State.EnvDir.size()) {
+            std::size_t cut = at.size();
+            while (cut > 0 && at[cut - 1] != '/' && at[cut - 1] != kNativeSeparator) --cut;
+            if (cut == 0) break;
+            Paths.Added(at.substr(0, cut), at.substr(cut));
+            at.resize(cut - 1);
+        }
     }
 
     // True when the environment's folder (or a file of its name) exists and no run left it
@@ -240,16 +260,19 @@ EnvironmentOutcome OrganizeEnvironment(Run& run, std::size_t i, OrganizeReport& 
     }
     const std::vector<TextureEntry> entries = FindTextureEntries(text);
     state.TextureList.clear();
+    state.TextureList.reserve(entries.size());
     for (const TextureEntry& t : entries) state.TextureList.push_back(t.Path);
     state.TextureCount = static_cast<std::int32_t>(state.TextureList.size());
 
     const std::string prefix = std::string(kEnvironmentsFolder) + "\\" + entry.Name + "\\";
     std::unordered_map<std::string, TextureDecision> decisions;
+    decisions.reserve(entries.size());
     struct PlannedCopy {
         std::string Source, Target;
     };
     std::vector<PlannedCopy> copies;
     std::unordered_set<std::string> copyTargets;  // real paths, so each file is copied once
+    copyTargets.reserve(entries.size());
     auto refuse = [&](const std::string& t, const std::string& why) {
         report.Notes.push_back(fileName + ": the texture path \"" + Shown(t) + "\" " + why);
     };
@@ -285,7 +308,9 @@ EnvironmentOutcome OrganizeEnvironment(Run& run, std::size_t i, OrganizeReport& 
             refuse(t, "names something that is not a regular file; it is left as it is.");
             continue;
         }
-        const EntryKind targetKind = files.KindOf(target);
+        // Only what was there before the run can be in the way; what the run makes are files.
+        const EntryKind targetKind =
+            run.Paths.ExistedOnDisk(target) ? files.KindOf(target) : EntryKind::Missing;
         if (targetKind == EntryKind::Folder || targetKind == EntryKind::Other) {
             refuse(t, "would be copied onto something that is not a regular file; it is left as "
                       "it is.");
@@ -301,6 +326,7 @@ EnvironmentOutcome OrganizeEnvironment(Run& run, std::size_t i, OrganizeReport& 
         }
         outcome.LooseSources.push_back(realSource);
         if (realSource == realTarget || !copyTargets.insert(realTarget).second) continue;
+        run.Planned(target);
         copies.push_back({source, target});
     }
 
@@ -329,16 +355,9 @@ EnvironmentOutcome OrganizeEnvironment(Run& run, std::size_t i, OrganizeReport& 
         if (!files.Exists(parent)) {
             const common::Status made = files.CreateFolder(parent);
             if (!made) return unfinished(made.Error);
-            // The folders made below the environment's folder are found by later paths.
-            std::filesystem::path at = targetPath.parent_path();
-            while (Utf8Of(at).size() > folder.size()) {
-                run.Paths.Added(Utf8Of(at.parent_path()), Utf8Of(at.filename()));
-                at = at.parent_path();
-            }
         }
         const common::Status copied = files.Copy(copy.Source, copy.Target);
         if (!copied) return unfinished(copied.Error);
-        run.Paths.Added(parent, Utf8Of(targetPath.filename()));
     }
 
     // The new text, made in one pass: each entry's value is rewritten where it stands.

@@ -4,12 +4,14 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 
 #include "common/ansi_text.h"
 
 #ifdef _WIN32
 #include <windows.h>
 #else
+#include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>
 #include <stdlib.h>
@@ -30,10 +32,19 @@ constexpr char kSeparator = '/';
 
 bool IsSeparator(char c) { return c == '/' || c == kSeparator; }
 
+// Name order: ASCII letters compared in lower case first, then the exact bytes.
 bool NameBefore(const std::string& a, const std::string& b) {
-    const std::string la = common::ToLowerAscii(a);
-    const std::string lb = common::ToLowerAscii(b);
-    return la != lb ? la < lb : a < b;
+    auto lower = [](char c) {
+        return static_cast<unsigned char>(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c);
+    };
+    const std::size_t n = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        const unsigned char x = lower(a[i]);
+        const unsigned char y = lower(b[i]);
+        if (x != y) return x < y;
+    }
+    if (a.size() != b.size()) return a.size() < b.size();
+    return a < b;
 }
 
 // path without trailing separators (a lone root separator stays).
@@ -258,6 +269,26 @@ common::Status RenameNoReplace(const std::string& source, const std::string& tar
 #endif
 }
 
+#ifndef _WIN32
+// Every entry of folder but "." and "..", with whether it is a regular file (links followed).
+template <class Visit>
+void ListFolder(const std::string& folder, Visit&& visit) {
+    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (!dir) return;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string_view name = entry->d_name;
+        if (name == "." || name == "..") continue;
+        bool regular = entry->d_type == DT_REG;
+        if (entry->d_type == DT_UNKNOWN || entry->d_type == DT_LNK) {
+            struct stat st;
+            regular = ::fstatat(::dirfd(dir), entry->d_name, &st, 0) == 0 && S_ISREG(st.st_mode);
+        }
+        visit(std::string(name), regular);
+    }
+    ::closedir(dir);
+}
+#endif
+
 }  // namespace
 
 fs::path PathFromUtf8(const std::string& utf8) {
@@ -294,25 +325,27 @@ const char* FileActionVerb(FileAction::Kind kind) {
 
 std::vector<std::string> DiskFiles::ListNormalFiles(const std::string& folder) {
     std::vector<std::string> names;
+#ifndef _WIN32
+    ListFolder(folder, [&](std::string name, bool regular) {
+        // Wine shows files whose name starts with "." as hidden.
+        if (regular && name[0] != '.') names.push_back(std::move(name));
+    });
+#else
     std::error_code ec;
     for (fs::directory_iterator it(PathFromUtf8(folder), ec), end; !ec && it != end;
          it.increment(ec)) {
         std::error_code typeError;
         if (!it->is_regular_file(typeError)) continue;
         const std::string name = Utf8Of(it->path().filename());
-#ifdef _WIN32
         const DWORD attributes = GetFileAttributesW(it->path().c_str());
         if (attributes == INVALID_FILE_ATTRIBUTES ||
             (attributes &
              (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_DIRECTORY))) {
             continue;
         }
-#else
-        // Wine shows files whose name starts with "." as hidden.
-        if (!name.empty() && name[0] == '.') continue;
-#endif
         names.push_back(name);
     }
+#endif
     std::sort(names.begin(), names.end(), NameBefore);
     return names;
 }
@@ -324,6 +357,12 @@ bool DiskFiles::Exists(const std::string& path) {
 
 EntryKind DiskFiles::KindOf(const std::string& path) {
     if (path.empty()) return EntryKind::Missing;
+#ifndef _WIN32
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0) return EntryKind::Missing;
+    if (S_ISREG(st.st_mode)) return EntryKind::File;
+    return S_ISDIR(st.st_mode) ? EntryKind::Folder : EntryKind::Other;
+#endif
     std::error_code ec;
     const fs::file_status status = fs::status(PathFromUtf8(path), ec);
     switch (status.type()) {
@@ -499,17 +538,31 @@ common::Status DryRunFiles::MarkFinished(const std::string&) { return common::St
 
 bool DryRunFiles::IsUnfinished(const std::string& folder) { return disk_.IsUnfinished(folder); }
 
-PathResolver::Listing& PathResolver::ListingOf(const std::string& folder) {
-    const std::string key = Trimmed(folder);
-    const auto found = listings_.find(key);
+// path without trailing separators, without copying it.
+std::string_view TrimmedView(const std::string& path) {
+    std::string_view view = path;
+    while (view.size() > 1 && IsSeparator(view.back())) view.remove_suffix(1);
+#ifdef _WIN32
+    if (view.size() == 2 && view[1] == ':') return std::string_view(path).substr(0, 3);
+#endif
+    return view;
+}
+
+PathResolver::Listing& PathResolver::ListingOf(std::string_view folder) {
+    const auto found = listings_.find(folder);
     if (found != listings_.end()) return found->second;
+    const std::string key(folder);
     Listing& listing = listings_[key];
     std::vector<std::string> names;
+#ifndef _WIN32
+    ListFolder(key, [&](std::string name, bool) { names.push_back(std::move(name)); });
+#else
     std::error_code ec;
     for (fs::directory_iterator it(PathFromUtf8(key.empty() ? "." : key), ec), end;
          !ec && it != end; it.increment(ec)) {
         names.push_back(Utf8Of(it->path().filename()));
     }
+#endif
     // The first match in name order wins, whatever order the folder lists its entries in.
     std::sort(names.begin(), names.end());
     for (const std::string& name : names) {
@@ -521,17 +574,17 @@ PathResolver::Listing& PathResolver::ListingOf(const std::string& folder) {
 
 std::string PathResolver::Find(const std::string& folder, const std::string& name) {
     if (name.empty()) return {};
-    Listing& listing = ListingOf(folder);
-    if (listing.Names.count(name)) return name;
-    const auto match = listing.Folded.find(Folded(name));
+    Listing& listing = ListingOf(TrimmedView(folder));
+    if (listing.Names.find(std::string_view(name)) != listing.Names.end()) return name;
+    const auto match = listing.Folded.find(std::string_view(Folded(name)));
     return match == listing.Folded.end() ? std::string() : match->second;
 }
 
 void PathResolver::Added(const std::string& folder, const std::string& name) {
-    const auto found = listings_.find(Trimmed(folder));
-    if (found == listings_.end() || name.empty()) return;
-    found->second.Names.insert(name);
-    const auto [at, added] = found->second.Folded.emplace(Folded(name), name);
+    if (name.empty()) return;
+    Listing& listing = ListingOf(TrimmedView(folder));
+    listing.Names.insert(name);
+    const auto [at, added] = listing.Folded.emplace(Folded(name), name);
     if (!added && name < at->second) at->second = name;
 }
 
@@ -540,55 +593,91 @@ std::string PathResolver::Below(const std::string& root, const std::string& rela
         relative.find(':') != std::string::npos) {
         return {};
     }
-    std::vector<std::string> parts;
+    std::vector<std::string_view> parts;
     std::size_t start = 0;
     while (start <= relative.size()) {
         std::size_t at = relative.find_first_of("\\/", start);
         if (at == std::string::npos) at = relative.size();
-        std::string part = relative.substr(start, at - start);
+        const std::string_view part = std::string_view(relative).substr(start, at - start);
         if (part == "..") {
             if (parts.empty()) return {};
             parts.pop_back();
         } else if (!part.empty() && part != ".") {
-            parts.push_back(std::move(part));
+            parts.push_back(part);
         }
         start = at + 1;
     }
     if (parts.empty()) return {};
-    std::string path = Trimmed(root);
-    for (const std::string& part : parts) {
-        // The names in an environment are in the ANSI code page; the file system's are UTF-8.
+    // The names in an environment are in the ANSI code page; the file system's are UTF-8.
+    auto append = [&](std::string& path, std::string_view part, bool* found) {
         const std::string name = common::AnsiToUtf8(part);
 #ifdef _WIN32
-        if (IsDeviceName(name)) return {};
+        if (IsDeviceName(name)) return false;
 #endif
-        const std::string found = Find(path, name);
-        path = Joined(path, found.empty() ? name : found);
+        const std::string match = Find(path, name);
+        if (match.empty() && found) *found = false;
+        path = Joined(path, match.empty() ? name : match);
+        return true;
+    };
+    // Many textures share their folders: each folder is looked up once, once all of its names
+    // were found (a name not found may yet be made by the run, in any spelling).
+    std::string key = root;
+    key += '\0';
+    for (std::size_t i = 0; i + 1 < parts.size(); ++i) {
+        key += parts[i];
+        key += '\\';
     }
+    std::string path;
+    const auto cached = folders_.find(std::string_view(key));
+    if (cached != folders_.end()) {
+        path = cached->second;
+    } else {
+        path = std::string(TrimmedView(root));
+        bool found = true;
+        for (std::size_t i = 0; i + 1 < parts.size(); ++i) {
+            if (!append(path, parts[i], &found)) return {};
+        }
+        if (found) folders_.emplace(std::move(key), path);
+    }
+    if (!append(path, parts.back(), nullptr)) return {};
     return path;
+}
+
+std::string PathResolver::AbsoluteOf(const std::string& path) {
+    std::string at(TrimmedView(path));
+#ifdef _WIN32
+    const bool absolute = PathFromUtf8(at).is_absolute();
+#else
+    const bool absolute = !at.empty() && at[0] == '/';
+#endif
+    if (absolute) return at;
+    std::error_code ec;
+    const fs::path full = fs::absolute(PathFromUtf8(at), ec);
+    if (ec) return {};
+    return Trimmed(Utf8Of(full));
 }
 
 std::string PathResolver::Real(const std::string& path) {
     if (path.empty()) return {};
-    std::string at = Trimmed(path);
-    {
-        const fs::path native = PathFromUtf8(at);
-        if (!native.is_absolute()) {
-            std::error_code ec;
-            at = Trimmed(Utf8Of(fs::absolute(native, ec)));
-            if (ec) return {};
-        }
-    }
+    const std::string at = AbsoluteOf(path);
+    if (at.empty()) return {};
     return Resolved(at).Path;
+}
+
+bool PathResolver::ExistedOnDisk(const std::string& path) {
+    if (path.empty()) return false;
+    const std::string at = AbsoluteOf(path);
+    return !at.empty() && Resolved(at).Exists;
 }
 
 // Within one run a path keeps its real path: the run makes plain files and folders only, so
 // what it makes lies where its name says.
-const PathResolver::RealPath& PathResolver::Resolved(const std::string& at) {
+const PathResolver::RealPath& PathResolver::Resolved(std::string_view at) {
     const auto cached = real_.find(at);
     if (cached != real_.end()) return cached->second;
-    RealPath real = ResolvedUncached(at);
-    return real_.emplace(at, std::move(real)).first->second;
+    std::string key(at);
+    RealPath real = ResolvedUncached(key);
+    return real_.emplace(std::move(key), std::move(real)).first->second;
 }
 
 PathResolver::RealPath PathResolver::ResolvedUncached(const std::string& at) {

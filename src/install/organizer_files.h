@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -143,22 +144,36 @@ class PathResolver {
     // The real path of path: every symbolic link followed in the part that exists, the rest
     // appended. Empty when it cannot be resolved (a dangling link, a loop, no permission).
     std::string Real(const std::string& path);
+    // True when path existed on disk when Real first looked at it.
+    bool ExistedOnDisk(const std::string& path);
 
   private:
+    // Hash and equality that look strings up by std::string_view too.
+    struct TextHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const {
+            return std::hash<std::string_view>{}(text);
+        }
+    };
+    template <class Value>
+    using TextMap = std::unordered_map<std::string, Value, TextHash, std::equal_to<>>;
+
     struct Listing {
-        std::unordered_set<std::string> Names;
-        std::unordered_map<std::string, std::string> Folded;  // folded name -> first real name
+        std::unordered_set<std::string, TextHash, std::equal_to<>> Names;
+        TextMap<std::string> Folded;  // folded name -> first real name
     };
     struct RealPath {
         std::string Path;  // empty when it cannot be resolved
         bool Exists = false;
     };
-    Listing& ListingOf(const std::string& folder);
-    const RealPath& Resolved(const std::string& path);
+    Listing& ListingOf(std::string_view folder);
+    const RealPath& Resolved(std::string_view path);
     RealPath ResolvedUncached(const std::string& path);
+    std::string AbsoluteOf(const std::string& path);
 
-    std::unordered_map<std::string, Listing> listings_;
-    std::unordered_map<std::string, RealPath> real_;
+    TextMap<Listing> listings_;
+    TextMap<RealPath> real_;
+    TextMap<std::string> folders_;  // root and folder part of a relative path -> the folder
 };
 
 // True when path (a real path) is folder (a real path) or lies inside it. Letter case counts
