@@ -377,7 +377,8 @@ EnvironmentOutcome OrganizeEnvironment(Run& run, std::size_t i, OrganizeReport& 
     rewritten.append(text, done, std::string::npos);
     const common::Status written = files.WriteTextFile(entry.Path, rewritten);
     if (!written) return unfinished(written.Error);
-    if (marked) {
+    // A run that stopped after the rewrite left the mark with nothing more to copy.
+    if (marked || files.IsUnfinished(folder)) {
         const common::Status finished = files.MarkFinished(folder);
         if (!finished) return unfinished(finished.Error);
     }

@@ -43,6 +43,14 @@ class FailingFiles : public DiskFiles {
         if (Matches(target, FailCopyEnding)) return common::Status::Failure("The disk is full.");
         return DiskFiles::Copy(source, target);
     }
+    common::Status MarkFinished(const std::string& folder) override {
+        if (FailMarkFinished) {
+            FailMarkFinished = false;
+            return common::Status::Failure("Permission denied.");
+        }
+        return DiskFiles::MarkFinished(folder);
+    }
+    bool FailMarkFinished = false;  // the first MarkFinished fails
 
   private:
     static bool Matches(const std::string& path, std::string& ending) {
@@ -377,6 +385,23 @@ const HostileCase kCases[] = {
          EXPECT_EQ(h.Get("NoLimits/Environments/Alpine.env"),
                    "sky.texture.path = Environments\\Alpine\\sky.bmp\r\n"
                    "ground.texture.path = Environments\\Alpine\\ground.bmp\r\n");
+         EXPECT_EQ(h.Scan(), 0);
+     }},
+    {"StoppedAfterTheRewriteAndTheNextRunFinishes",
+     [](Hostile& h) {
+         h.Put("NoLimits/Environments/Alpine.env", kSky);
+         h.Put("NoLimits/Environments/sky.bmp", "sky");
+     },
+     [](Hostile& h) {
+         FailingFiles failing;
+         failing.FailMarkFinished = true;
+         const OrganizeReport first = h.Organize(failing);
+         EXPECT_TRUE(h.FailureSays(first, "Permission denied."));
+         EXPECT_EQ(h.Scan(), 1);
+         const OrganizeReport second = h.Organize();
+         EXPECT_TRUE(second.Failures.empty()) << second.Failures[0];
+         EXPECT_EQ(h.Get("NoLimits/Environments/Alpine.env"),
+                   "sky.texture.path = Environments\\Alpine\\sky.bmp\r\n");
          EXPECT_EQ(h.Scan(), 0);
      }},
     {"SharedTextureCopiedOnce",
