@@ -407,7 +407,11 @@ const HostileCase kCases[] = {
     {"SharedTextureCopiedOnce",
      [](Hostile& h) {
          std::string text;
-         for (int i = 0; i < 50; ++i) text += "t" + std::to_string(i) + kSky;
+         for (int i = 0; i < 50; ++i) {
+             text += 't';
+             text += std::to_string(i);
+             text += kSky;
+         }
          h.Put("NoLimits/Environments/Alpine.env", text);
          h.Put("NoLimits/Environments/sky.bmp", "sky");
      },
