@@ -85,7 +85,8 @@ const LargeInstallation& SubFolderInstallation(int textures) {
 std::size_t DryRun(const std::string& root) {
     install::EnvironmentState state;
     install::DryRunFiles files;
-    const install::OrganizeReport report = install::OrganizeEnvironments(state, root, files, nullptr);
+    const install::OrganizeReport report =
+        install::OrganizeEnvironments(state, root, files, nullptr);
     benchmark::DoNotOptimize(report.Failures.size());
     return files.Actions().size();
 }

@@ -184,11 +184,9 @@ void ListEnvironments(Run& run) {
             entry.Organized = true;
             continue;
         }
-        const std::string file =
-            run.EntryIn(state.EnvDir, common::AnsiToUtf8(entry.Name + ".env"));
+        const std::string file = run.EntryIn(state.EnvDir, common::AnsiToUtf8(entry.Name + ".env"));
         std::string text;
-        const bool read =
-            run.Inside(file) && run.Files.ReadTextFile(file, text, nullptr);
+        const bool read = run.Inside(file) && run.Files.ReadTextFile(file, text, nullptr);
         entry.Organized = read && FindTextureTag(text, 0) == std::string::npos;
     }
 }
@@ -239,8 +237,7 @@ EnvironmentOutcome OrganizeEnvironment(Run& run, std::size_t i, OrganizeReport& 
 
     const std::string folder = run.FolderOf(entry.Name);
     if (folder.empty()) {
-        report.Notes.push_back(fileName +
-                               ": the environment's folder would lie outside the \"" +
+        report.Notes.push_back(fileName + ": the environment's folder would lie outside the \"" +
                                kEnvironmentsFolder + "\" folder on Windows; it is left as it is.");
         return outcome;
     }
@@ -312,8 +309,9 @@ EnvironmentOutcome OrganizeEnvironment(Run& run, std::size_t i, OrganizeReport& 
         const EntryKind targetKind =
             run.Paths.ExistedOnDisk(target) ? files.KindOf(target) : EntryKind::Missing;
         if (targetKind == EntryKind::Folder || targetKind == EntryKind::Other) {
-            refuse(t, "would be copied onto something that is not a regular file; it is left as "
-                      "it is.");
+            refuse(t,
+                   "would be copied onto something that is not a regular file; it is left as "
+                   "it is.");
             continue;
         }
         decision.Rewrite = true;
@@ -416,12 +414,13 @@ void MoveUnusedFiles(Run& run, const std::unordered_set<std::string>& kept,
         const std::string shown = Relative(state, source);
         const std::string realSource = run.Paths.Real(source);
         if (!PathWithin(run.RealEnvironments, realSource)) {
-            report.Notes.push_back(shown + ": the file leads outside the \"" +
-                                   kEnvironmentsFolder + "\" folder; it is not moved.");
+            report.Notes.push_back(shown + ": the file leads outside the \"" + kEnvironmentsFolder +
+                                   "\" folder; it is not moved.");
             continue;
         }
         if (kept.count(realSource)) {
-            report.Notes.push_back(shown + ": an environment that is not organized yet names "
+            report.Notes.push_back(shown +
+                                   ": an environment that is not organized yet names "
                                    "this file; it stays where it is.");
             continue;
         }
@@ -497,8 +496,8 @@ OrganizeReport OrganizeEnvironments(EnvironmentState& state, const std::string& 
         return report;
     }
     if (run.RealEnvironments.empty()) {
-        report.Failures.push_back("The \"" + std::string(kEnvironmentsFolder) +
-                                  "\" folder of \"" + state.EnvRoot +
+        report.Failures.push_back("The \"" + std::string(kEnvironmentsFolder) + "\" folder of \"" +
+                                  state.EnvRoot +
                                   "\" leads outside the installation folder; nothing was done.");
         return report;
     }
@@ -506,7 +505,8 @@ OrganizeReport OrganizeEnvironments(EnvironmentState& state, const std::string& 
     for (std::size_t i = 0; i < state.EnvList.size(); ++i) {
         if (!state.EnvList[i].Organized) {
             const EnvironmentOutcome outcome = OrganizeEnvironment(run, i, report);
-            if (!outcome.Finished) kept.insert(outcome.LooseSources.begin(), outcome.LooseSources.end());
+            if (!outcome.Finished)
+                kept.insert(outcome.LooseSources.begin(), outcome.LooseSources.end());
         }
         const double share = static_cast<double>(i) / static_cast<double>(state.EnvCount) * 100.0;
         show(ProgressStage::Working, static_cast<std::int32_t>(std::floor(share)));

@@ -119,12 +119,12 @@ std::string FinalPathOf(const fs::path& path) {
                           nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (h.Value == INVALID_HANDLE_VALUE) return {};
     std::wstring buffer(512, L'\0');
-    DWORD got = GetFinalPathNameByHandleW(h.Value, buffer.data(),
-                                          static_cast<DWORD>(buffer.size()), 0);
+    DWORD got =
+        GetFinalPathNameByHandleW(h.Value, buffer.data(), static_cast<DWORD>(buffer.size()), 0);
     if (got >= buffer.size()) {
         buffer.assign(got + 1, L'\0');
-        got = GetFinalPathNameByHandleW(h.Value, buffer.data(),
-                                        static_cast<DWORD>(buffer.size()), 0);
+        got =
+            GetFinalPathNameByHandleW(h.Value, buffer.data(), static_cast<DWORD>(buffer.size()), 0);
     }
     if (got == 0 || got >= buffer.size()) return {};
     buffer.resize(got);
@@ -135,111 +135,22 @@ std::string FinalPathOf(const fs::path& path) {
     }
     return Trimmed(Utf8Of(fs::path(buffer)));
 }
-
-// Writes the bytes to a new temporary file beside path, flushes it and renames it over path.
-common::Status WriteAtomic(const std::string& path, const char* data, std::size_t size) {
-    if (path.empty()) return common::Status::Failure("No file name was given.");
-    const fs::path target = PathFromUtf8(path);
-    const DWORD attributes = GetFileAttributesW(target.c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
-        return common::Status::Failure(Quoted(path) + " is a folder.");
-    fs::path temp = target;
-    temp += L".~" + std::to_wstring(GetCurrentProcessId()) + L".tmp";
-    std::string failure;
-    {
-        Handle h;
-        h.Value = CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (h.Value == INVALID_HANDLE_VALUE)
-            return common::Status::Failure("Cannot write " + Quoted(path) + " (" + LastError() +
-                                           ").");
-        std::size_t done = 0;
-        while (done < size && failure.empty()) {
-            const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(size - done, 1u << 30));
-            DWORD wrote = 0;
-            if (!WriteFile(h.Value, data + done, chunk, &wrote, nullptr) || wrote == 0) {
-                failure = "Cannot write " + Quoted(path) + " (" + LastError() + ").";
-            }
-            done += wrote;
-        }
-        if (failure.empty() && !FlushFileBuffers(h.Value))
-            failure = "Cannot write " + Quoted(path) + " (" + LastError() + ").";
-    }
-    if (failure.empty() &&
-        !MoveFileExW(temp.c_str(), target.c_str(),
-                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        failure = "Cannot replace " + Quoted(path) + " (" + LastError() + ").";
-    }
-    if (!failure.empty()) {
-        DeleteFileW(temp.c_str());
-        return common::Status::Failure(failure);
-    }
-    return common::Status::Success();
-}
 #else
 std::string LastError() { return std::strerror(errno); }
+#endif
 
+// Replaces path atomically (links followed, permissions kept, read-only targets refused).
 common::Status WriteAtomic(const std::string& path, const char* data, std::size_t size) {
     return common::WriteFileAtomic(path, reinterpret_cast<const std::uint8_t*>(data), size);
 }
-#endif
 
 // Reads a whole regular file. Anything else (a folder, a FIFO, a device) is refused before it
 // is opened, and checked again on the open handle, so no read ever waits for a writer.
 bool ReadRegularFile(const std::string& path, std::string& out, std::string* error) {
-    auto fail = [&](const std::string& why) {
-        if (error) *error = why;
-        return false;
-    };
-#ifdef _WIN32
-    const fs::path native = PathFromUtf8(path);
-    Handle h;
-    h.Value = CreateFileW(native.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                          nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h.Value == INVALID_HANDLE_VALUE)
-        return fail("Cannot open " + Quoted(path) + " (" + LastError() + ").");
-    BY_HANDLE_FILE_INFORMATION info;
-    if (GetFileType(h.Value) != FILE_TYPE_DISK || !GetFileInformationByHandle(h.Value, &info) ||
-        (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
-        return fail(Quoted(path) + " is not a regular file.");
-    }
-    out.clear();
-    char buffer[65536];
-    while (true) {
-        DWORD got = 0;
-        if (!ReadFile(h.Value, buffer, sizeof buffer, &got, nullptr))
-            return fail("Cannot read " + Quoted(path) + " (" + LastError() + ").");
-        if (got == 0) break;
-        out.append(buffer, got);
-    }
+    std::vector<std::uint8_t> bytes;
+    if (!common::ReadWholeFile(path, bytes, error)) return false;
+    out.assign(bytes.begin(), bytes.end());
     return true;
-#else
-    struct stat st;
-    if (::stat(path.c_str(), &st) != 0)
-        return fail("Cannot open " + Quoted(path) + ": " + LastError() + ".");
-    if (!S_ISREG(st.st_mode)) return fail(Quoted(path) + " is not a regular file.");
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) return fail("Cannot open " + Quoted(path) + ": " + LastError() + ".");
-    struct Closer {
-        int Fd;
-        ~Closer() { ::close(Fd); }
-    } closer{fd};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
-        return fail(Quoted(path) + " is not a regular file.");
-    out.clear();
-    out.reserve(static_cast<std::size_t>(st.st_size));
-    char buffer[65536];
-    while (true) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            return fail("Cannot read " + Quoted(path) + ": " + LastError() + ".");
-        }
-        if (got == 0) break;
-        out.append(buffer, static_cast<std::size_t>(got));
-    }
-    return true;
-#endif
 }
 
 // Renames source to target unless target exists. On Linux the kernel checks that in the same
@@ -290,24 +201,6 @@ void ListFolder(const std::string& folder, Visit&& visit) {
 #endif
 
 }  // namespace
-
-fs::path PathFromUtf8(const std::string& utf8) {
-    // Text that is not UTF-8 names no file (the conversion to UTF-16 on Windows would throw).
-    try {
-        return fs::path(std::u8string(utf8.begin(), utf8.end()));
-    } catch (...) {
-        return fs::path();
-    }
-}
-
-std::string Utf8Of(const fs::path& path) {
-    try {
-        const std::u8string text = path.u8string();
-        return std::string(text.begin(), text.end());
-    } catch (...) {
-        return std::string();
-    }
-}
 
 const char* FileActionVerb(FileAction::Kind kind) {
     switch (kind) {
@@ -403,9 +296,9 @@ common::Status DiskFiles::CreateFolder(const std::string& folder) {
     const std::string path = Trimmed(folder);
     fs::create_directories(PathFromUtf8(path), ec);
     if (ec || KindOf(path) != EntryKind::Folder) {
-        return common::Status::Failure(
-            "Cannot create the folder " + Quoted(path) +
-            ": " + (ec ? ec.message() : std::string("a file has that name")) + ".");
+        return common::Status::Failure("Cannot create the folder " + Quoted(path) + ": " +
+                                       (ec ? ec.message() : std::string("a file has that name")) +
+                                       ".");
     }
     Record(FileAction::Kind::CreateFolder, path);
     return common::Status::Success();
@@ -426,7 +319,9 @@ common::Status DiskFiles::MarkFinished(const std::string& folder) {
     const std::string marker = Joined(folder, kUnfinishedMarker);
     std::error_code ec;
     fs::remove(PathFromUtf8(marker), ec);
-    if (ec) return common::Status::Failure("Cannot remove " + Quoted(marker) + ": " + ec.message() + ".");
+    if (ec)
+        return common::Status::Failure("Cannot remove " + Quoted(marker) + ": " + ec.message() +
+                                       ".");
     return common::Status::Success();
 }
 
@@ -500,7 +395,8 @@ common::Status DryRunFiles::WriteTextFile(const std::string& path, const std::st
 
 common::Status DryRunFiles::Copy(const std::string& source, const std::string& target) {
     const EntryKind kind = KindOf(source);
-    if (kind == EntryKind::Missing) return common::Status::Failure(Quoted(source) + " does not exist.");
+    if (kind == EntryKind::Missing)
+        return common::Status::Failure(Quoted(source) + " does not exist.");
     if (kind != EntryKind::File)
         return common::Status::Failure(Quoted(source) + " is not a regular file.");
     const auto text = written_.find(source);
@@ -738,8 +634,7 @@ bool PathWithin(const std::string& folder, const std::string& path) {
            b[a.size()] == L'/';
 #else
     if (full.size() < base.size() || full.compare(0, base.size(), base) != 0) return false;
-    return full.size() == base.size() || IsSeparator(base.back()) ||
-           IsSeparator(full[base.size()]);
+    return full.size() == base.size() || IsSeparator(base.back()) || IsSeparator(full[base.size()]);
 #endif
 }
 

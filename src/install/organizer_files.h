@@ -111,9 +111,9 @@ class DryRunFiles : public OrganizerFiles {
     void Created(const std::string& path, EntryKind kind);
 
     DiskFiles disk_;
-    std::unordered_map<std::string, EntryKind> created_;  // what the run would make, with parents
-    std::unordered_set<std::string> removed_;              // files the run would move away
-    std::unordered_map<std::string, EntryKind> seen_;      // what the disk holds
+    std::unordered_map<std::string, EntryKind> created_;    // what the run would make, with parents
+    std::unordered_set<std::string> removed_;               // files the run would move away
+    std::unordered_map<std::string, EntryKind> seen_;       // what the disk holds
     std::unordered_map<std::string, std::string> written_;  // path, the text it would hold
 };
 
@@ -121,8 +121,8 @@ class DryRunFiles : public OrganizerFiles {
 inline constexpr const char* kUnfinishedMarker = ".organizing";
 
 // A std::filesystem path from native UTF-8 text, and back.
-std::filesystem::path PathFromUtf8(const std::string& utf8);
-std::string Utf8Of(const std::filesystem::path& path);
+using common::PathFromUtf8;
+inline std::string Utf8Of(const std::filesystem::path& path) { return common::Utf8FromPath(path); }
 
 // Finds names and real paths below an installation the way Windows does, listing each folder
 // and resolving each folder's links once per run.
