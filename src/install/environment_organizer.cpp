@@ -144,8 +144,14 @@ struct Run {
             std::size_t cut = at.size();
             while (cut > 0 && at[cut - 1] != '/' && at[cut - 1] != kNativeSeparator) --cut;
             if (cut == 0) break;
-            Paths.Added(at.substr(0, cut), at.substr(cut));
-            at.resize(cut - 1);
+            const std::string parent = at.substr(0, cut - 1);
+            const std::string name = at.substr(cut);
+            if (Paths.Find(parent, name) != name) {
+                Paths.Added(parent, name);
+            } else if (at.size() < path.size()) {
+                break;  // a folder known already: so are the folders above it
+            }
+            at = parent;
         }
     }
 
@@ -288,7 +294,8 @@ EnvironmentOutcome OrganizeEnvironment(Run& run, std::size_t i, OrganizeReport& 
                           "\" folder and is left as it is.");
             continue;
         }
-        if (t.size() >= prefix.size() && common::EqualsNoCase(t.substr(0, prefix.size()), prefix)) {
+        if (t.size() >= prefix.size() &&
+            common::EqualsNoCase(std::string_view(t).substr(0, prefix.size()), prefix)) {
             // Already in the environment's folder: pointing it there again would nest the name.
             continue;
         }
@@ -348,8 +355,10 @@ EnvironmentOutcome OrganizeEnvironment(Run& run, std::size_t i, OrganizeReport& 
             if (!mark) return unfinished(mark.Error);
             marked = true;
         }
-        const std::filesystem::path targetPath = PathFromUtf8(copy.Target);
-        const std::string parent = Utf8Of(targetPath.parent_path());
+        std::size_t cut = copy.Target.size();
+        while (cut > 0 && copy.Target[cut - 1] != '/' && copy.Target[cut - 1] != kNativeSeparator)
+            --cut;
+        const std::string parent = copy.Target.substr(0, cut > 0 ? cut - 1 : 0);
         if (!files.Exists(parent)) {
             const common::Status made = files.CreateFolder(parent);
             if (!made) return unfinished(made.Error);

@@ -57,9 +57,30 @@ std::string Trimmed(const std::string& path) {
     return out;
 }
 
-std::string Joined(const std::string& folder, const std::string& name) {
-    if (folder.empty()) return name;
-    return IsSeparator(folder.back()) ? folder + name : folder + kSeparator + name;
+// path without trailing separators, without copying it.
+std::string_view TrimmedView(const std::string& path) {
+    std::string_view view = path;
+    while (view.size() > 1 && IsSeparator(view.back())) view.remove_suffix(1);
+#ifdef _WIN32
+    if (view.size() == 2 && view[1] == ':') return std::string_view(path).substr(0, 3);
+#endif
+    return view;
+}
+
+// path itself when it has no trailing separator, else its trimmed copy kept in storage.
+const std::string& TrimmedRef(const std::string& path, std::string& storage) {
+    if (TrimmedView(path).size() == path.size()) return path;
+    storage = Trimmed(path);
+    return storage;
+}
+
+std::string Joined(std::string_view folder, std::string_view name) {
+    std::string out;
+    out.reserve(folder.size() + 1 + name.size());
+    out += folder;
+    if (!folder.empty() && !IsSeparator(folder.back())) out += kSeparator;
+    out += name;
+    return out;
 }
 
 // The folder part and the last name of a trimmed path; the folder is empty for a bare name.
@@ -69,6 +90,19 @@ std::pair<std::string, std::string> SplitLast(const std::string& path) {
     if (at == 0) return {std::string(), path};
     std::string folder = path.substr(0, at);
     if (folder.size() > 1) folder = Trimmed(folder);
+    return {folder, path.substr(at)};
+}
+
+// SplitLast without copies: views into path.
+std::pair<std::string_view, std::string_view> SplitLastView(std::string_view path) {
+    std::size_t at = path.size();
+    while (at > 0 && !IsSeparator(path[at - 1])) --at;
+    if (at == 0) return {std::string_view(), path};
+    std::string_view folder = path.substr(0, at);
+    while (folder.size() > 1 && IsSeparator(folder.back())) folder.remove_suffix(1);
+#ifdef _WIN32
+    if (folder.size() == 2 && folder[1] == ':') folder = path.substr(0, 3);
+#endif
     return {folder, path.substr(at)};
 }
 
@@ -331,7 +365,7 @@ bool DiskFiles::IsUnfinished(const std::string& folder) {
 }
 
 void DryRunFiles::Created(const std::string& path, EntryKind kind) {
-    std::string at = Trimmed(path);
+    std::string at(TrimmedView(path));
     created_[at] = kind;
     removed_.erase(at);
     // Its folders exist too from now on.
@@ -364,7 +398,8 @@ std::vector<std::string> DryRunFiles::ListNormalFiles(const std::string& folder)
 bool DryRunFiles::Exists(const std::string& path) { return KindOf(path) != EntryKind::Missing; }
 
 EntryKind DryRunFiles::KindOf(const std::string& path) {
-    const std::string wanted = Trimmed(path);
+    std::string storage;
+    const std::string& wanted = TrimmedRef(path, storage);
     if (removed_.count(wanted)) return EntryKind::Missing;
     const auto made = created_.find(wanted);
     if (made != created_.end()) return made->second;
@@ -434,16 +469,6 @@ common::Status DryRunFiles::MarkFinished(const std::string&) { return common::St
 
 bool DryRunFiles::IsUnfinished(const std::string& folder) { return disk_.IsUnfinished(folder); }
 
-// path without trailing separators, without copying it.
-std::string_view TrimmedView(const std::string& path) {
-    std::string_view view = path;
-    while (view.size() > 1 && IsSeparator(view.back())) view.remove_suffix(1);
-#ifdef _WIN32
-    if (view.size() == 2 && view[1] == ':') return std::string_view(path).substr(0, 3);
-#endif
-    return view;
-}
-
 PathResolver::Listing& PathResolver::ListingOf(std::string_view folder) {
     const auto found = listings_.find(folder);
     if (found != listings_.end()) return found->second;
@@ -479,9 +504,14 @@ std::string PathResolver::Find(const std::string& folder, const std::string& nam
 void PathResolver::Added(const std::string& folder, const std::string& name) {
     if (name.empty()) return;
     Listing& listing = ListingOf(TrimmedView(folder));
-    listing.Names.insert(name);
-    const auto [at, added] = listing.Folded.emplace(Folded(name), name);
-    if (!added && name < at->second) at->second = name;
+    if (!listing.Names.insert(name).second) return;
+    std::string folded = Folded(name);
+    const auto at = listing.Folded.find(std::string_view(folded));
+    if (at == listing.Folded.end()) {
+        listing.Folded.emplace(std::move(folded), name);
+    } else if (name < at->second) {
+        at->second = name;
+    }
 }
 
 std::string PathResolver::Below(const std::string& root, const std::string& relative) {
@@ -577,33 +607,34 @@ const PathResolver::RealPath& PathResolver::Resolved(std::string_view at) {
 }
 
 PathResolver::RealPath PathResolver::ResolvedUncached(const std::string& at) {
-    const auto [parent, name] = SplitLast(at);
+    const auto [parent, name] = SplitLastView(at);
     const bool isRoot = parent.empty() || name.empty() || parent == at;
-    RealPath above;
+    static const RealPath kNone;
+    const RealPath* above = &kNone;
     if (!isRoot) {
-        above = Resolved(parent);
-        if (above.Path.empty()) return {};
+        above = &Resolved(parent);  // map entries stay where they are as the map grows
+        if (above->Path.empty()) return {};
         // Nothing exists in a folder that does not.
-        if (!above.Exists) return {Joined(above.Path, name), false};
+        if (!above->Exists) return {Joined(above->Path, name), false};
     }
 #ifdef _WIN32
     const DWORD attributes = GetFileAttributesW(PathFromUtf8(at).c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) {
         const DWORD why = GetLastError();
         if (isRoot || (why != ERROR_FILE_NOT_FOUND && why != ERROR_PATH_NOT_FOUND)) return {};
-        return {Joined(above.Path, name), false};
+        return {Joined(above->Path, name), false};
     }
     if (isRoot || (attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
         const std::string real = FinalPathOf(PathFromUtf8(at));
         return {real.empty() && isRoot ? at : real, true};
     }
-    return {Joined(above.Path, name), true};
+    return {Joined(above->Path, name), true};
 #else
     if (isRoot) return {at, true};
     struct stat st;
     if (::lstat(at.c_str(), &st) != 0) {
         if (errno != ENOENT && errno != ENOTDIR) return {};
-        return {Joined(above.Path, name), false};
+        return {Joined(above->Path, name), false};
     }
     if (S_ISLNK(st.st_mode)) {
         // A link that leads nowhere cannot be placed, so it counts as outside everything.
@@ -613,15 +644,15 @@ PathResolver::RealPath PathResolver::ResolvedUncached(const std::string& at) {
         std::free(resolved);
         return {std::move(real), true};
     }
-    return {Joined(above.Path, name), true};
+    return {Joined(above->Path, name), true};
 #endif
 }
 
 bool PathWithin(const std::string& folder, const std::string& path) {
     if (folder.empty() || path.empty()) return false;
+#ifdef _WIN32
     const std::string base = Trimmed(folder);
     const std::string full = Trimmed(path);
-#ifdef _WIN32
     // Windows matches names without regard to case, with its own table for all of Unicode.
     const std::wstring a = PathFromUtf8(base).wstring();
     const std::wstring b = PathFromUtf8(full).wstring();
@@ -633,6 +664,8 @@ bool PathWithin(const std::string& folder, const std::string& path) {
     return b.size() == a.size() || a.back() == L'\\' || a.back() == L'/' || b[a.size()] == L'\\' ||
            b[a.size()] == L'/';
 #else
+    const std::string_view base = TrimmedView(folder);
+    const std::string_view full = TrimmedView(path);
     if (full.size() < base.size() || full.compare(0, base.size(), base) != 0) return false;
     return full.size() == base.size() || IsSeparator(base.back()) || IsSeparator(full[base.size()]);
 #endif
