@@ -125,13 +125,17 @@ struct Run {
         return PathWithin(RealEnvironments, Paths.Real(path));
     }
 
-    // The folder of an environment named name (Windows-1252); empty when the name is no single
-    // folder name on Windows ("\" is a separator there, "." and ".." are no names).
+    // True when name (Windows-1252) is one folder name on Windows: "\" and "/" separate folders
+    // there, ":" names a drive or a stream, "." and ".." are no names.
+    static bool IsFolderName(const std::string& name) {
+        return !name.empty() && name != "." && name != ".." &&
+               name.find_first_of("\\/:") == std::string::npos;
+    }
+
+    // The folder of an environment named name (Windows-1252); empty when the name is no folder
+    // name on Windows or the folder, links followed, lies outside "Environments".
     std::string FolderOf(const std::string& name) {
-        if (name.empty() || name == "." || name == ".." ||
-            name.find_first_of("\\/:") != std::string::npos) {
-            return {};
-        }
+        if (!IsFolderName(name)) return {};
         const std::string folder = EntryIn(State.EnvDir, common::AnsiToUtf8(name));
         return Inside(folder) ? folder : std::string();
     }
@@ -241,10 +245,18 @@ EnvironmentOutcome OrganizeEnvironment(Run& run, std::size_t i, OrganizeReport& 
     const std::string fileName = Relative(state, entry.Path);
     EnvironmentOutcome outcome;
 
+    if (!Run::IsFolderName(entry.Name)) {
+        report.Notes.push_back(fileName +
+                               ": on Windows the name is no folder name of its own (it holds "
+                               "\"\\\", \"/\" or \":\", or is \".\" or \"..\"), so its folder "
+                               "could lie outside the \"" +
+                               kEnvironmentsFolder + "\" folder; it is left as it is.");
+        return outcome;
+    }
     const std::string folder = run.FolderOf(entry.Name);
     if (folder.empty()) {
-        report.Notes.push_back(fileName + ": the environment's folder would lie outside the \"" +
-                               kEnvironmentsFolder + "\" folder on Windows; it is left as it is.");
+        report.Notes.push_back(fileName + ": the environment's folder leads outside the \"" +
+                               kEnvironmentsFolder + "\" folder; it is left as it is.");
         return outcome;
     }
     if (!run.Inside(entry.Path)) {
