@@ -13,6 +13,7 @@ namespace {
 
 constexpr std::string_view kTextureTag = ".texture.path";
 constexpr const char* kEnvironmentsFolder = "Environments";
+constexpr std::string_view kEnvironmentsPrefix = "Environments\\";
 
 // The position of ".texture.path" (any case) in text at or after from; npos when absent.
 std::size_t FindTextureTag(std::string_view text, std::size_t from) {
@@ -26,20 +27,22 @@ std::size_t FindTextureTag(std::string_view text, std::size_t from) {
 }
 
 // Every occurrence of what (any case) replaced by with, scanning left to right.
-std::string ReplaceNoCase(const std::string& text, const std::string& what,
-                          const std::string& with) {
+std::string ReplaceNoCase(std::string_view text, std::string_view what, std::string_view with) {
     std::string out;
-    const std::string lowerText = common::ToLowerAscii(text);
-    const std::string lowerWhat = common::ToLowerAscii(what);
+    out.reserve(text.size() + with.size());
     std::size_t from = 0;
-    while (true) {
-        const std::size_t at = lowerText.find(lowerWhat, from);
-        if (at == std::string::npos) break;
-        out.append(text, from, at - from);
-        out += with;
-        from = at + what.size();
+    std::size_t at = 0;
+    while (!what.empty() && at + what.size() <= text.size()) {
+        if (common::EqualsNoCase(text.substr(at, what.size()), what)) {
+            out.append(text, from, at - from);
+            out += with;
+            at += what.size();
+            from = at;
+        } else {
+            ++at;
+        }
     }
-    out.append(text, from, std::string::npos);
+    out.append(text, from, std::string_view::npos);
     return out;
 }
 
@@ -296,7 +299,7 @@ EnvironmentOutcome OrganizeEnvironment(Run& run, std::size_t i, OrganizeReport& 
         if (t.empty() || decisions.count(t)) continue;
         TextureDecision& decision = decisions[t];
         const std::string source = run.Paths.Below(state.EnvRoot, t);
-        const std::string realSource = source.empty() ? std::string() : run.Paths.Real(source);
+        const std::string& realSource = run.Paths.Real(source);
         if (realSource.empty() || !PathWithin(run.RealRoot, realSource)) {
             refuse(t, "leads outside the installation folder and is left as it is.");
             continue;
@@ -311,9 +314,9 @@ EnvironmentOutcome OrganizeEnvironment(Run& run, std::size_t i, OrganizeReport& 
             // Already in the environment's folder: pointing it there again would nest the name.
             continue;
         }
-        const std::string moved = ReplaceNoCase(t, std::string(kEnvironmentsFolder) + "\\", prefix);
+        const std::string moved = ReplaceNoCase(t, kEnvironmentsPrefix, prefix);
         const std::string target = run.Paths.Below(state.EnvRoot, moved);
-        const std::string realTarget = target.empty() ? std::string() : run.Paths.Real(target);
+        const std::string& realTarget = run.Paths.Real(target);
         if (realTarget.empty() || !PathWithin(run.RealEnvironments, realTarget)) {
             refuse(t, std::string("cannot be moved inside the \"") + kEnvironmentsFolder +
                           "\" folder and is left as it is.");
@@ -341,13 +344,14 @@ EnvironmentOutcome OrganizeEnvironment(Run& run, std::size_t i, OrganizeReport& 
                                    "\".");
             continue;
         }
-        outcome.LooseSources.push_back(realSource);
         if (realSource == realTarget || !copyTargets.insert(realTarget).second) continue;
         run.Planned(target);
         copies.push_back({source, target});
     }
 
     auto unfinished = [&](const std::string& why) {
+        for (const PlannedCopy& copy : copies)
+            outcome.LooseSources.push_back(run.Paths.Real(copy.Source));
         report.Failures.push_back(why);
         report.Failures.push_back(fileName +
                                   ": the environment is not organized yet; run the organizer "
@@ -433,7 +437,7 @@ void MoveUnusedFiles(Run& run, const std::unordered_set<std::string>& kept,
             continue;
         const std::string source = state.EnvDir + name;
         const std::string shown = Relative(state, source);
-        const std::string realSource = run.Paths.Real(source);
+        const std::string& realSource = run.Paths.Real(source);
         if (!PathWithin(run.RealEnvironments, realSource)) {
             report.Notes.push_back(shown + ": the file leads outside the \"" + kEnvironmentsFolder +
                                    "\" folder; it is not moved.");

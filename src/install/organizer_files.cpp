@@ -365,15 +365,22 @@ bool DiskFiles::IsUnfinished(const std::string& folder) {
 }
 
 void DryRunFiles::Created(const std::string& path, EntryKind kind) {
-    std::string at(TrimmedView(path));
-    created_[at] = kind;
-    removed_.erase(at);
+    const std::string_view at = TrimmedView(path);
+    const auto made = created_.find(at);
+    if (made != created_.end()) {
+        made->second = kind;
+    } else {
+        created_.emplace(std::string(at), kind);
+    }
+    const auto gone = removed_.find(at);
+    if (gone != removed_.end()) removed_.erase(gone);
     // Its folders exist too from now on.
+    std::string_view child = at;
     while (true) {
-        const std::string parent = SplitLast(at).first;
-        if (parent.empty() || parent == at || created_.count(parent)) break;
-        created_[parent] = EntryKind::Folder;
-        at = parent;
+        const std::string_view parent = SplitLastView(child).first;
+        if (parent.empty() || parent == child || created_.find(parent) != created_.end()) break;
+        created_.emplace(std::string(parent), EntryKind::Folder);
+        child = parent;
     }
 }
 
@@ -400,7 +407,7 @@ bool DryRunFiles::Exists(const std::string& path) { return KindOf(path) != Entry
 EntryKind DryRunFiles::KindOf(const std::string& path) {
     std::string storage;
     const std::string& wanted = TrimmedRef(path, storage);
-    if (removed_.count(wanted)) return EntryKind::Missing;
+    if (removed_.find(std::string_view(wanted)) != removed_.end()) return EntryKind::Missing;
     const auto made = created_.find(wanted);
     if (made != created_.end()) return made->second;
     // A dry run changes nothing on disk, so what is there is looked at once.
@@ -569,32 +576,27 @@ std::string PathResolver::Below(const std::string& root, const std::string& rela
     return path;
 }
 
-std::string PathResolver::AbsoluteOf(const std::string& path) {
-    std::string at(TrimmedView(path));
+const PathResolver::RealPath& PathResolver::ResolvedAbsolute(const std::string& path) {
+    static const RealPath kNone;
+    if (path.empty()) return kNone;
+    const std::string_view at = TrimmedView(path);
 #ifdef _WIN32
-    const bool absolute = PathFromUtf8(at).is_absolute();
+    const bool absolute = PathFromUtf8(std::string(at)).is_absolute();
 #else
-    const bool absolute = !at.empty() && at[0] == '/';
+    const bool absolute = at[0] == '/';
 #endif
-    if (absolute) return at;
+    if (absolute) return Resolved(at);
     std::error_code ec;
     const fs::path full = fs::absolute(PathFromUtf8(at), ec);
-    if (ec) return {};
-    return Trimmed(Utf8Of(full));
+    if (ec) return kNone;
+    return Resolved(Trimmed(Utf8Of(full)));
 }
 
-std::string PathResolver::Real(const std::string& path) {
-    if (path.empty()) return {};
-    const std::string at = AbsoluteOf(path);
-    if (at.empty()) return {};
-    return Resolved(at).Path;
+const std::string& PathResolver::Real(const std::string& path) {
+    return ResolvedAbsolute(path).Path;
 }
 
-bool PathResolver::ExistedOnDisk(const std::string& path) {
-    if (path.empty()) return false;
-    const std::string at = AbsoluteOf(path);
-    return !at.empty() && Resolved(at).Exists;
-}
+bool PathResolver::ExistedOnDisk(const std::string& path) { return ResolvedAbsolute(path).Exists; }
 
 // Within one run a path keeps its real path: the run makes plain files and folders only, so
 // what it makes lies where its name says.

@@ -31,6 +31,17 @@ const char* FileActionVerb(FileAction::Kind kind);
 // What a path names, its symbolic links followed.
 enum class EntryKind { Missing, File, Folder, Other };
 
+// Hash and equality that look strings up by std::string_view too.
+struct TextHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const {
+        return std::hash<std::string_view>{}(text);
+    }
+};
+template <class Value>
+using TextMap = std::unordered_map<std::string, Value, TextHash, std::equal_to<>>;
+using TextSet = std::unordered_set<std::string, TextHash, std::equal_to<>>;
+
 // File operations on native paths. Only regular files are read, copied or moved, and no call
 // blocks on a FIFO or a device.
 class OrganizerFiles {
@@ -111,10 +122,10 @@ class DryRunFiles : public OrganizerFiles {
     void Created(const std::string& path, EntryKind kind);
 
     DiskFiles disk_;
-    std::unordered_map<std::string, EntryKind> created_;    // what the run would make, with parents
-    std::unordered_set<std::string> removed_;               // files the run would move away
-    std::unordered_map<std::string, EntryKind> seen_;       // what the disk holds
-    std::unordered_map<std::string, std::string> written_;  // path, the text it would hold
+    TextMap<EntryKind> created_;    // what the run would make, with its folders
+    TextSet removed_;               // files the run would move away
+    TextMap<EntryKind> seen_;       // what the disk holds
+    TextMap<std::string> written_;  // path, the text it would hold
 };
 
 // The name of the marker file of an unfinished environment folder.
@@ -142,24 +153,15 @@ class PathResolver {
     std::string Below(const std::string& root, const std::string& relative);
 
     // The real path of path: every symbolic link followed in the part that exists, the rest
-    // appended. Empty when it cannot be resolved (a dangling link, a loop, no permission).
-    std::string Real(const std::string& path);
+    // appended. Empty when it cannot be resolved (a dangling link, a loop, no permission). The
+    // text stays valid as long as the resolver.
+    const std::string& Real(const std::string& path);
     // True when path existed on disk when Real first looked at it.
     bool ExistedOnDisk(const std::string& path);
 
   private:
-    // Hash and equality that look strings up by std::string_view too.
-    struct TextHash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view text) const {
-            return std::hash<std::string_view>{}(text);
-        }
-    };
-    template <class Value>
-    using TextMap = std::unordered_map<std::string, Value, TextHash, std::equal_to<>>;
-
     struct Listing {
-        std::unordered_set<std::string, TextHash, std::equal_to<>> Names;
+        TextSet Names;
         TextMap<std::string> Folded;  // folded name -> first real name
     };
     struct RealPath {
@@ -169,7 +171,7 @@ class PathResolver {
     Listing& ListingOf(std::string_view folder);
     const RealPath& Resolved(std::string_view path);
     RealPath ResolvedUncached(const std::string& path);
-    std::string AbsoluteOf(const std::string& path);
+    const RealPath& ResolvedAbsolute(const std::string& path);
 
     TextMap<Listing> listings_;
     TextMap<RealPath> real_;
