@@ -153,11 +153,8 @@ struct Run {
             if (cut == 0) break;
             const std::string parent = at.substr(0, cut - 1);
             const std::string name = at.substr(cut);
-            if (Paths.Find(parent, name) != name) {
-                Paths.Added(parent, name);
-            } else if (at.size() < path.size()) {
+            if (!Paths.Added(parent, name) && at.size() < path.size())
                 break;  // a folder known already: so are the folders above it
-            }
             at = parent;
         }
     }
@@ -296,8 +293,10 @@ EnvironmentOutcome OrganizeEnvironment(Run& run, std::size_t i, OrganizeReport& 
     };
     for (const TextureEntry& te : entries) {
         const std::string& t = te.Path;
-        if (t.empty() || decisions.count(t)) continue;
-        TextureDecision& decision = decisions[t];
+        if (t.empty()) continue;
+        const auto [slot, first] = decisions.try_emplace(t);
+        if (!first) continue;
+        TextureDecision& decision = slot->second;
         const std::string source = run.Paths.Below(state.EnvRoot, t);
         const std::string& realSource = run.Paths.Real(source);
         if (realSource.empty() || !PathWithin(run.RealRoot, realSource)) {

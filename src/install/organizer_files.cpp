@@ -508,10 +508,10 @@ std::string PathResolver::Find(const std::string& folder, const std::string& nam
     return match == listing.Folded.end() ? std::string() : match->second;
 }
 
-void PathResolver::Added(const std::string& folder, const std::string& name) {
-    if (name.empty()) return;
+bool PathResolver::Added(const std::string& folder, const std::string& name) {
+    if (name.empty()) return false;
     Listing& listing = ListingOf(TrimmedView(folder));
-    if (!listing.Names.insert(name).second) return;
+    if (!listing.Names.insert(name).second) return false;
     std::string folded = Folded(name);
     const auto at = listing.Folded.find(std::string_view(folded));
     if (at == listing.Folded.end()) {
@@ -519,6 +519,7 @@ void PathResolver::Added(const std::string& folder, const std::string& name) {
     } else if (name < at->second) {
         at->second = name;
     }
+    return true;
 }
 
 std::string PathResolver::Below(const std::string& root, const std::string& relative) {

@@ -143,7 +143,7 @@ class PathResolver {
     // match without regard to letter case (ASCII and Latin-1 letters) in name order; empty when
     // there is none. Each folder is listed once; Added tells of entries made since.
     std::string Find(const std::string& folder, const std::string& name);
-    void Added(const std::string& folder, const std::string& name);
+    bool Added(const std::string& folder, const std::string& name);  // false when known
 
     // Resolves a Windows-relative path (Windows-1252, "\" and "/" both separators) below root
     // (native, with a trailing separator): empty parts and "." are skipped, ".." goes one part up
