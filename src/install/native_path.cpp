@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "common/ansi_text.h"
-#include "install/wine_hive.h"
+#include "common/unicode_text.h"
 
 namespace railkit::install {
 namespace fs = std::filesystem;
@@ -23,33 +23,12 @@ std::string WithBackslash(const std::string& text) {
 }
 
 bool SameNameNoCase(const std::string& a, const std::string& b) {
-    if (common::EqualsNoCase(a, b)) return true;
-    auto ascii = [](const std::string& text) {
-        for (char c : text) {
-            if (static_cast<unsigned char>(c) >= 0x80) return false;
-        }
-        return true;
-    };
-    if (ascii(a) && ascii(b)) return false;
+    if (a == b) return true;
 #ifdef _WIN32
-    const std::string ua = common::AnsiToUtf8(a);
-    const std::string ub = common::AnsiToUtf8(b);
+    return common::EqualsNoCaseUtf8(common::AnsiToUtf8(a), common::AnsiToUtf8(b));
 #else
-    const std::string& ua = a;
-    const std::string& ub = b;
+    return common::EqualsNoCaseUtf8(a, b);
 #endif
-    const std::u16string x = Utf8ToUtf16(ua);
-    const std::u16string y = Utf8ToUtf16(ub);
-    if (x.size() != y.size()) return false;
-    auto fold = [](char16_t c) -> char16_t {
-        if (c >= u'a' && c <= u'z') return static_cast<char16_t>(c - 32);
-        if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return static_cast<char16_t>(c - 32);
-        return c;
-    };
-    for (std::size_t i = 0; i < x.size(); ++i) {
-        if (fold(x[i]) != fold(y[i])) return false;
-    }
-    return true;
 }
 
 std::string FindEntryNoCase(const std::string& folder, const std::string& name) {

@@ -18,8 +18,9 @@ std::string WithNativeSeparator(const std::string& folder);
 // text with a trailing "\"; empty text gives "\".
 std::string WithBackslash(const std::string& text);
 
-// True when a and b are the same name without regard to letter case (ASCII and Latin-1 letters of
-// UTF-8 or Windows-1252 text, as the platform's file names are spelled).
+// True when a and b are the same name without regard to letter case, by the one case rule of
+// common::FoldCase (the rule Windows and Wine compare file names by). Names are UTF-8, or
+// Windows-1252 on Windows, as the platform's narrow file names are spelled.
 bool SameNameNoCase(const std::string& a, const std::string& b);
 
 // The entry of folder named name in any letter case: the exact name when it exists (on a file

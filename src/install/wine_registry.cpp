@@ -8,6 +8,7 @@
 
 #include "common/ansi_text.h"
 #include "common/file_io.h"
+#include "common/unicode_text.h"
 #include "install/wine_hive.h"
 
 #ifndef _WIN32
@@ -97,23 +98,12 @@ RegError RefuseWhileServerRuns(const std::string& prefix) {
 // ANSI data as Wine keeps it: string types as UTF-16LE.
 std::string ToStored(std::uint32_t type, const std::string& data) {
     if (!IsStringType(type)) return data;
-    const std::u16string text = Utf8ToUtf16(common::AnsiToUtf8(data));
-    std::string out;
-    for (char16_t c : text) {
-        out.push_back(static_cast<char>(c & 0xFF));
-        out.push_back(static_cast<char>(c >> 8));
-    }
-    return out;
+    return Utf16LeBytes(common::Utf8ToUtf16(common::AnsiToUtf8(data)));
 }
 
 std::string FromStored(const HiveValue& value) {
     if (!IsStringType(value.Type)) return value.Data;
-    std::u16string text;
-    for (std::size_t i = 0; i + 1 < value.Data.size(); i += 2) {
-        text.push_back(static_cast<char16_t>(static_cast<unsigned char>(value.Data[i]) |
-                                             (static_cast<unsigned char>(value.Data[i + 1]) << 8)));
-    }
-    return common::Utf8ToAnsi(Utf16ToUtf8(text));
+    return common::Utf8ToAnsi(common::Utf16ToUtf8(FromUtf16LeBytes(value.Data)));
 }
 
 }  // namespace

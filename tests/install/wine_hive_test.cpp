@@ -1,6 +1,8 @@
 // Reading and rewriting Wine's text hives. The expected lines are as Wine 8 itself wrote them.
 #include "install/wine_hive.h"
 
+#include "common/unicode_text.h"
+
 #include <gtest/gtest.h>
 
 // GCC 12 warns, wrongly, that the strings of the case table below may be used uninitialized.
@@ -43,7 +45,7 @@ TEST_P(HiveValueLines, FormatAsWineAndReadBack) {
     EXPECT_EQ(FormatHiveValue(c.ValueName, c.Value), c.Line);
     WineHive hive;
     ASSERT_TRUE(hive.Parse(testing::kUserHiveHead + "\n[K] 1\n#time=1\n" + c.Line + "\n", nullptr));
-    const auto read = hive.FindValue("K", Utf16ToUtf8(c.ValueName));
+    const auto read = hive.FindValue("K", common::Utf16ToUtf8(c.ValueName));
     ASSERT_TRUE(read);
     EXPECT_EQ(read->Type, c.Value.Type);
     EXPECT_EQ(read->Data, c.Value.Data);
@@ -186,7 +188,7 @@ TEST(WineHive, UnescapesWhatWineEscapes) {
         {"a\\\\b\\\"c\"", u"a\\b\"c"},
         {"\\t\\n\\r\\e\"", std::u16string(u"\t\n\r\x1b")},
         {"\xC3\xA9\"", u"\u00e9"},  // a raw UTF-8 character
-        {"\xE9\"", u"\u00e9"},      // a raw byte that is no UTF-8: Latin-1
+        {"\xE9\"", u""},            // a raw byte that is no UTF-8: dropped, as Wine drops it
     };
     for (const Case& c : cases) {
         std::size_t pos = 0;
