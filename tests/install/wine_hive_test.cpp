@@ -201,5 +201,118 @@ TEST(WineHive, UnescapesWhatWineEscapes) {
     EXPECT_FALSE(UnescapeHiveText("no end", pos, '"'));
 }
 
+// What this program reads from hand-written hostile lines is what Wine 8 reads from them (the
+// real-Wine test checks the same table against Wine itself).
+TEST(WineHive, ReadsHostileLinesAsWineDoes) {
+    WineHive hive;
+    ASSERT_TRUE(hive.Parse(testing::kUserHiveHead + testing::kHostileHive, nullptr));
+    for (const testing::HostileValue& row : testing::HostileValues()) {
+        const auto value = hive.FindValue(row.Key, row.Name);
+        ASSERT_EQ(value.has_value(), row.Exported.has_value()) << row.Key << " " << row.Name;
+        if (value) {
+            EXPECT_EQ(testing::ExportLine(row.Name, value->Type, value->Data), *row.Exported)
+                << row.Key;
+        }
+    }
+    EXPECT_TRUE(hive.HasKey("Software\\RkHostile\\Twice"));
+    EXPECT_FALSE(hive.HasKey("Software\\RkHostile\\Swallowed"));  // its header was taken in
+}
+
+// A rewrite changes the lines of the changed value and the changed keys' stamps, nothing else:
+// the line after the malformed "@" stays, the new value does not go where hex data at the end of
+// the file would take it in, and a new key at the end is kept apart from that data.
+TEST(WineHive, RewritingHostileLinesKeepsEveryOtherLine) {
+    WineHive hive;
+    const std::string before = testing::kUserHiveHead + testing::kHostileHive;
+    ASSERT_TRUE(hive.Parse(before, nullptr));
+    hive.SetValue(testing::kFixedKey, "", Text(u"Ride fixed"), 1800000000);
+    hive.SetValue(testing::kAddedKey, "New", Text(u"n"), 1800000000);
+    hive.SetValue(testing::kNewKey, "", Text(u"z"), 1800000000);
+
+    std::string expected = before;
+    const auto replace = [&](const std::string& from, const std::string& to) {
+        const std::size_t at = expected.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        expected.replace(at, from.size(), to);
+    };
+    replace("[Software\\\\RkHostile\\\\Broken] 1700000000\n#time=1d9f0a0b0c0d0e0\n@=\"Ride\\\n",
+            "[Software\\\\RkHostile\\\\Broken] 1800000000\n#time=1dda4c66b338000\n"
+            "@=\"Ride fixed\"\n");
+    replace("\n[Software\\\\RkHostile\\\\Twice] 1700000000\n\"Two\"",
+            "\n[Software\\\\RkHostile\\\\Twice] 1800000000\n#time=1dda4c66b338000\n"
+            "\"New\"=\"n\"\n\"Two\"");
+    expected += ";\n\n[Zzz Railkit] 1800000000\n#time=1dda4c66b338000\n@=\"z\"\n";
+    EXPECT_EQ(hive.Text(), expected);
+
+    WineHive again;
+    ASSERT_TRUE(again.Parse(hive.Text(), nullptr));
+    for (const testing::HostileValue& row : testing::HostileValues()) {
+        const auto value = again.FindValue(row.Key, row.Name);
+        ASSERT_EQ(value.has_value(), row.Exported.has_value()) << row.Key << " " << row.Name;
+        if (!value) continue;
+        const std::string line = testing::ExportLine(row.Name, value->Type, value->Data);
+        if (row.Key == std::string(testing::kFixedKey) && !*row.Name) {
+            EXPECT_EQ(line, "@=\"Ride fixed\"");
+        } else {
+            EXPECT_EQ(line, *row.Exported) << row.Key;
+        }
+    }
+    EXPECT_TRUE(again.FindValue(testing::kAddedKey, "New"));
+    EXPECT_TRUE(again.FindValue(testing::kNewKey, ""));
+}
+
+// Each case: a key's lines, and what Wine reads for value "v" of key K.
+TEST(WineHive, ValueLinesAsWineReadsThem) {
+    struct Case {
+        const char* Name;
+        std::string Lines;
+        std::optional<std::string> Exported;
+    };
+    const std::vector<Case> cases = {
+        {"Plain", "\"v\"=\"x\"\n", "\"v\"=\"x\""},
+        {"BlanksBefore", " \t\"v\"=\"x\"\n", "\"v\"=\"x\""},
+        {"BlanksAroundEquals", "\"v\"  =  \"x\"\n", "\"v\"=\"x\""},
+        {"CrLf", "\"v\"=\"x\"\r\n", "\"v\"=\"x\""},
+        {"NameInOtherCase", "\"V\"=\"x\"\n", "\"v\"=\"x\""},
+        {"LastWins", "\"v\"=\"1\"\n\"v\"=\"2\"\n", "\"v\"=\"2\""},
+        {"MalformedLastClears", "\"v\"=\"1\"\n\"v\"=\"2\n", "\"v\"=hex(0):"},
+        {"UnknownType", "\"v\"=foo:1\n", "\"v\"=hex(0):"},
+        {"StrOfOtherType", "\"v\"=str(1):\"x\"\n", "\"v\"=hex(0):"},
+        {"ExpandString", "\"v\"=str(2):\"%x%\"\n", "\"v\"=hex(2):25,00,78,00,25,00,00,00"},
+        {"NoEquals", "\"v\" \"x\"\n", std::nullopt},
+        {"UnclosedName", "\"v=\"x\"\n", std::nullopt},
+        {"DwordJunk", "\"v\"=dword:zz\n", "\"v\"=dword:00000000"},
+        {"DwordBlanksAndPrefix", "\"v\"=dword: 0x1f\n", "\"v\"=dword:0000001f"},
+        {"DwordTooLong", "\"v\"=dword:100000001\n", "\"v\"=dword:00000001"},
+        {"HexSpaced", "\"v\"=hex:01 ,02, 03\n", "\"v\"=hex:01,02,03"},
+        {"HexContinued", "\"v\"=hex:01,\\\n  02\n", "\"v\"=hex:01,02"},
+        {"HexByteTooLarge", "\"v\"=hex:123\n", "\"v\"=hex(0):"},
+        {"HexBlankFirst", "\"v\"=hex: 1\n", "\"v\"=hex(0):"},
+        {"HexTypeInHex", "\"v\"=hex(4):01,00,00,00\n", "\"v\"=dword:00000001"},
+        {"HexTakesInTheNextHeader", "\"v\"=hex:01,\\\n[K2]\n\"w\"=\"x\"\n", "\"v\"=hex(0):"},
+        {"EscapedQuoteAtEnd", "\"v\"=\"Ride\\\n\"w\"=\"x\"\n", "\"v\"=hex(0):"},
+        {"JunkAfterString", "\"v\"=\"a\" b\n", "\"v\"=\"a\""},
+        {"RawUtf8", "\"v\"=\"caf\xC3\xA9\"\n", "\"v\"=\"caf\xC3\xA9\""},
+        {"RawNoUtf8Dropped", "\"v\"=\"x\xE9y\"\n", "\"v\"=\"xy\""},
+        {"AfterBrokenHeader", "[Broken\n\"v\"=\"x\"\n", std::nullopt},
+        {"SecondSection", "[L]\n[K]\n\"v\"=\"x\"\n", "\"v\"=\"x\""},
+    };
+    for (const Case& c : cases) {
+        WineHive hive;
+        ASSERT_TRUE(hive.Parse(testing::kUserHiveHead + "\n[K] 1\n" + c.Lines, nullptr));
+        const auto value = hive.FindValue("K", "v");
+        ASSERT_EQ(value.has_value(), c.Exported.has_value()) << c.Name;
+        if (value) EXPECT_EQ(testing::ExportLine("v", value->Type, value->Data), *c.Exported) << c.Name;
+        // Setting another value of K leaves what Wine read for v as it was.
+        hive.SetValue("K", "other", Text(u"o"), 1800000000);
+        WineHive after;
+        ASSERT_TRUE(after.Parse(hive.Text(), nullptr));
+        const auto kept = after.FindValue("K", "v");
+        ASSERT_EQ(kept.has_value(), c.Exported.has_value()) << c.Name;
+        if (kept) EXPECT_EQ(testing::ExportLine("v", kept->Type, kept->Data), *c.Exported) << c.Name;
+        EXPECT_TRUE(after.FindValue("K", "other")) << c.Name;
+    }
+}
+
 }  // namespace
 }  // namespace railkit::install

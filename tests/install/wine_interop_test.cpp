@@ -5,10 +5,14 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <array>
+#include <map>
+#include <optional>
 #include <cstdio>
 #include <cstdlib>
 
+#include "common/unicode_text.h"
 #include "install/file_association.h"
 #include "install/install_path.h"
 #include "install/path_mapper.h"
@@ -149,6 +153,102 @@ TEST_F(RealWine, WeReadWhatWineWrites) {
     EXPECT_EQ(folder.WindowsPath, "C:\\Games\\Caf\xE9\\");
     EXPECT_EQ(folder.NativePath,
               fs::path(prefix_ + "/drive_c/games/caf\xC3\xA9/").lexically_normal().string());
+}
+
+// The values of an exported key file ("reg export": UTF-16 with a byte order mark, CR LF), by key
+// header, each value on one line (continuation lines joined).
+std::map<std::string, std::vector<std::string>> ReadExport(const std::string& file) {
+    const std::string bytes = testing::ReadText(file);
+    std::u16string text;
+    for (std::size_t i = 2; i + 1 < bytes.size(); i += 2)
+        text.push_back(static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
+                                             (static_cast<unsigned char>(bytes[i + 1]) << 8)));
+    const std::string utf8 = common::Utf16ToUtf8(text);
+    std::map<std::string, std::vector<std::string>> keys;
+    std::string key, pending;
+    std::size_t start = 0;
+    while (start < utf8.size()) {
+        std::size_t end = utf8.find('\n', start);
+        if (end == std::string::npos) end = utf8.size();
+        std::string line = utf8.substr(start, end - start);
+        start = end + 1;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (!pending.empty()) {
+            line = pending + line.substr(line.find_first_not_of(' '));
+            pending.clear();
+        }
+        if (!line.empty() && line.back() == '\\') {
+            pending = line.substr(0, line.size() - 1);
+            continue;
+        }
+        if (line.empty()) continue;
+        if (line[0] == '[') {
+            key = line;
+            keys[key];
+        } else if (!key.empty()) {
+            keys[key].push_back(line);
+        }
+    }
+    return keys;
+}
+
+// The exported line of value name of key (as "[HKEY_CURRENT_USER\..."), if any.
+std::optional<std::string> Exported(const std::map<std::string, std::vector<std::string>>& keys,
+                                    const std::string& key, const std::string& name) {
+    const auto found = keys.find("[HKEY_CURRENT_USER\\" + key + "]");
+    if (found == keys.end()) return std::nullopt;
+    const std::string start = name.empty() ? "@=" : "\"" + name + "\"=";
+    for (const std::string& line : found->second) {
+        if (line.rfind(start, 0) == 0) return line;
+    }
+    return std::nullopt;
+}
+
+// Hand-written lines that Wine reads in its own way: Wine reads them as the table says, this
+// program reads them the same, and after this program has changed three values every value Wine
+// read before it still reads, and the three changes besides.
+TEST_F(RealWine, RewriteKeepsEveryValueWineReads) {
+    const std::string user = prefix_ + "/user.reg";
+    testing::WriteText(user, testing::ReadText(user) + testing::kHostileHive);
+    const auto exportAll = [&](const std::string& name) {
+        Batch({"reg export HKCU\\Software\\RkHostile C:\\" + name + ".reg /y",
+               "reg export \"HKCU\\" + std::string(testing::kNewKey) + "\" C:\\" + name +
+                   "-new.reg /y"});
+        auto keys = ReadExport(prefix_ + "/drive_c/" + name + ".reg");
+        for (auto& [key, values] : ReadExport(prefix_ + "/drive_c/" + name + "-new.reg"))
+            keys[key] = values;
+        return keys;
+    };
+    const auto before = exportAll("before");
+    WineRegistry registry(prefix_);
+    for (const testing::HostileValue& row : testing::HostileValues()) {
+        EXPECT_EQ(Exported(before, row.Key, row.Name), row.Exported) << row.Key << " " << row.Name;
+    }
+    std::string ours;
+    EXPECT_TRUE(registry.RegReadValue(kHkeyCurrentUser, "Software\\RkHostile\\Broken", "Next", ours));
+    EXPECT_EQ(ours, "kept");
+    EXPECT_FALSE(registry.RegReadValue(kHkeyCurrentUser, "Software\\RkHostile\\Swallowed",
+                                       "InSwallowed", ours));
+
+    RegData fixed = std::string(testing::kFixedText);
+    RegData added = std::string("n");
+    RegData created = std::string("z");
+    ASSERT_TRUE(registry.RegWriteValue(kHkeyCurrentUser, testing::kFixedKey, kRegSz, "", fixed));
+    ASSERT_TRUE(registry.RegWriteValue(kHkeyCurrentUser, testing::kAddedKey, kRegSz, "New", added));
+    ASSERT_TRUE(registry.RegWriteValue(kHkeyCurrentUser, testing::kNewKey, kRegSz, "", created));
+
+    auto after = exportAll("after");
+    auto expected = before;
+    auto& broken = expected["[HKEY_CURRENT_USER\\" + std::string(testing::kFixedKey) + "]"];
+    for (std::string& line : broken) {
+        if (line.rfind("@=", 0) == 0) line = "@=\"Ride fixed\"";
+    }
+    expected["[HKEY_CURRENT_USER\\" + std::string(testing::kAddedKey) + "]"].push_back(
+        "\"New\"=\"n\"");
+    expected["[HKEY_CURRENT_USER\\" + std::string(testing::kNewKey) + "]"] = {"@=\"z\""};
+    for (auto& [key, values] : expected) std::sort(values.begin(), values.end());
+    for (auto& [key, values] : after) std::sort(values.begin(), values.end());
+    EXPECT_EQ(after, expected);
 }
 
 TEST_F(RealWine, NoWritingWhileTheWineserverRuns) {
