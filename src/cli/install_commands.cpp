@@ -232,7 +232,7 @@ int RunAssociate(const std::vector<std::string>& words, std::ostream& out, std::
         install::SetTrackAssociation(state, *registry, settings);
     out << "Registry: " << registry->Describe() << "\n";
     for (const install::AssociationStep& step : report.Steps) {
-        const std::string key = "HKEY_CLASSES_ROOT\\" + common::AnsiToUtf8(step.Key);
+        const std::string key = common::AnsiToUtf8(step.FullKey);
         if (step.Remove) {
             out << "  remove " << key
                 << (step.Ok                                         ? ""
@@ -244,6 +244,7 @@ int RunAssociate(const std::vector<std::string>& words, std::ostream& out, std::
                 << (step.Ok ? "" : "  (failed)") << "\n";
         }
     }
+    if (report.PerUser) out << install::kPerUserAssociationNote << "\n";
     for (const std::string& failure : report.Failures) {
         err << "error: " << common::AnsiToUtf8(failure) << "\n";
     }

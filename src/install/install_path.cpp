@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "common/unicode_text.h"
 #include "install/native_path.h"
 
 #ifdef _WIN32
@@ -103,6 +104,30 @@ std::string OwnExecutableFolder() {
     const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
     if (ec) return {};
     return WithNativeSeparator(exe.parent_path().string());
+#endif
+}
+
+std::string OwnExecutablePath() {
+#ifdef _WIN32
+    std::wstring buffer(MAX_PATH, L'\0');
+    while (true) {
+        const DWORD n =
+            GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+        if (n == 0) return {};
+        // A full buffer means the path may have been cut: try again with more room.
+        if (n < buffer.size()) {
+            buffer.resize(n);
+            break;
+        }
+        if (buffer.size() >= 32768) return {};
+        buffer.resize(buffer.size() * 2);
+    }
+    return common::Utf16ToUtf8(std::u16string(buffer.begin(), buffer.end()));
+#else
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (ec) return {};
+    return common::PathToUtf8(exe);
 #endif
 }
 

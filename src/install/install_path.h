@@ -68,4 +68,8 @@ std::string WindowsFormOfFile(const std::string& text, const PathMapper& mapper)
 // it cannot be told.
 std::string OwnExecutableFolder();
 
+// The running program's own full path as UTF-8 (Windows: GetModuleFileNameW, any length; Linux:
+// /proc/self/exe); empty when it cannot be told.
+std::string OwnExecutablePath();
+
 }  // namespace railkit::install

@@ -19,6 +19,11 @@ std::string Printable(const std::string& data) {
     return out;
 }
 
+RegError Denied(std::uint32_t root, const std::string& keyPath) {
+    return {RegFailure::AccessDenied,
+            "Cannot change " + RootName(root) + "\\" + keyPath + ": Access denied."};
+}
+
 }  // namespace
 
 std::string MemoryRegistry::Id(std::uint32_t root, const std::string& keyPath) {
@@ -88,6 +93,8 @@ RegError MemoryRegistry::SetValue(std::uint32_t root, const std::string& keyPath
     existed = HasKey(root, keyPath);
     if (readOnly_) {
         e = {RegFailure::Refused, "The memory registry is read-only."};
+    } else if (deniedRoot_ != 0 && root == deniedRoot_) {
+        e = Denied(root, keyPath);
     } else if (keyPath.empty()) {
         e = {RegFailure::System, "No key was named."};
     } else {
@@ -105,6 +112,8 @@ RegError MemoryRegistry::DeleteKey(std::uint32_t root, const std::string& keyPat
     auto key = keys_.find(id);
     if (readOnly_) {
         e = {RegFailure::Refused, "The memory registry is read-only."};
+    } else if (deniedRoot_ != 0 && root == deniedRoot_) {
+        e = Denied(root, keyPath);
     } else if (keyPath.empty() || key == keys_.end()) {
         e = {RegFailure::NotFound,
              "The key " + RootName(root) + "\\" + keyPath + " does not exist."};

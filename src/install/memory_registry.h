@@ -40,6 +40,9 @@ class MemoryRegistry final : public Registry {
     void ClearLog() { log_.clear(); }
     // When set, every write and removal is refused (to test failure reports).
     void SetReadOnly(bool readOnly) { readOnly_ = readOnly; }
+    // When set, every write and removal under root is refused for want of rights, as Windows
+    // refuses HKEY_CLASSES_ROOT to a user without administrator rights.
+    void DenyRoot(std::uint32_t root) { deniedRoot_ = root; }
 
   protected:
     RegError QueryValue(std::uint32_t root, const std::string& keyPath,
@@ -59,6 +62,7 @@ class MemoryRegistry final : public Registry {
     std::map<std::string, Key> keys_;  // by upper-cased "ROOT\path"
     std::vector<std::string> log_;
     bool readOnly_ = false;
+    std::uint32_t deniedRoot_ = 0;
 };
 
 }  // namespace railkit::install

@@ -27,8 +27,19 @@ inline constexpr std::size_t kRegReadLimit = 1024;
 using RegData = std::variant<std::string, std::int64_t>;
 
 // Why an operation failed. NotFound covers a missing key or value; Refused means the backend
-// would not change anything (for example a Wine prefix whose wineserver is running).
-enum class RegFailure { None, NotFound, HasSubkeys, TooLarge, WrongType, Refused, BadData, System };
+// would not change anything (for example a Wine prefix whose wineserver is running);
+// AccessDenied means the user lacks the rights (HKEY_CLASSES_ROOT without administrator rights).
+enum class RegFailure {
+    None,
+    NotFound,
+    HasSubkeys,
+    TooLarge,
+    WrongType,
+    Refused,
+    AccessDenied,
+    BadData,
+    System
+};
 
 // The detail of a failed operation, for messages; Kind is None after a success.
 struct RegError {

@@ -28,7 +28,7 @@ RegError Failure(LONG code, const std::string& what) {
     RegFailure kind = RegFailure::System;
     if (code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND) kind = RegFailure::NotFound;
     if (code == ERROR_MORE_DATA) kind = RegFailure::TooLarge;
-    if (code == ERROR_ACCESS_DENIED) kind = RegFailure::Refused;
+    if (code == ERROR_ACCESS_DENIED) kind = RegFailure::AccessDenied;
     return {kind, what + ": " + WindowsMessage(code) + "."};
 }
 

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "common/unicode_text.h"
 #include "install/memory_registry.h"
 #include "install/native_path.h"
 #include "tests/install/install_fixture.h"
@@ -160,6 +163,16 @@ TEST(WindowsFormOfFile, NativeFilesGetTheirDriveWindowsPathsStay) {
               "Q:\\icons\\my.ico");
     EXPECT_EQ(WindowsFormOfFile("/elsewhere/my.ico", mapper), "");
 #endif
+}
+
+TEST(OwnExecutable, PathIsTheRunningProgramAndFolderHoldsIt) {
+    const std::string path = OwnExecutablePath();
+    ASSERT_FALSE(path.empty());
+    const std::filesystem::path exe = common::PathFromUtf8(path);
+    EXPECT_TRUE(exe.is_absolute()) << path;
+    EXPECT_TRUE(std::filesystem::is_regular_file(exe)) << path;
+    EXPECT_NE(exe.filename().string().find("railkit_install_tests"), std::string::npos) << path;
+    EXPECT_EQ(WithNativeSeparator(common::PathToUtf8(exe.parent_path())), OwnExecutableFolder());
 }
 
 }  // namespace
