@@ -42,11 +42,21 @@ bool FindNoLimitsPath(const std::string& ownFolder, Registry& registry, const Pa
     }
     std::string path;
     if (registry.RegReadValue(kHkeyCurrentUser, kInstallKey, kInstallValue, path)) {
-        // The folder is taken as the registry names it, without looking for the simulator.
-        folder.WindowsPath = WithBackslash(path);
-        folder.NativePath = mapper.WindowsToNative(folder.WindowsPath);
-        folder.Source = InstallSource::Registry;
-        return true;
+        // A text with a zero inside ends there for Windows, so the folder is the text before it;
+        // such a value is suspect, so that folder counts only when it holds the simulator.
+        const std::size_t zero = path.find('\0');
+        const bool cut = zero != std::string::npos;
+        if (cut) path.resize(zero);
+        InstallFolder named;
+        named.WindowsPath = WithBackslash(path);
+        named.NativePath = mapper.WindowsToNative(named.WindowsPath);
+        named.Source = InstallSource::Registry;
+        // Otherwise the folder is taken as the registry names it, without looking for the
+        // simulator.
+        if (!cut || (!path.empty() && !named.NativePath.empty() && HoldsSimulator(named.NativePath))) {
+            folder = std::move(named);
+            return true;
+        }
     }
     if (!ask) return false;
     const std::optional<std::string> chosen = ask();
