@@ -234,7 +234,11 @@ void WineHive::Stamp(std::size_t headerLine, std::int64_t unixTime) {
 
 void WineHive::InsertSection(const KeyPath& path, std::int64_t unixTime) {
     const std::string eol = Eol();
-    const std::string header = "[" + EscapePath(path) + "] " + std::to_string(unixTime) + eol;
+    std::string header(1, '[');
+    header += EscapePath(path);
+    header += "] ";
+    header += std::to_string(unixTime);
+    header += eol;
     const Layout& layout = Lines();
     for (const Section& s : layout.Sections) {
         const auto& other = layout.Entries[s.Header].Path;

@@ -236,7 +236,9 @@ std::string FormatHiveValue(std::u16string_view name, const HiveValue& value) {
             std::snprintf(prefix, sizeof prefix, "str(%x):", static_cast<unsigned>(value.Type));
             out += prefix;
         }
-        out += "\"" + EscapeHiveText(text, "\"\"") + "\"";
+        out += '"';
+        out += EscapeHiveText(text, "\"\"");
+        out += '"';
         return out;
     }
     if (value.Type == kHiveDword && value.Data.size() == 4) {

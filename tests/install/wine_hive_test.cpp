@@ -302,14 +302,18 @@ TEST(WineHive, ValueLinesAsWineReadsThem) {
         ASSERT_TRUE(hive.Parse(testing::kUserHiveHead + "\n[K] 1\n" + c.Lines, nullptr));
         const auto value = hive.FindValue("K", "v");
         ASSERT_EQ(value.has_value(), c.Exported.has_value()) << c.Name;
-        if (value) EXPECT_EQ(testing::ExportLine("v", value->Type, value->Data), *c.Exported) << c.Name;
+        if (value) {
+            EXPECT_EQ(testing::ExportLine("v", value->Type, value->Data), *c.Exported) << c.Name;
+        }
         // Setting another value of K leaves what Wine read for v as it was.
         hive.SetValue("K", "other", Text(u"o"), 1800000000);
         WineHive after;
         ASSERT_TRUE(after.Parse(hive.Text(), nullptr));
         const auto kept = after.FindValue("K", "v");
         ASSERT_EQ(kept.has_value(), c.Exported.has_value()) << c.Name;
-        if (kept) EXPECT_EQ(testing::ExportLine("v", kept->Type, kept->Data), *c.Exported) << c.Name;
+        if (kept) {
+            EXPECT_EQ(testing::ExportLine("v", kept->Type, kept->Data), *c.Exported) << c.Name;
+        }
         EXPECT_TRUE(after.FindValue("K", "other")) << c.Name;
     }
 }
