@@ -101,7 +101,7 @@ struct AssociationState {
 // folder leaves ExeDir empty) and the program of the "Railkit" verb: the running program's own
 // full Windows path as the caller knows it (on Windows GetModuleFileNameW, see
 // OwnExecutablePath), or empty for the window's program in the installation folder. Both are
-// Windows-1252 text, as the registry layer takes it. Returns true.
+// UTF-8, as the registry layer takes them. Returns true.
 bool PrepareAssociation(AssociationState& state, const std::string& windowsInstallFolder,
                         const std::string& railkitProgram = {});
 

@@ -18,7 +18,7 @@ bool HoldsSimulator(const std::string& folder) {
     const std::string name = FindEntryNoCase(folder, kSimulatorExe);
     if (name.empty()) return false;
     std::error_code ec;
-    return fs::is_regular_file(fs::path(folder) / name, ec);
+    return fs::is_regular_file(common::PathFromUtf8(folder) / common::PathFromUtf8(name), ec);
 }
 
 InstallFolder FromNative(const std::string& native, const PathMapper& mapper,
@@ -88,33 +88,27 @@ InstallFolder InstallFolderFromText(const std::string& text, const PathMapper& m
         return folder;
     }
     std::error_code ec;
-    const fs::path absolute = fs::absolute(fs::path(text), ec);
-    return FromNative(ec ? text : absolute.lexically_normal().string(), mapper,
+    const fs::path absolute = fs::absolute(common::PathFromUtf8(text), ec);
+    return FromNative(ec ? text : common::PathToUtf8(absolute.lexically_normal()), mapper,
                       InstallSource::User);
 }
 
 std::string WindowsFormOfFile(const std::string& text, const PathMapper& mapper) {
     if (text.empty() || LooksLikeWindowsPath(text)) return text;
     std::error_code ec;
-    const fs::path absolute = fs::absolute(fs::path(text), ec);
+    const fs::path absolute = fs::absolute(common::PathFromUtf8(text), ec);
     if (ec) return {};
-    return mapper.NativeToWindows(absolute.lexically_normal().string());
+    return mapper.NativeToWindows(common::PathToUtf8(absolute.lexically_normal()));
 }
 
 std::string OwnExecutableFolder() {
+    const std::string path = OwnExecutablePath();
 #ifdef _WIN32
-    char buffer[MAX_PATH + 1] = {};
-    const DWORD n = GetModuleFileNameA(nullptr, buffer, MAX_PATH);
-    if (n == 0 || n >= MAX_PATH) return {};
-    std::string path(buffer, n);
-    const std::size_t cut = path.find_last_of('\\');
-    return cut == std::string::npos ? std::string() : path.substr(0, cut + 1);
+    const std::size_t cut = path.find_last_of("\\/");
 #else
-    std::error_code ec;
-    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (ec) return {};
-    return WithNativeSeparator(exe.parent_path().string());
+    const std::size_t cut = path.find_last_of('/');
 #endif
+    return cut == std::string::npos ? std::string() : path.substr(0, cut + 1);
 }
 
 std::string OwnExecutablePath() {

@@ -32,7 +32,7 @@ inline constexpr const char* kNoteText =
 // Where the folder was found.
 enum class InstallSource { None, OwnFolder, Registry, User };
 
-// The installation folder in both forms.
+// The installation folder in both forms, UTF-8 text.
 struct InstallFolder {
     std::string WindowsPath;  // NoLimitsPath: Windows form, ends in "\"; for command lines
     std::string NativePath;   // native folder with a trailing separator, for file work; empty
@@ -66,8 +66,8 @@ InstallFolder InstallFolderFromText(const std::string& text, const PathMapper& m
 // drive holds it.
 std::string WindowsFormOfFile(const std::string& text, const PathMapper& mapper);
 
-// The native folder of the running program's executable, with a trailing separator; empty when
-// it cannot be told.
+// The native folder of the running program's executable (UTF-8), with a trailing separator;
+// empty when it cannot be told.
 std::string OwnExecutableFolder();
 
 // The running program's own full path as UTF-8 (Windows: GetModuleFileNameW, any length; Linux:

@@ -1,6 +1,6 @@
 #include "install/memory_registry.h"
 
-#include "common/ansi_text.h"
+#include "common/unicode_text.h"
 
 namespace railkit::install {
 namespace {
@@ -24,10 +24,17 @@ RegError Denied(std::uint32_t root, const std::string& keyPath) {
             "Cannot change " + RootName(root) + "\\" + keyPath + ": Access denied."};
 }
 
+// Names compared as Windows compares them.
+std::string Folded(const std::string& utf8) {
+    std::u16string text = common::Utf8ToUtf16(utf8);
+    for (char16_t& c : text) c = common::FoldCase(c);
+    return common::Utf16ToUtf8(text);
+}
+
 }  // namespace
 
 std::string MemoryRegistry::Id(std::uint32_t root, const std::string& keyPath) {
-    return common::ToUpperAscii(RootName(root) + "\\" + keyPath);
+    return Folded(RootName(root) + "\\" + keyPath);
 }
 
 MemoryRegistry::Key& MemoryRegistry::Create(std::uint32_t root, const std::string& keyPath) {
@@ -43,7 +50,7 @@ MemoryRegistry::Key& MemoryRegistry::Create(std::uint32_t root, const std::strin
 
 void MemoryRegistry::SetRaw(std::uint32_t root, const std::string& keyPath,
                             const std::string& valueName, std::uint32_t type, std::string data) {
-    Create(root, keyPath).Values[common::ToUpperAscii(valueName)] = {type, std::move(data)};
+    Create(root, keyPath).Values[Folded(valueName)] = {type, std::move(data)};
 }
 
 void MemoryRegistry::CreateKey(std::uint32_t root, const std::string& keyPath) {
@@ -58,7 +65,7 @@ const MemoryRegistry::Value* MemoryRegistry::Find(std::uint32_t root, const std:
                                                   const std::string& valueName) const {
     auto key = keys_.find(Id(root, keyPath));
     if (key == keys_.end()) return nullptr;
-    auto value = key->second.Values.find(common::ToUpperAscii(valueName));
+    auto value = key->second.Values.find(Folded(valueName));
     return value == key->second.Values.end() ? nullptr : &value->second;
 }
 
@@ -99,7 +106,7 @@ RegError MemoryRegistry::SetValue(std::uint32_t root, const std::string& keyPath
         e = {RegFailure::System, "No key was named."};
     } else {
         Key& key = Create(root, keyPath);
-        if (type != 0) key.Values[common::ToUpperAscii(valueName)] = {type, data};
+        if (type != 0) key.Values[Folded(valueName)] = {type, data};
     }
     log_.push_back("write " + RootName(root) + "\\" + keyPath + " [" + valueName +
                    "] = " + Printable(data) + Result(e));

@@ -32,7 +32,7 @@ class MemoryRegistry final : public Registry {
     // The stored value, or nullptr.
     const Value* Find(std::uint32_t root, const std::string& keyPath,
                       const std::string& valueName) const;
-    // Every key, as "ROOT\path", in order of their upper-cased names.
+    // Every key, as "ROOT\path", in order of their upper-cased names (common::FoldCase).
     std::vector<std::string> Keys() const;
     // The operations made through the interface, one line each: "read ROOT\path [name]",
     // "write ROOT\path [name] = data" or "remove ROOT\path", with "-> ok" or "-> fail".
@@ -54,7 +54,7 @@ class MemoryRegistry final : public Registry {
   private:
     struct Key {
         std::string Path;                     // as first spelled
-        std::map<std::string, Value> Values;  // by upper-cased name
+        std::map<std::string, Value> Values;  // by upper-cased name (common::FoldCase)
     };
     static std::string Id(std::uint32_t root, const std::string& keyPath);
     Key& Create(std::uint32_t root, const std::string& keyPath);

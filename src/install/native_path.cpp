@@ -4,7 +4,6 @@
 #include <filesystem>
 #include <vector>
 
-#include "common/ansi_text.h"
 #include "common/unicode_text.h"
 
 namespace railkit::install {
@@ -23,23 +22,18 @@ std::string WithBackslash(const std::string& text) {
 }
 
 bool SameNameNoCase(const std::string& a, const std::string& b) {
-    if (a == b) return true;
-#ifdef _WIN32
-    return common::EqualsNoCaseUtf8(common::AnsiToUtf8(a), common::AnsiToUtf8(b));
-#else
     return common::EqualsNoCaseUtf8(a, b);
-#endif
 }
 
 std::string FindEntryNoCase(const std::string& folder, const std::string& name) {
     if (name.empty()) return {};
     std::error_code ec;
-    const fs::path base = folder.empty() ? fs::path(".") : fs::path(folder);
+    const fs::path base = folder.empty() ? fs::path(".") : common::PathFromUtf8(folder);
     // The exact name needs no listing of the folder.
-    if (fs::exists(fs::symlink_status(base / name, ec))) return name;
+    if (fs::exists(fs::symlink_status(base / common::PathFromUtf8(name), ec))) return name;
     std::vector<std::string> matches;
     for (fs::directory_iterator it(base, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string entry = it->path().filename().string();
+        const std::string entry = common::PathToUtf8(it->path().filename());
         if (entry == name) return name;
         if (SameNameNoCase(entry, name)) matches.push_back(entry);
     }

@@ -6,7 +6,6 @@
 
 #include <cstring>
 
-#include "common/ansi_text.h"
 #include "common/unicode_text.h"
 
 namespace railkit::install {
@@ -14,14 +13,14 @@ namespace {
 
 HKEY RootKey(std::uint32_t root) { return reinterpret_cast<HKEY>(static_cast<ULONG_PTR>(root)); }
 
-// The registry layer's Windows-1252 text as the wide API takes it, converted at the call.
-std::wstring Wide(const std::string& ansi) {
-    const std::u16string text = common::Utf8ToUtf16(common::AnsiToUtf8(ansi));
+// UTF-8 text as the wide API takes it, converted at the call.
+std::wstring Wide(const std::string& utf8) {
+    const std::u16string text = common::Utf8ToUtf16(utf8);
     return std::wstring(text.begin(), text.end());
 }
 
 std::string FromWide(const wchar_t* text, std::size_t length) {
-    return common::Utf8ToAnsi(common::Utf16ToUtf8(std::u16string(text, text + length)));
+    return common::Utf16ToUtf8(std::u16string(text, text + length));
 }
 
 bool IsStringType(DWORD type) { return type == REG_SZ || type == REG_EXPAND_SZ || type == REG_MULTI_SZ; }
@@ -56,7 +55,7 @@ RegError Win32Registry::QueryValue(std::uint32_t root, const std::string& keyPat
     LONG code = RegOpenKeyExW(RootKey(root), Wide(keyPath).c_str(), 0, kRegAccessMask, &key);
     if (code != ERROR_SUCCESS) return Failure(code, "Cannot open " + where);
     // Text comes as UTF-16, two bytes a unit: the buffer holds the 1,024 characters that the
-    // ANSI form would, and a text is measured in its ANSI bytes below.
+    // ANSI form would.
     unsigned char buffer[kRegReadLimit * 2];
     std::memset(buffer, 0, sizeof buffer);
     DWORD type = 0;

@@ -1,6 +1,6 @@
 // The Windows registry through the wide registry functions (Windows builds only): the registry
-// layer's Windows-1252 text is converted to UTF-16 at each call and back, so a path with such
-// characters works whatever the system's ANSI code page is.
+// layer's UTF-8 text is converted to UTF-16 at each call and back, so any path works whatever the
+// system's ANSI code page is.
 #pragma once
 
 #ifdef _WIN32

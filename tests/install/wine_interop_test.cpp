@@ -140,7 +140,7 @@ TEST_F(RealWine, WeReadWhatWineWrites) {
     std::string value;
     ASSERT_TRUE(
         registry.RegReadValue(kHkeyCurrentUser, "Software\\NoLimits Coasters", "InstPath", value));
-    EXPECT_EQ(value, "C:\\Games\\Caf\xE9");
+    EXPECT_EQ(value, "C:\\Games\\Caf\xC3\xA9");
     RegError error;
     EXPECT_FALSE(registry.RegReadValue(kHkeyCurrentUser, "Software\\NoLimits Coasters", "Count",
                                        value, &error));
@@ -150,7 +150,7 @@ TEST_F(RealWine, WeReadWhatWineWrites) {
     const WinePathMapper mapper(prefix_);
     InstallFolder folder;
     ASSERT_TRUE(FindNoLimitsPath("/nonexistent", registry, mapper, nullptr, folder));
-    EXPECT_EQ(folder.WindowsPath, "C:\\Games\\Caf\xE9\\");
+    EXPECT_EQ(folder.WindowsPath, "C:\\Games\\Caf\xC3\xA9\\");
     EXPECT_EQ(folder.NativePath,
               fs::path(prefix_ + "/drive_c/games/caf\xC3\xA9/").lexically_normal().string());
 }
