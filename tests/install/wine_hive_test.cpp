@@ -261,6 +261,31 @@ TEST(WineHive, RewritingHostileLinesKeepsEveryOtherLine) {
     EXPECT_TRUE(again.FindValue(testing::kNewKey, ""));
 }
 
+// A key written in two sections is one key: removing it removes both, and no line of another key
+// (nor the malformed header between them and what follows it) goes.
+TEST(WineHive, RemovingAKeyOfTwoSectionsRemovesBothAndNothingElse) {
+    WineHive hive;
+    ASSERT_TRUE(hive.Parse(testing::kUserHiveHead + testing::kHostileHive, nullptr));
+    hive.RemoveKey(testing::kAddedKey, 1800000000);
+    EXPECT_FALSE(hive.HasKey(testing::kAddedKey));
+    std::string expected = testing::kUserHiveHead + testing::kHostileHive;
+    const std::size_t first = expected.find("[Software\\\\RkHostile\\\\Twice]");
+    const std::size_t broken = expected.find("[Broken\n");
+    const std::size_t orphan = expected.find("\"Orphan\"=\"lost\"\n");
+    ASSERT_NE(first, std::string::npos);
+    expected = expected.substr(0, first) + expected.substr(broken, orphan - broken) +
+               "\"Orphan\"=\"lost\"\n";
+    EXPECT_EQ(hive.Text(), expected);
+    for (const testing::HostileValue& row : testing::HostileValues()) {
+        if (row.Key == std::string(testing::kAddedKey)) continue;
+        const auto value = hive.FindValue(row.Key, row.Name);
+        ASSERT_EQ(value.has_value(), row.Exported.has_value()) << row.Key << " " << row.Name;
+        if (value) {
+            EXPECT_EQ(testing::ExportLine(row.Name, value->Type, value->Data), *row.Exported);
+        }
+    }
+}
+
 // Each case: a key's lines, and what Wine reads for value "v" of key K.
 TEST(WineHive, ValueLinesAsWineReadsThem) {
     struct Case {
