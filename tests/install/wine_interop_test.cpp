@@ -209,7 +209,8 @@ std::optional<std::string> Exported(const std::map<std::string, std::vector<std:
 // read before it still reads, and the three changes besides.
 TEST_F(RealWine, RewriteKeepsEveryValueWineReads) {
     const std::string user = prefix_ + "/user.reg";
-    testing::WriteText(user, testing::ReadText(user) + testing::kHostileHive);
+    const std::string hostile = testing::ReadText(user) + testing::kHostileHive;
+    testing::WriteText(user, hostile);
     const auto exportAll = [&](const std::string& name) {
         Batch({"reg export HKCU\\Software\\RkHostile C:\\" + name + ".reg /y",
                "reg export \"HKCU\\" + std::string(testing::kNewKey) + "\" C:\\" + name +
@@ -220,6 +221,9 @@ TEST_F(RealWine, RewriteKeepsEveryValueWineReads) {
         return keys;
     };
     const auto before = exportAll("before");
+    // Wine may save the registry again when it stops, in its own form: bring the hand-written
+    // lines back for this program to rewrite.
+    testing::WriteText(user, hostile);
     WineRegistry registry(prefix_);
     for (const testing::HostileValue& row : testing::HostileValues()) {
         EXPECT_EQ(Exported(before, row.Key, row.Name), row.Exported) << row.Key << " " << row.Name;
@@ -236,6 +240,13 @@ TEST_F(RealWine, RewriteKeepsEveryValueWineReads) {
     ASSERT_TRUE(registry.RegWriteValue(kHkeyCurrentUser, testing::kFixedKey, kRegSz, "", fixed));
     ASSERT_TRUE(registry.RegWriteValue(kHkeyCurrentUser, testing::kAddedKey, kRegSz, "New", added));
     ASSERT_TRUE(registry.RegWriteValue(kHkeyCurrentUser, testing::kNewKey, kRegSz, "", created));
+    // Our rewrite kept the hand-written lines it did not change.
+    const std::string rewritten = testing::ReadText(user);
+    for (const char* line : {"\n\"Next\"=\"kept\"\n", "\n  \"Indented\"=\"yes\"\n",
+                             "\n\"Hex\"=hex:01,02,\\\n[Software\\\\RkHostile\\\\Swallowed]",
+                             "\n[Broken\n\"Orphan\"=\"lost\"\n", "\n\"Last\"=hex:01,\\\n;\n"}) {
+        EXPECT_NE(rewritten.find(line), std::string::npos) << line;
+    }
 
     auto after = exportAll("after");
     auto expected = before;
