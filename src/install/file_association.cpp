@@ -102,7 +102,8 @@ AssociationReport SetTrackAssociation(const AssociationState& state, Registry& r
     auto remove = [&](const std::string& key) {
         RegError error;
         const bool ok = registry.RegRemoveKey(root, below + key, &error);
-        report.Steps.push_back({true, key, RootName(root) + "\\" + below + key, {}, ok, error.Kind});
+        report.Steps.push_back(
+            {true, key, RootName(root) + "\\" + below + key, {}, ok, error.Kind});
         if (!ok && error.Kind != RegFailure::NotFound) fail(error.Message);
     };
 

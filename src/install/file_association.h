@@ -119,8 +119,8 @@ struct AssociationStep {
     std::string FullKey;  // with its root: "HKEY_CLASSES_ROOT\\..." or
                           // "HKEY_CURRENT_USER\\Software\\Classes\\..."
 
-    std::string Value;    // the text written
-    bool Ok = true;       // the operation's result
+    std::string Value;                      // the text written
+    bool Ok = true;                         // the operation's result
     RegFailure Failure = RegFailure::None;  // why it failed
 };
 

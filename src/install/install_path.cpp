@@ -53,7 +53,8 @@ bool FindNoLimitsPath(const std::string& ownFolder, Registry& registry, const Pa
         named.Source = InstallSource::Registry;
         // Otherwise the folder is taken as the registry names it, without looking for the
         // simulator.
-        if (!cut || (!path.empty() && !named.NativePath.empty() && HoldsSimulator(named.NativePath))) {
+        if (!cut ||
+            (!path.empty() && !named.NativePath.empty() && HoldsSimulator(named.NativePath))) {
             folder = std::move(named);
             return true;
         }

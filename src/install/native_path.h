@@ -22,9 +22,9 @@ std::string WithBackslash(const std::string& text);
 // rule of common::FoldCase (the rule Windows and Wine compare file names by).
 bool SameNameNoCase(const std::string& a, const std::string& b);
 
-// The entry of folder named name in any letter case (folder and name UTF-8): the exact name when it exists (on a file
-// system that ignores case, the name as given), else the
-// first case-insensitive match in name order. Empty when there is none.
+// The entry of folder named name in any letter case (folder and name UTF-8): the exact name when it
+// exists (on a file system that ignores case, the name as given), else the first case-insensitive
+// match in name order. Empty when there is none.
 std::string FindEntryNoCase(const std::string& folder, const std::string& name);
 
 }  // namespace railkit::install

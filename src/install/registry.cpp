@@ -87,13 +87,12 @@ bool Registry::RegReadValue(std::uint32_t root, const std::string& keyPath,
     const RegError e = QueryValue(root, keyPath, valueName, query);
     if (e.Kind != RegFailure::None) return Failed(e, error);
     const bool isText = query.Type == 1 || query.Type == 2 || query.Type == 7;
-    const std::size_t size =
-        isText ? common::Utf8ToUtf16(query.Data).size() : query.Data.size();
+    const std::size_t size = isText ? common::Utf8ToUtf16(query.Data).size() : query.Data.size();
     if (size > kRegReadLimit) {
-        return Failed({RegFailure::TooLarge, "The value \"" + valueName + "\" of " +
-                                                 RootName(root) + "\\" + keyPath +
-                                                 " is longer than 1024 characters."},
-                      error);
+        return Failed(
+            {RegFailure::TooLarge, "The value \"" + valueName + "\" of " + RootName(root) + "\\" +
+                                       keyPath + " is longer than 1024 characters."},
+            error);
     }
     if (query.Type != static_cast<std::uint32_t>(kRegSz)) {
         return Failed(

@@ -23,7 +23,9 @@ std::string FromWide(const wchar_t* text, std::size_t length) {
     return common::Utf16ToUtf8(std::u16string(text, text + length));
 }
 
-bool IsStringType(DWORD type) { return type == REG_SZ || type == REG_EXPAND_SZ || type == REG_MULTI_SZ; }
+bool IsStringType(DWORD type) {
+    return type == REG_SZ || type == REG_EXPAND_SZ || type == REG_MULTI_SZ;
+}
 
 std::string WindowsMessage(LONG code) {
     wchar_t text[512] = {};

@@ -157,9 +157,8 @@ const WineHive::Layout& WineHive::Lines() const {
         layout_.Entries.push_back(std::move(entry));
     }
     for (std::size_t s = 0; s < layout_.Sections.size(); ++s) {
-        layout_.Sections[s].End = s + 1 < layout_.Sections.size()
-                                      ? layout_.Sections[s + 1].Header
-                                      : layout_.Entries.size();
+        layout_.Sections[s].End = s + 1 < layout_.Sections.size() ? layout_.Sections[s + 1].Header
+                                                                  : layout_.Entries.size();
     }
     indexed_ = true;
     return layout_;

@@ -46,8 +46,8 @@ class WineHive {
     // A run of lines that Wine reads as one thing.
     struct Entry {
         enum class Kind { Header, Value, Other } Type = Kind::Other;
-        std::size_t First = 0;       // its first line
-        std::size_t Count = 1;       // its lines
+        std::size_t First = 0;        // its first line
+        std::size_t Count = 1;        // its lines
         std::optional<KeyPath> Path;  // Header: the key; nothing when Wine finds it malformed
         HiveValueLine Value;          // Value
         bool Blank = false;           // Other: an empty (or blank) line

@@ -76,9 +76,12 @@ struct DataType {
     bool Text;           // a quoted text, else hex bytes (or a dword)
 };
 constexpr DataType kDataTypes[] = {
-    {"\"", kHiveSz, true},           {"str:\"", kHiveSz, true},
-    {"str(2):\"", kHiveExpandSz, true}, {"str(7):\"", kHiveMultiSz, true},
-    {"hex:", kHiveBinary, false},    {"dword:", kHiveDword, false},
+    {"\"", kHiveSz, true},
+    {"str:\"", kHiveSz, true},
+    {"str(2):\"", kHiveExpandSz, true},
+    {"str(7):\"", kHiveMultiSz, true},
+    {"hex:", kHiveBinary, false},
+    {"dword:", kHiveDword, false},
     {"hex(", kHiveNone, false},
 };
 
@@ -146,8 +149,7 @@ std::string EscapeHiveText(std::u16string_view text, const char quotes[2]) {
     return out;
 }
 
-std::optional<std::u16string> UnescapeHiveText(std::string_view line, std::size_t& pos,
-                                               char end) {
+std::optional<std::u16string> UnescapeHiveText(std::string_view line, std::size_t& pos, char end) {
     std::u16string out;
     while (pos < line.size()) {
         const char c = line[pos];
@@ -160,15 +162,32 @@ std::optional<std::u16string> UnescapeHiveText(std::string_view line, std::size_
             const char e = line[pos];
             char16_t simple = 0;
             switch (e) {
-                case 'a': simple = u'\a'; break;
-                case 'b': simple = u'\b'; break;
-                case 'e': simple = char16_t{27}; break;
-                case 'f': simple = u'\f'; break;
-                case 'n': simple = u'\n'; break;
-                case 'r': simple = u'\r'; break;
-                case 't': simple = u'\t'; break;
-                case 'v': simple = u'\v'; break;
-                default: break;
+                case 'a':
+                    simple = u'\a';
+                    break;
+                case 'b':
+                    simple = u'\b';
+                    break;
+                case 'e':
+                    simple = char16_t{27};
+                    break;
+                case 'f':
+                    simple = u'\f';
+                    break;
+                case 'n':
+                    simple = u'\n';
+                    break;
+                case 'r':
+                    simple = u'\r';
+                    break;
+                case 't':
+                    simple = u'\t';
+                    break;
+                case 'v':
+                    simple = u'\v';
+                    break;
+                default:
+                    break;
             }
             if (simple != 0) {
                 out += simple;

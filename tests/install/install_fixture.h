@@ -1,9 +1,9 @@
 // Helpers of the installation tests: files and fake Wine prefixes made in a temporary folder.
 #pragma once
 
-#include <filesystem>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -36,7 +36,6 @@ inline const std::string kUserHiveHead =
     "\\\\User\\\\S-1-5-21-0-0-0-1000\n\n#arch=win64\n";
 inline const std::string kSystemHiveHead =
     "WINE REGISTRY Version 2\n;; All keys relative to \\\\Machine\n\n#arch=win64\n";
-
 
 // Hand-written lines that Wine reads in its own way, appended at the end of a user.reg: blanks
 // before a value, a string whose closing quote is escaped away, duplicate values and keys, hex
@@ -135,7 +134,8 @@ inline constexpr const char* kNewKey = "Zzz Railkit";                   // a new
 
 // A value as "reg export" writes it (UTF-8 here): @ or the quoted name, then "text", dword:...
 // or hex(t):bytes.
-inline std::string ExportLine(const std::string& name, std::uint32_t type, const std::string& data) {
+inline std::string ExportLine(const std::string& name, std::uint32_t type,
+                              const std::string& data) {
     std::string out = name.empty() ? "@=" : "\"" + name + "\"=";
     char buffer[16];
     if (type == 1 && data.size() >= 2 && data.size() % 2 == 0 && data[data.size() - 2] == 0 &&

@@ -64,7 +64,8 @@ TEST_F(WineDrives, BothFormsAreUtf8AndMatchInAnyCase) {
     EXPECT_EQ(mapper_.WindowsToNative("C:\\CAF\xC3\x89\\"), Native("drive_c/Caf\xC3\xA9/"));
     EXPECT_EQ(mapper_.NativeToWindows(Native("drive_c/Caf\xC3\xA9/")), "C:\\Caf\xC3\xA9\\");
     // Cyrillic and the y diaeresis, whose capital lies outside Latin-1.
-    EXPECT_EQ(mapper_.WindowsToNative("C:\\\xD0\xB6\xC5\xB8\\"), Native("drive_c/\xD0\x96\xC3\xBF/"));
+    EXPECT_EQ(mapper_.WindowsToNative("C:\\\xD0\xB6\xC5\xB8\\"),
+              Native("drive_c/\xD0\x96\xC3\xBF/"));
 }
 
 }  // namespace

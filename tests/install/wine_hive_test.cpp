@@ -1,9 +1,9 @@
 // Reading and rewriting Wine's text hives. The expected lines are as Wine 8 itself wrote them.
 #include "install/wine_hive.h"
 
-#include "common/unicode_text.h"
-
 #include <gtest/gtest.h>
+
+#include "common/unicode_text.h"
 
 // GCC 12 warns, wrongly, that the strings of the case table below may be used uninitialized.
 #if defined(__GNUC__) && !defined(__clang__)

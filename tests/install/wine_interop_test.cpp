@@ -7,10 +7,10 @@
 
 #include <algorithm>
 #include <array>
-#include <map>
-#include <optional>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
+#include <optional>
 
 #include "common/unicode_text.h"
 #include "install/file_association.h"
@@ -229,7 +229,8 @@ TEST_F(RealWine, RewriteKeepsEveryValueWineReads) {
         EXPECT_EQ(Exported(before, row.Key, row.Name), row.Exported) << row.Key << " " << row.Name;
     }
     std::string ours;
-    EXPECT_TRUE(registry.RegReadValue(kHkeyCurrentUser, "Software\\RkHostile\\Broken", "Next", ours));
+    EXPECT_TRUE(
+        registry.RegReadValue(kHkeyCurrentUser, "Software\\RkHostile\\Broken", "Next", ours));
     EXPECT_EQ(ours, "kept");
     EXPECT_FALSE(registry.RegReadValue(kHkeyCurrentUser, "Software\\RkHostile\\Swallowed",
                                        "InSwallowed", ours));
