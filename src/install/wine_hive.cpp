@@ -1,5 +1,6 @@
 #include "install/wine_hive.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "common/unicode_text.h"
@@ -135,6 +136,9 @@ const WineHive::Layout& WineHive::Lines() const {
     layout_ = {};
     // The first line is the signature; Wine reads the rest line by line.
     std::size_t i = lines_.empty() ? 0 : 1;
+    // Wine reads a value (and the lines its hex data goes on to) only inside a key whose header
+    // it could read; elsewhere a value line is one line it skips.
+    bool inKey = false;
     while (i < lines_.size()) {
         const std::string_view line = WithoutCr(lines_[i]);
         const std::size_t start = FirstNonBlank(line);
@@ -145,8 +149,9 @@ const WineHive::Layout& WineHive::Lines() const {
         } else if (line[start] == '[') {
             entry.Type = Entry::Kind::Header;
             entry.Path = HeaderPath(line);
+            inKey = entry.Path.has_value();
             layout_.Sections.push_back({layout_.Entries.size(), 0});
-        } else if (line[start] == '@' || line[start] == '"') {
+        } else if (inKey && (line[start] == '@' || line[start] == '"')) {
             if (auto value = ReadHiveValue(lines_, i)) {
                 entry.Type = Entry::Kind::Value;
                 entry.Count = value->LineCount;
@@ -348,6 +353,20 @@ void WineHive::RemoveKey(const std::string& path, std::int64_t unixTime) {
         }
         ranges.emplace_back(first, end);
     }
+    // The blank lines taken along may belong to the range of an earlier section of the same key:
+    // join ranges that meet.
+    std::vector<std::pair<std::size_t, std::size_t>> joined;
+    for (const auto& range : ranges) {
+        if (!joined.empty() && range.first <= joined.back().second) {
+            joined.back().second = std::max(joined.back().second, range.second);
+        } else {
+            joined.push_back(range);
+        }
+    }
+    ranges = std::move(joined);
+    // The lines left before a removed end of the file each ended in a newline; the last of them
+    // keeps it (a blank line there may be the last line of hex data, and must stay a line).
+    if (ranges.back().second == lines_.size()) finalNewline_ = true;
     for (auto it = ranges.rbegin(); it != ranges.rend(); ++it) {
         lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(it->first),
                      lines_.begin() + static_cast<std::ptrdiff_t>(it->second));

@@ -105,6 +105,41 @@ inline const std::vector<HostileValue>& HostileValues() {
     return values;
 }
 
+// Lines to make random hostile hives of: headers of keys below prefix (in the hive's escaped
+// form, ending in "\\\\" when not empty) and all the kinds of value and other lines that Wine reads
+// in its own way.
+inline std::vector<std::string> HostilePool(const std::string& prefix) {
+    return {
+        "[" + prefix + "K1] 1",
+        "[" + prefix + "K2]",
+        "[" + prefix + "K1\\\\Sub]",
+        "  [" + prefix + "K3] 12",
+        "[Broken",
+        "[" + prefix + "k1]",
+        "[" + prefix + "K1\\\\\\\\Sub] 5\r",
+        "\"a\"=\"x\"",
+        "\"b\"=hex:01,\\",
+        "  02",
+        "@=\"Ride\\",
+        "\"a\"=dword:5",
+        "\"c\"=str(2):\"e\"",
+        "junk",
+        "",
+        ";c",
+        "#time=1",
+        "\"b\"=\"y\"",
+        "\"A\"=\"z\"",
+        "\"c\"=hex(2):41,00,\\",
+        "\"a\"=\"q\"\r",
+        " @ = \"d\"",
+        "\"new\"=hex:\\",
+        "\t\"c\"=\"t\"",
+    };
+}
+// The keys and value names the random hives use.
+inline const std::vector<std::string> kHostileKeys = {"K1", "K2", "K3", "K1\\Sub", "K4"};
+inline const std::vector<std::string> kHostileNames = {"", "a", "b", "c", "new"};
+
 #ifndef _WIN32
 // A Wine prefix as wineboot leaves it, reduced to what the program reads: the two hives (with
 // extraUser and extraSystem appended) and the drive links c: -> ../drive_c and z: -> /.

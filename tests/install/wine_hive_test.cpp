@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <random>
+
 #include "common/unicode_text.h"
 
 // GCC 12 warns, wrongly, that the strings of the case table below may be used uninitialized.
@@ -283,6 +286,65 @@ TEST(WineHive, RemovingAKeyOfTwoSectionsRemovesBothAndNothingElse) {
         if (value) {
             EXPECT_EQ(testing::ExportLine(row.Name, value->Type, value->Data), *row.Exported);
         }
+    }
+}
+
+// Random hives made of the hostile lines above: whatever the mix, setting one value or removing
+// one key leaves every other value as it was read before (this program reads as Wine reads, so
+// Wine too still finds them), and the change itself reads back.
+TEST(WineHive, RandomHostileHivesKeepEveryOtherValue) {
+    const std::vector<std::string> pool = testing::HostilePool("");
+    const std::vector<std::string>& keys = testing::kHostileKeys;
+    const std::vector<std::string>& names = testing::kHostileNames;
+    using Reading = std::map<std::pair<std::string, std::string>, std::optional<HiveValue>>;
+    const auto read = [&](const WineHive& hive) {
+        Reading r;
+        for (const std::string& k : keys) {
+            for (const std::string& n : names) r[{k, n}] = hive.FindValue(k, n);
+        }
+        return r;
+    };
+    const auto same = [](const std::optional<HiveValue>& x, const std::optional<HiveValue>& y) {
+        return x.has_value() == y.has_value() && (!x || (x->Type == y->Type && x->Data == y->Data));
+    };
+    std::mt19937 random(12345);
+    for (int round = 0; round < 20000; ++round) {
+        std::string text = testing::kUserHiveHead;
+        const int count = 1 + static_cast<int>(random() % 14);
+        for (int i = 0; i < count; ++i) text += pool[random() % pool.size()] + "\n";
+        if (random() % 4 == 0) text.pop_back();  // no newline at the end
+        WineHive hive;
+        ASSERT_TRUE(hive.Parse(text, nullptr));
+        const Reading before = read(hive);
+        const std::string& key = keys[random() % keys.size()];
+        if (random() % 2 == 0) {
+            const std::string& name = names[random() % names.size()];
+            const HiveValue value = Text(u"set");
+            hive.SetValue(key, name, value, 1800000000);
+            WineHive again;
+            ASSERT_TRUE(again.Parse(hive.Text(), nullptr));
+            for (const auto& [at, was] : read(again)) {
+                if (at.first == key && at.second == name) {
+                    EXPECT_TRUE(same(was, value)) << text;
+                } else {
+                    EXPECT_TRUE(same(was, before.at(at))) << at.first << " " << at.second << "\n"
+                                                          << text << "\n---\n"
+                                                          << hive.Text();
+                }
+            }
+        } else if (hive.HasKey(key) && !hive.HasSubkeys(key)) {
+            hive.RemoveKey(key, 1800000000);
+            WineHive again;
+            ASSERT_TRUE(again.Parse(hive.Text(), nullptr));
+            EXPECT_FALSE(again.HasKey(key)) << text;
+            for (const auto& [at, was] : read(again)) {
+                if (at.first == key) continue;
+                EXPECT_TRUE(same(was, before.at(at))) << at.first << " " << at.second << "\n"
+                                                      << text << "\n---\n"
+                                                      << hive.Text();
+            }
+        }
+        if (::testing::Test::HasFailure()) break;
     }
 }
 

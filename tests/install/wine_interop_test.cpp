@@ -11,11 +11,14 @@
 #include <cstdlib>
 #include <map>
 #include <optional>
+#include <random>
 
+#include "common/ansi_text.h"
 #include "common/unicode_text.h"
 #include "install/file_association.h"
 #include "install/install_path.h"
 #include "install/path_mapper.h"
+#include "install/wine_hive.h"
 #include "install/wine_registry.h"
 #include "tests/install/install_fixture.h"
 #include "tests/support/run_cli.h"
@@ -261,6 +264,105 @@ TEST_F(RealWine, RewriteKeepsEveryValueWineReads) {
     for (auto& [key, values] : expected) std::sort(values.begin(), values.end());
     for (auto& [key, values] : after) std::sort(values.begin(), values.end());
     EXPECT_EQ(after, expected);
+}
+
+// The data part ("=..." on) of the exported value name of key, names matched in any ASCII case,
+// or nothing.
+std::optional<std::string> ExportedData(const std::map<std::string, std::vector<std::string>>& keys,
+                                        const std::string& key, const std::string& name) {
+    // Wine exports a key by the spelling it was first made with.
+    const std::string header = common::ToLowerAscii("[HKEY_CURRENT_USER\\" + key + "]");
+    auto found = keys.begin();
+    while (found != keys.end() && common::ToLowerAscii(found->first) != header) ++found;
+    if (found == keys.end()) return std::nullopt;
+    const std::string wanted = common::ToLowerAscii(name.empty() ? "@" : "\"" + name + "\"");
+    for (const std::string& line : found->second) {
+        if (common::ToLowerAscii(line.substr(0, wanted.size() + 1)) == wanted + "=")
+            return line.substr(wanted.size());
+    }
+    return std::nullopt;
+}
+
+// Random mixtures of the hostile lines: Wine reads from each what this program reads, and after
+// this program has set one value in each, Wine reads every other value as before and the new
+// ones besides.
+TEST_F(RealWine, RandomHostileHivesAreReadAndRewrittenAsWineReadsThem) {
+    constexpr int kHives = 60;
+    std::mt19937 random(4242);
+    std::string block;
+    for (int h = 0; h < kHives; ++h) {
+        const std::string prefix = "Software\\\\RkRandom\\\\R" + std::to_string(h) + "\\\\";
+        const std::vector<std::string> pool = testing::HostilePool(prefix);
+        block += "\n[" + prefix + "K4]\n";
+        const int count = 1 + static_cast<int>(random() % 14);
+        for (int i = 0; i < count; ++i) block += pool[random() % pool.size()] + "\n";
+    }
+    const std::string user = prefix_ + "/user.reg";
+    const std::string hostile = testing::ReadText(user) + block;
+    testing::WriteText(user, hostile);
+    const auto path = [](int h, const std::string& key) {
+        return "Software\\RkRandom\\R" + std::to_string(h) + "\\" + key;
+    };
+    // What this program reads from the file, as export lines' data.
+    const auto ours = [&](const std::string& text) {
+        WineHive hive;
+        EXPECT_TRUE(hive.Parse(text, nullptr));
+        std::map<std::pair<std::string, std::string>, std::optional<std::string>> read;
+        for (int h = 0; h < kHives; ++h) {
+            for (const std::string& key : testing::kHostileKeys) {
+                for (const std::string& name : testing::kHostileNames) {
+                    const auto value = hive.FindValue(path(h, key), name);
+                    const std::string line =
+                        value ? testing::ExportLine(name, value->Type, value->Data) : "";
+                    read[{path(h, key), name}] =
+                        value ? std::optional<std::string>(line.substr(line.find('=')))
+                              : std::nullopt;
+                }
+            }
+        }
+        return read;
+    };
+    const auto wine = [&]() {
+        Batch({"reg export HKCU\\Software\\RkRandom C:\\random.reg /y"});
+        const auto keys = ReadExport(prefix_ + "/drive_c/random.reg");
+        std::map<std::pair<std::string, std::string>, std::optional<std::string>> read;
+        for (int h = 0; h < kHives; ++h) {
+            for (const std::string& key : testing::kHostileKeys) {
+                for (const std::string& name : testing::kHostileNames)
+                    read[{path(h, key), name}] = ExportedData(keys, path(h, key), name);
+            }
+        }
+        return read;
+    };
+    using Reading = std::map<std::pair<std::string, std::string>, std::optional<std::string>>;
+    // Names each value read differently (the key, the name, Wine's reading, ours).
+    const auto agree = [](const Reading& wineRead, const Reading& ourRead) {
+        std::string differ;
+        for (const auto& [at, value] : ourRead) {
+            const auto w = wineRead.at(at);
+            if (w != value) {
+                differ += at.first + " [" + at.second + "]: Wine " + (w ? *w : "(none)") +
+                          ", ours " + (value ? *value : "(none)") + "\n";
+            }
+        }
+        return differ;
+    };
+    const auto before = ours(hostile);
+    EXPECT_EQ(agree(wine(), before), "") << block;
+
+    // Wine may have saved the registry in its own form: bring the hand-written lines back.
+    testing::WriteText(user, hostile);
+    WineRegistry registry(prefix_);
+    auto expected = before;
+    for (int h = 0; h < kHives; ++h) {
+        const std::string& key = testing::kHostileKeys[random() % testing::kHostileKeys.size()];
+        const std::string& name = testing::kHostileNames[random() % testing::kHostileNames.size()];
+        RegData value = "set" + std::to_string(h);
+        ASSERT_TRUE(registry.RegWriteValue(kHkeyCurrentUser, path(h, key), kRegSz, name, value));
+        expected[{path(h, key), name}] = "=\"set" + std::to_string(h) + "\"";
+    }
+    EXPECT_EQ(agree(ours(testing::ReadText(user)), expected), "");
+    EXPECT_EQ(agree(wine(), expected), "") << testing::ReadText(user);
 }
 
 TEST_F(RealWine, NoWritingWhileTheWineserverRuns) {
