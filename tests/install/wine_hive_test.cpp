@@ -382,6 +382,9 @@ TEST(WineHive, ValueLinesAsWineReadsThem) {
         {"RawUtf8", "\"v\"=\"caf\xC3\xA9\"\n", "\"v\"=\"caf\xC3\xA9\""},
         {"RawNoUtf8Dropped", "\"v\"=\"x\xE9y\"\n", "\"v\"=\"xy\""},
         {"AfterBrokenHeader", "[Broken\n\"v\"=\"x\"\n", std::nullopt},
+        // Outside a readable key Wine skips a value line alone, so the hex data takes in no line.
+        {"NoContinuationOutsideAKey", "[Broken\n\"w\"=hex:01,\\\n[K]\n\"v\"=\"x\"\n",
+         "\"v\"=\"x\""},
         {"SecondSection", "[L]\n[K]\n\"v\"=\"x\"\n", "\"v\"=\"x\""},
     };
     for (const Case& c : cases) {
