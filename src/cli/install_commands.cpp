@@ -53,9 +53,8 @@ bool ResolveInstall(const Args& args, install::PathMapper& mapper, install::Regi
     registry.RegReadValue(install::kHkeyCurrentUser, install::kInstallKey, install::kInstallValue,
                           ignored, &why);
     err << kNotFound << "\n"
-        << "No " << install::kSimulatorExe << " is beside railkit-cli. "
-        << why.Message << "\n(" << registry.Describe()
-        << "; name the folder with --install DIR.)\n";
+        << "No " << install::kSimulatorExe << " is beside railkit-cli. " << why.Message << "\n("
+        << registry.Describe() << "; name the folder with --install DIR.)\n";
     return false;
 }
 
@@ -228,8 +227,8 @@ int RunAssociate(const std::vector<std::string>& words, std::ostream& out, std::
                                                                     : "  (not removed)")
                 << "\n";
         } else {
-            out << "  write  " << key << " = " << step.Value
-                << (step.Ok ? "" : "  (failed)") << "\n";
+            out << "  write  " << key << " = " << step.Value << (step.Ok ? "" : "  (failed)")
+                << "\n";
         }
     }
     if (report.PerUser) out << install::kPerUserAssociationNote << "\n";

@@ -2,7 +2,6 @@
 // letter case (registry keys and values, file and folder names).
 #pragma once
 
-#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -32,11 +31,5 @@ bool EqualsNoCaseUtf16(std::u16string_view a, std::u16string_view b);
 
 // True when two UTF-8 texts are equal after FoldCase of their UTF-16 units.
 bool EqualsNoCaseUtf8(std::string_view a, std::string_view b);
-
-// A file system path built from UTF-8 text (on Windows never through the narrow code page).
-std::filesystem::path PathFromUtf8(std::string_view utf8);
-
-// A file system path as UTF-8 text.
-std::string PathToUtf8(const std::filesystem::path& path);
 
 }  // namespace railkit::common

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "common/file_io.h"
 #include "common/unicode_text.h"
 #include "install/native_path.h"
 
@@ -90,7 +91,7 @@ InstallFolder InstallFolderFromText(const std::string& text, const PathMapper& m
     }
     std::error_code ec;
     const fs::path absolute = fs::absolute(common::PathFromUtf8(text), ec);
-    return FromNative(ec ? text : common::PathToUtf8(absolute.lexically_normal()), mapper,
+    return FromNative(ec ? text : common::Utf8FromPath(absolute.lexically_normal()), mapper,
                       InstallSource::User);
 }
 
@@ -99,7 +100,7 @@ std::string WindowsFormOfFile(const std::string& text, const PathMapper& mapper)
     std::error_code ec;
     const fs::path absolute = fs::absolute(common::PathFromUtf8(text), ec);
     if (ec) return {};
-    return mapper.NativeToWindows(common::PathToUtf8(absolute.lexically_normal()));
+    return mapper.NativeToWindows(common::Utf8FromPath(absolute.lexically_normal()));
 }
 
 std::string OwnExecutableFolder() {
@@ -132,7 +133,7 @@ std::string OwnExecutablePath() {
     std::error_code ec;
     const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
     if (ec) return {};
-    return common::PathToUtf8(exe);
+    return common::Utf8FromPath(exe);
 #endif
 }
 

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "common/file_io.h"
 #include "common/unicode_text.h"
 
 namespace railkit::install {
@@ -33,7 +34,7 @@ std::string FindEntryNoCase(const std::string& folder, const std::string& name) 
     if (fs::exists(fs::symlink_status(base / common::PathFromUtf8(name), ec))) return name;
     std::vector<std::string> matches;
     for (fs::directory_iterator it(base, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string entry = common::PathToUtf8(it->path().filename());
+        const std::string entry = common::Utf8FromPath(it->path().filename());
         if (entry == name) return name;
         if (SameNameNoCase(entry, name)) matches.push_back(entry);
     }

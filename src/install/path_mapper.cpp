@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "common/ansi_text.h"
+#include "common/file_io.h"
 #include "common/unicode_text.h"
 #include "install/native_path.h"
 
@@ -40,7 +41,7 @@ std::vector<Drive> ReadDrives(const std::string& prefix) {
 std::vector<std::string> Parts(const fs::path& path) {
     std::vector<std::string> parts;
     for (const fs::path& part : path.relative_path()) {
-        const std::string text = common::PathToUtf8(part);
+        const std::string text = common::Utf8FromPath(part);
         if (!text.empty()) parts.push_back(text);
     }
     return parts;
@@ -71,7 +72,7 @@ std::string WinePathMapper::WindowsToNative(const std::string& windowsPath) cons
         }
         start = at + 1;
     }
-    std::string native = common::PathToUtf8(drive->Folder);
+    std::string native = common::Utf8FromPath(drive->Folder);
     for (const std::string& part : parts) {
         native = WithNativeSeparator(native);
         const std::string found = FindEntryNoCase(native, part);

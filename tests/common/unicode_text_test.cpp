@@ -133,12 +133,5 @@ TEST(UnicodeText, Utf16ToUtf8) {
     for (const Conversion& c : cases) EXPECT_EQ(Utf16ToUtf8(c.Utf16), c.Utf8) << c.Name;
 }
 
-TEST(UnicodeText, PathsFromUtf8KeepTheirCharacters) {
-    const std::string name = "Caf\xC3\xA9 \xE2\x80\x93 \xE2\x82\xAC \xD0\x96";
-    const std::filesystem::path path = PathFromUtf8(name);
-    EXPECT_EQ(path.filename().u16string(), Utf8ToUtf16(name));
-    EXPECT_EQ(PathToUtf8(path), name);
-}
-
 }  // namespace
 }  // namespace railkit::common

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "common/file_io.h"
 #include "common/unicode_text.h"
 #include "install/memory_registry.h"
 #include "install/native_path.h"
@@ -205,7 +206,7 @@ TEST(OwnExecutable, PathIsTheRunningProgramAndFolderHoldsIt) {
     EXPECT_TRUE(exe.is_absolute()) << path;
     EXPECT_TRUE(std::filesystem::is_regular_file(exe)) << path;
     EXPECT_NE(exe.filename().string().find("railkit_install_tests"), std::string::npos) << path;
-    EXPECT_EQ(WithNativeSeparator(common::PathToUtf8(exe.parent_path())), OwnExecutableFolder());
+    EXPECT_EQ(WithNativeSeparator(common::Utf8FromPath(exe.parent_path())), OwnExecutableFolder());
 }
 
 }  // namespace

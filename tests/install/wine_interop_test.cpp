@@ -44,11 +44,11 @@ class RealWine : public ::testing::Test {
         Settle();
     }
 
-    // Runs a Wine command line on the prefix without a display, output and errors together.
+    // Runs a Wine command line on the prefix without a display, output and errors together, in a
+    // UTF-8 locale (Wine reads command-line text in the locale's character set).
     WineRun Wine(const std::string& command) {
-        const std::string line =
-            "env -u DISPLAY WINEDEBUG=-all WINEPREFIX=" + railkit::testing::ShellQuote(prefix_) +
-            " " + command + " 2>&1";
+        const std::string line = "env -u DISPLAY LC_ALL=C.UTF-8 WINEDEBUG=-all WINEPREFIX=" +
+                                 railkit::testing::ShellQuote(prefix_) + " " + command + " 2>&1";
         WineRun run;
         FILE* pipe = popen(line.c_str(), "r");
         if (!pipe) return run;
