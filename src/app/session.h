@@ -51,6 +51,9 @@ struct Environment {
     const install::PathMapper* Paths = nullptr;
     std::string OwnFolder;  // native folder of the program's executable, trailing separator
     common::NumberSeparators Separators;  // the user's grouping and decimal characters (UTF-8)
+    // The full Windows path of the program the association's "Railkit" verb starts (the running
+    // window's own, on Windows); empty: NoLimitsRailkit.exe in the installation folder.
+    std::string RailkitProgram;
 };
 
 // How a Save As ended.
@@ -134,6 +137,7 @@ class Session : private PageContext {
     install::Registry& Registry() override { return *environment_.Registry; }
     const install::PathMapper& Paths() const override { return *environment_.Paths; }
     const common::NumberSeparators& Separators() const override { return environment_.Separators; }
+    const std::string& RailkitProgram() const override { return environment_.RailkitProgram; }
     void PageChanged(int page) override;
 
     void Run(Command command, int argument);
