@@ -66,6 +66,8 @@ class PageContext {
     virtual const install::PathMapper& Paths() const = 0;
     // The user's grouping and decimal characters (UTF-8).
     virtual const common::NumberSeparators& Separators() const = 0;
+    // The program the association's "Railkit" verb starts (Windows path), empty for the default.
+    virtual const std::string& RailkitProgram() const = 0;
     // Notes that control states of page changed, for the view's next drawing.
     virtual void PageChanged(int page) = 0;
 };

@@ -59,6 +59,9 @@ struct Environment {
     const install::PathMapper* Paths = nullptr;
     std::string OwnFolder;  // native folder of the program's executable, trailing separator
     common::NumberSeparators Separators;  // the user's grouping and decimal characters (UTF-8)
+    // The full Windows path of the program the association's "Railkit" verb starts (the running
+    // window's own, on Windows); empty: NoLimitsRailkit.exe in the installation folder.
+    std::string RailkitProgram;
     // Where the recent files and the last folder are kept between runs (null: for this run only).
     SettingsStore* Settings = nullptr;
     UndoLimits Undo{};  // the bounds of the undo history
@@ -174,6 +177,7 @@ class Session : private PageContext {
     install::Registry& Registry() override { return *environment_.Registry; }
     const install::PathMapper& Paths() const override { return *environment_.Paths; }
     const common::NumberSeparators& Separators() const override { return environment_.Separators; }
+    const std::string& RailkitProgram() const override { return environment_.RailkitProgram; }
     void PageChanged(int page) override;
 
     void Run(Command command, int argument);

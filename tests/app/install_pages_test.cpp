@@ -144,6 +144,22 @@ TEST_F(AssociationPageTest, ButtonWritesTheRegistryWithTheChosenSettings) {
     EXPECT_TRUE(services.messages.empty());
 }
 
+TEST_F(AssociationPageTest, RailkitVerbStartsTheProgramTheViewNames) {
+    Environment environment;
+    environment.Registry = &registry;
+    environment.Paths = &paths;
+    environment.OwnFolder = install;
+    environment.RailkitProgram = "D:\\Tools\\NoLimitsRailkit.exe";
+    session = std::make_unique<Session>(services, environment);
+    session->StartUp({});
+    Press("lblNolimitsTools_1");
+    Press("btnNLAssoc");
+    const auto* command =
+        registry.Find(install::kHkeyClassesRoot, "NoLimits.Trackfile\\Shell\\Tool\\Command", "");
+    ASSERT_NE(command, nullptr);
+    EXPECT_EQ(command->Data.rfind("\"D:\\Tools\\NoLimitsRailkit.exe\"", 0), 0u) << command->Data;
+}
+
 TEST_F(AssociationPageTest, TypedIconPathIsTaken) {
     Start();
     Press("lblNolimitsTools_1");

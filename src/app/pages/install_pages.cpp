@@ -1,6 +1,5 @@
 // The models of the installation pages: the environment organizer and the file association.
 #include "app/pages/page_models.h"
-#include "common/ansi_text.h"
 #include "install/organizer_files.h"
 #include "install/path_mapper.h"
 
@@ -92,7 +91,8 @@ void AssociationModel::ShowPage() {
 }
 
 void AssociationModel::Prepare() {
-    SetEnabled(button_, install::PrepareAssociation(state_, Context().MutableDoc().NoLimitsPath));
+    SetEnabled(button_, install::PrepareAssociation(state_, Context().MutableDoc().NoLimitsPath,
+                                                    Context().RailkitProgram()));
 }
 
 void AssociationModel::Change(int row, int value) {
@@ -118,7 +118,8 @@ void AssociationModel::Change(int row, int value) {
 
 void AssociationModel::Edit(int row, const std::string& text) {
     PageModel::Edit(row, text);
-    if (row == ownIcon_) page_.OwnIconPath = common::Utf8ToAnsi(text);
+    // The registry layer takes UTF-8 text.
+    if (row == ownIcon_) page_.OwnIconPath = text;
 }
 
 void AssociationModel::Press(int row) {

@@ -41,7 +41,8 @@ struct LargeTrackWindow {
     SilentDialogs Dialogs;
     railkit::install::MemoryRegistry Registry;
     railkit::install::IdentityPathMapper Paths;
-    railkit::app::Environment Environment{&Registry, &Paths, Folder.path().toStdString() + "/", {}};
+    railkit::app::Environment Environment{
+        &Registry, &Paths, Folder.path().toStdString() + "/", {}, {}};
     railkit::qt::MainWindow Window{Dialogs, Environment};
 
     // Writes the track; false (and the benchmark skipped) when that fails.
