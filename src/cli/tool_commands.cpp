@@ -1,8 +1,11 @@
 // The track and element tools: remove, move, scale, rotate, mirror, tunnel, shuttle, backwards,
 // smooth, rename-3ds, reverse, and apply to run several of them in one go.
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -57,35 +60,64 @@ bool IsDigits(const std::string& text) {
     return true;
 }
 
-// "5", "5.0" or "5.00": the amount in hundredths, 0 .. max, or a usage error. The pages offer
-// nothing between two hundredths, so a third decimal is refused rather than rounded.
-int ParseHundredths(const std::string& text, int max, const std::string& what) {
-    const std::size_t dot = text.find('.');
-    const std::string whole = text.substr(0, dot);
-    const std::string fraction = dot == std::string::npos ? "" : text.substr(dot + 1);
-    const bool valid = IsDigits(whole) && whole.size() <= 6 && fraction.size() <= 2 &&
-                       (dot == std::string::npos || IsDigits(fraction));
+// The largest amount of any kind the command line takes (metres, percent or degrees).
+constexpr double kMaxAmount = 1.0e6;
+
+// A plain decimal ("37.5", "-90", "+1080", ".5"): an optional sign, digits and at most one ".";
+// anything else ("five", "1e2") is a usage error naming what.
+double ParsePlainDecimal(const std::string& text, const std::string& what) {
+    const std::size_t start = !text.empty() && (text[0] == '-' || text[0] == '+') ? 1 : 0;
+    const std::string body = text.substr(start);
+    const std::size_t dot = body.find('.');
+    const std::string whole = body.substr(0, dot);
+    const std::string fraction = dot == std::string::npos ? "" : body.substr(dot + 1);
+    const bool valid =
+        (whole.empty() || IsDigits(whole)) && (fraction.empty() || IsDigits(fraction)) &&
+        !(whole.empty() && fraction.empty()) && whole.size() <= 9 && fraction.size() <= 9;
     if (valid) {
-        const int value =
-            std::stoi(whole) * 100 +
-            (fraction.empty() ? 0 : std::stoi(fraction) * (fraction.size() == 1 ? 10 : 1));
-        if (value <= max) return value;
+        // from_chars reads "." whatever the user's locale says.
+        const std::string digits = "0" + body;
+        double value = 0;
+        std::from_chars(digits.data(), digits.data() + digits.size(), value);
+        if (text[0] == '-') value = -value;
+        if (std::abs(value) <= kMaxAmount) return value;
     }
-    std::ostringstream message;
-    message << what << " takes 0.00 to " << max / 100 << ".00 in steps of 0.01, not \"" << text
-            << "\"";
-    throw UsageError{message.str()};
+    throw UsageError{what + " takes a plain decimal number up to 1000000, not \"" + text + "\""};
 }
 
-// Whole degrees -360 .. 360, as the rotate pages offer them.
-int ParseDegrees(const std::string& text) {
-    const std::string digits =
-        !text.empty() && (text[0] == '-' || text[0] == '+') ? text.substr(1) : text;
-    if (IsDigits(digits) && digits.size() <= 3) {
-        const int value = (text[0] == '-' ? -1 : 1) * std::stoi(digits);
-        if (value >= -360 && value <= 360) return value;
-    }
-    throw UsageError{"degrees are whole numbers from -360 to 360, not \"" + text + "\""};
+// value times scale when that is a whole number (the step of the page's bar), else nothing.
+std::optional<int> OnSteps(double value, double scale) {
+    const double steps = value * scale;
+    const double whole = std::nearbyint(steps);
+    if (std::abs(steps - whole) > 1e-9 * std::max(1.0, std::abs(whole))) return std::nullopt;
+    return static_cast<int>(whole);
+}
+
+// Metres 0 or more, any amount: on the Move page's hundredths the page's own rule gives the
+// distance (so the window and the command line move alike), otherwise the float nearest.
+float ParseMetres(const std::string& text) {
+    const double metres = ParsePlainDecimal(text, "meters");
+    if (metres < 0)
+        throw UsageError{"meters takes 0 or more (the direction says where), not \"" + text + "\""};
+    const std::optional<int> hundredths = OnSteps(metres, 100.0);
+    return hundredths ? tools::MoveDistance(*hundredths) : static_cast<float>(metres);
+}
+
+// Percent 0 or more, any amount, with the Scale page's rule on its hundredths of a percent.
+float ParsePercent(const std::string& text) {
+    const double percent = ParsePlainDecimal(text, "percent");
+    if (percent < 0) throw UsageError{"percent takes 0 or more, not \"" + text + "\""};
+    const std::optional<int> hundredths = OnSteps(percent, 100.0);
+    return hundredths ? tools::ScaleFactor(*hundredths) : static_cast<float>(percent / 100.0);
+}
+
+// Degrees, any amount and sign, with the Rotate pages' rule on whole degrees.
+float ParseAngle(const std::string& text) {
+    const double degrees = ParsePlainDecimal(text, "degrees");
+    const std::optional<int> whole = OnSteps(degrees, 1.0);
+    if (whole && *whole >= -32768 + 360 && *whole <= 32767 - 360)
+        return tools::RotateAngle(*whole + 360);
+    return static_cast<float>(degrees);
 }
 
 Step RemoveStep(const std::string& list) {
@@ -134,7 +166,7 @@ Step MoveStep(const std::string& direction, const std::string& meters, bool with
         direction.size() == 1 ? kDirections.find(direction[0]) : std::string::npos;
     if (button == std::string::npos)
         throw UsageError{"direction is one of N, S, E, W, U, D, not \"" + direction + "\""};
-    const float distance = tools::MoveDistance(ParseHundredths(meters, tools::kMoveMax, "meters"));
+    const float distance = ParseMetres(meters);
     const Vector3 offset = tools::MoveOffset(static_cast<int>(button), distance);
     return TrackStep("move", [offset, withSupports](track::TrackRecord& t) {
         tools::MoveTrack(t, offset, withSupports);
@@ -142,14 +174,14 @@ Step MoveStep(const std::string& direction, const std::string& meters, bool with
 }
 
 Step ScaleStep(const std::string& percent, bool withSupports) {
-    const float factor = tools::ScaleFactor(ParseHundredths(percent, tools::kScaleMax, "percent"));
+    const float factor = ParsePercent(percent);
     return TrackStep("scale", [factor, withSupports](track::TrackRecord& t) {
         tools::ScaleTrack(t, factor, withSupports);
     });
 }
 
 Step RotateTrackStep(const std::string& degrees, bool withSupports) {
-    const float angle = tools::RotateAngle(ParseDegrees(degrees) + 360);
+    const float angle = ParseAngle(degrees);
     return TrackStep("rotate", [angle, withSupports](track::TrackRecord& t) {
         tools::RotateTrack(t, angle, withSupports);
     });
@@ -166,7 +198,7 @@ Step RotateElementStep(const std::string& axisName, const std::string& degrees) 
     } else {
         throw UsageError{"axis is x, y or z, not \"" + axisName + "\""};
     }
-    const float angle = tools::RotateAngle(ParseDegrees(degrees) + 360);
+    const float angle = ParseAngle(degrees);
     return ElementStep("rotate", [axis, angle](element::ElementRecord& e) {
         tools::RotateElement(e, axis, angle);
     });
@@ -478,19 +510,16 @@ constexpr OptionHelp kRemoveOptions[] = {
 };
 constexpr OptionHelp kMoveOptions[] = {
     {"--dir N|S|E|W|U|D", "the direction: north, south, east, west, up or down"},
-    {"--meters M", "the distance in metres, 0.00 to 10.00 in steps of 0.01 (default 5.00)"},
+    {"--meters M", "the distance in metres, any amount from 0 (default 5.00)"},
     {"--no-supports", "move the track only; supports and footers stay where they are"},
 };
 constexpr OptionHelp kScaleOptions[] = {
-    {"--percent P",
-     "the new size in percent of the old, 0.00 to 200.00 in steps of 0.01 "
-     "(default 100.00)"},
+    {"--percent P", "the new size in percent, any amount from 0 (default 100.00)"},
     {"--no-supports", "scale the track only; supports and footers stay as they are"},
 };
 constexpr OptionHelp kRotateOptions[] = {
     {"--degrees D",
-     "the angle in whole degrees, -360 to 360 (a track turns about the vertical "
-     "axis)"},
+     "the angle in degrees, any amount and sign (a track turns about the vertical axis)"},
     {"--axis x|y|z", "the axis an element turns about (elements only)"},
     {"--no-supports", "turn the track only; supports and footers stay (tracks only)"},
 };
@@ -512,7 +541,7 @@ constexpr OptionHelp kApplySteps[] = {
     {"remove:LIST", "remove data (LIST as for remove --what)"},
     {"move:DIR[:M]", "move by M metres (default 5.00) towards N, S, E, W, U or D"},
     {"scale[:P]", "scale to P percent (default 100.00)"},
-    {"rotate:D", "turn a track by D whole degrees, -360 to 360"},
+    {"rotate:D", "turn a track by D degrees"},
     {"rotate:AXIS:D", "turn an element about x, y or z by D degrees"},
     {"mirror:ns|ew", "mirror north-south or east-west"},
     {"tunnel:MODE", "tunnels toggle, all or none"},

@@ -198,20 +198,62 @@ INSTANTIATE_TEST_SUITE_P(
                     }}),
     [](const auto& info) { return info.param.Name; });
 
-// Amounts the pages do not offer, unknown words and tools of the other document kind are usage
-// errors, and nothing is written.
+// Any amount: beyond the pages' bars and between their steps, with the pages' own rule where it
+// applies (so 5.00 m moves exactly as the Move page does).
+TEST(CliTools, AnyAmountIsTaken) {
+    struct AmountCase {
+        std::vector<std::string> Words;
+        std::function<void(track::TrackRecord&)> Tool;
+    };
+    const std::vector<AmountCase> cases = {
+        {{"move", "--dir", "N", "--meters", "37.5"},
+         [](track::TrackRecord& t) { tools::MoveTrack(t, tools::MoveOffset(0, 37.5f), true); }},
+        {{"move", "--dir", "E", "--meters", "5.001"},
+         [](track::TrackRecord& t) { tools::MoveTrack(t, tools::MoveOffset(2, 5.001f), true); }},
+        {{"move", "--dir", "U", "--meters", "5.00"},
+         [](track::TrackRecord& t) {
+             tools::MoveTrack(t, tools::MoveOffset(4, tools::MoveDistance(500)), true);
+         }},
+        {{"scale", "--percent", "250"},
+         [](track::TrackRecord& t) { tools::ScaleTrack(t, tools::ScaleFactor(25000), true); }},
+        {{"rotate", "--degrees", "1080"},
+         [](track::TrackRecord& t) { tools::RotateTrack(t, 1080.0f, true); }},
+        {{"rotate", "--degrees", "-22.5", "--no-supports"},
+         [](track::TrackRecord& t) { tools::RotateTrack(t, -22.5f, false); }},
+    };
+    for (const AmountCase& c : cases) {
+        TempDir dir;
+        std::vector<std::string> words = c.Words;
+        words.insert(words.begin() + 1, kSampleTrack);
+        const auto r = RunCli(kCli, Join(words, {"-o", dir.File("out.nltrack")}));
+        ASSERT_EQ(r.ExitCode, 0) << words[0] << " " << words.back() << "\n" << r.Out;
+        track::TrackRecord expected;
+        ASSERT_TRUE(track::ReadTrackFile(kSampleTrack, expected));
+        c.Tool(expected);
+        track::TrackRecord written;
+        ASSERT_TRUE(track::ReadTrackFile(dir.File("out.nltrack"), written));
+        EXPECT_EQ(written.Nodes[1].Pos.X, expected.Nodes[1].Pos.X)
+            << words[0] << " " << words.back();
+        EXPECT_EQ(written.Nodes[1].Pos.Z, expected.Nodes[1].Pos.Z)
+            << words[0] << " " << words.back();
+        EXPECT_EQ(written.Nodes[1].Pos.Y, expected.Nodes[1].Pos.Y)
+            << words[0] << " " << words.back();
+    }
+}
+
+// Amounts that are not plain decimals (or negative where the direction says where), unknown words
+// and tools of the other document kind are usage errors, and nothing is written.
 TEST(CliTools, UsageErrorsWriteNothing) {
     const std::vector<std::vector<std::string>> cases = {
-        {"move", kSampleTrack, "--dir", "N", "--meters", "10.01"},
-        {"move", kSampleTrack, "--dir", "N", "--meters", "5.001"},
         {"move", kSampleTrack, "--dir", "N", "--meters", "-1"},
         {"move", kSampleTrack, "--dir", "N", "--meters", "five"},
         {"move", kSampleTrack, "--dir", "X"},
         {"move", kSampleTrack},
-        {"scale", kSampleTrack, "--percent", "200.01"},
         {"scale", kSampleTrack, "--percent", "1e2"},
-        {"rotate", kSampleTrack, "--degrees", "361"},
-        {"rotate", kSampleTrack, "--degrees", "1.5"},
+        {"scale", kSampleTrack, "--percent", "-5"},
+        {"scale", kSampleTrack, "--percent", "."},
+        {"rotate", kSampleTrack, "--degrees", "1000001"},
+        {"rotate", kSampleTrack, "--degrees", "9x"},
         {"rotate", kSampleTrack, "--degrees", "90", "--axis", "y"},
         {"rotate", kSampleElement, "--axis", "w", "--degrees", "90"},
         {"rotate", kSampleElement, "--axis", "y", "--degrees", "90", "--no-supports"},
