@@ -2,6 +2,7 @@
 #include <memory>
 #include <ostream>
 
+#include "app/organizer_plan.h"
 #include "cli/commands.h"
 #include "common/ansi_text.h"
 #include "common/file_io.h"
@@ -143,6 +144,12 @@ int RunEnvOrganize(const std::vector<std::string>& words, std::ostream& out, std
         out << "\n";
     }
     if (files->Actions().empty()) out << "  (nothing)\n";
+    if (dryRun && !files->Actions().empty()) {
+        // The counts the window shows before it asks to proceed.
+        std::string counts = app::OrganizerPlanText(app::PlanOfActions(files->Actions()));
+        std::erase(counts, '\r');
+        out << counts << "\n";
+    }
     for (const std::string& note : report.Notes) out << "note: " << NativeText(note) << "\n";
     if (!dryRun) {
         install::EnvironmentState after;

@@ -32,6 +32,7 @@ TEST_F(OrganizerPageTest, CountsThenOrganizesAndRescans) {
     EXPECT_EQ(Value("pbNLEnvOrganize"), -1);  // cleared
     ASSERT_TRUE(Enabled("btnNLEnvOrganize"));
 
+    services.QueueAnswer(MessageAnswer::Yes);  // to the plan
     Press("btnNLEnvOrganize");
     EXPECT_EQ(session->CurrentPage(), 12);
     EXPECT_EQ(Text("lblNLEnvOrganize_0"), "2");
@@ -66,6 +67,7 @@ TEST_F(OrganizerPageTest, ButtonIsDisabledWhileARunProcessesEvents) {
         Press("btnNLEnvOrganize");         // ignored: the button is disabled
         closes = session->RequestClose();  // the window stays until the run has ended
     };
+    services.QueueAnswer(MessageAnswer::Yes);  // to the plan
     Press("btnNLEnvOrganize");
     EXPECT_TRUE(seen);
     EXPECT_TRUE(toldBefore.Pages & (1u << 12));

@@ -94,6 +94,9 @@ TEST_F(InstallCommands, DryRunPrintsAPlanAndChangesNothing) {
             "  create folder Environments/__Unused Files__\n"
             "  move Environments/alpine_sky.bmp -> Environments/__Unused Files__/alpine_sky.bmp\n"
             "  move Environments/readme.txt -> Environments/__Unused Files__/readme.txt\n"
+            "Organize 2 environments.\n"
+            "Copy 1 texture into their environments' folders.\n"
+            "Move 2 loose files into \"__Unused Files__\".\n"
             "note: Environments/Gone.env: the texture \"Environments\\missing.bmp\" does not "
             "exist; its path now reads \"Environments\\Gone\\missing.bmp\".\n");
     EXPECT_EQ(Tree(), before);

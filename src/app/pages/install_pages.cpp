@@ -1,4 +1,5 @@
 // The models of the installation pages: the environment organizer and the file association.
+#include "app/organizer_plan.h"
 #include "app/pages/page_models.h"
 #include "install/organizer_files.h"
 #include "install/path_mapper.h"
@@ -29,6 +30,14 @@ void OrganizerModel::Prepare() {
 
 void OrganizerModel::Press(int row) {
     if (row != button_ || state_.Running) return;
+    // Nothing moves before the user has seen the plan and agreed to it.
+    const OrganizerPlan plan = PlanOrganizer(Context().NoLimitsNativePath());
+    if (!plan.Empty()) {
+        const MessageAnswer answer = Context().Ask().ShowMessage(
+            {kOrganizerPlanTitle, OrganizerQuestion(plan), "", MessageIcon::Question,
+             MessageButtons::YesNo, Context().Owner()});
+        if (answer != MessageAnswer::Yes) return;
+    }
     // The button stays disabled while pending events are processed during the run.
     SetEnabled(button_, false);
     install::DiskFiles files;

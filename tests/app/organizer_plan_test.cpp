@@ -1,0 +1,67 @@
+// The organizer's plan: shown before anything moves, with the counts of what the run will do.
+#include "app/organizer_plan.h"
+
+#include "tests/app/scripted_services.h"
+
+namespace railkit::app::testing {
+namespace {
+
+class OrganizerPlanTest : public SessionTest {
+  protected:
+    std::string Environments() { return Folder("NoLimits/Environments"); }
+    void MakeTwoEnvironments() {
+        const std::string env = Environments();
+        Touch(env + "Alpine.env",
+              "sky.texture.path = Environments/alpine_sky.bmp\r\n"
+              "ground.texture.path = Environments/rock.bmp\r\n");
+        Touch(env + "Coast.env", "sea.texture.path = Environments/sea.bmp\r\n");
+        Touch(env + "alpine_sky.bmp", "BMP");
+        Touch(env + "rock.bmp", "BMP");
+        Touch(env + "sea.bmp", "BMP");
+        Touch(env + "readme.txt", "loose");
+    }
+};
+
+TEST_F(OrganizerPlanTest, CountsWhatTheRunWillDoAndChangesNothing) {
+    MakeTwoEnvironments();
+    const std::string env = Path("NoLimits/Environments/");
+    const OrganizerPlan plan = PlanOrganizer(install);
+    EXPECT_EQ(plan.Environments, 2);
+    EXPECT_EQ(plan.Textures, 3);
+    EXPECT_EQ(plan.LooseFiles, 4);  // three textures and the read-me
+    EXPECT_FALSE(Exists(env + "Alpine"));
+    EXPECT_FALSE(Exists(env + "__Unused Files__"));
+    EXPECT_EQ(OrganizerPlanText(plan),
+              "Organize 2 environments.\r\nCopy 3 textures into their environments' folders.\r\n"
+              "Move 4 loose files into \"__Unused Files__\".");
+    EXPECT_EQ(OrganizerPlanText(OrganizerPlan{}), "Nothing to organize.");
+}
+
+TEST_F(OrganizerPlanTest, TheWindowAsksBeforeMovingAnything) {
+    MakeTwoEnvironments();
+    const std::string env = Path("NoLimits/Environments/");
+    Start();
+    Press("lblNolimitsTools_0");
+    services.QueueAnswer(MessageAnswer::No);
+    Press("btnNLEnvOrganize");
+    ASSERT_EQ(services.messages.size(), 1u);
+    const MessageRequest& question = services.messages[0];
+    EXPECT_EQ(question.Title, "Environment Organizer");
+    EXPECT_EQ(question.Buttons, MessageButtons::YesNo);
+    EXPECT_EQ(question.Text, OrganizerQuestion(PlanOrganizer(install)));
+    EXPECT_NE(question.Text.find("Proceed?"), std::string::npos);
+    // No: nothing moved, the counts stay.
+    EXPECT_FALSE(Exists(env + "Alpine"));
+    EXPECT_TRUE(Exists(env + "readme.txt"));
+    EXPECT_EQ(Text("lblNLEnvOrganize_1"), "2");
+
+    services.QueueAnswer(MessageAnswer::Yes);
+    Press("btnNLEnvOrganize");
+    EXPECT_TRUE(Exists(env + "Alpine/alpine_sky.bmp"));
+    EXPECT_TRUE(Exists(env + "__Unused Files__/readme.txt"));
+    EXPECT_EQ(Text("lblNLEnvOrganize_1"), "0");
+    EXPECT_TRUE(services.Drained());
+}
+
+}  // namespace
+}  // namespace railkit::app::testing
