@@ -23,6 +23,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QStatusBar>
 #include <QUrl>
@@ -551,6 +552,24 @@ void MainWindow::BindExtras() {
         Widget({app::kFrameTable, app::FindRow(app::Layout(app::kFrameTable), "pbView", i)})
             ->installEventFilter(this);
     }
+    // The keyboard: every bar takes focus (arrows, Page Up/Down, Home/End move it), Enter presses
+    // a focused button, F10 reaches the menu bar.
+    for (int table = 0; table < app::kTableCount; ++table) {
+        const std::span<const ControlRow> rows = app::Layout(table);
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            QWidget* widget = Widget({table, static_cast<int>(i)});
+            if (rows[i].Kind == ControlKind::ScrollBar) {
+                widget->setFocusPolicy(Qt::StrongFocus);
+                widget->installEventFilter(this);
+            }
+            if (rows[i].Kind == ControlKind::Button) widget->installEventFilter(this);
+        }
+    }
+    auto* menuKey = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    connect(menuKey, &QShortcut::activated, this, [this] {
+        if (!menuBar()->actions().isEmpty())
+            menuBar()->setActiveAction(menuBar()->actions().first());
+    });
     for (const AmountControls& amount : kAmounts) {
         for (const char* name : {amount.Bar, amount.Label}) {
             QWidget* widget = Widget({amount.Page, app::FindRow(app::Layout(amount.Page), name)});
@@ -585,6 +604,21 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
             session_.RequestLargeView();  // a preview
         }
         return true;
+    }
+    if (event->type() == QEvent::KeyPress) {
+        auto* button = qobject_cast<QPushButton*>(watched);
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (button != nullptr && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+            button->click();
+            return true;
+        }
+        // A horizontal bar moves a small step with Left and Right, as Up and Down do.
+        auto* bar = qobject_cast<QScrollBar*>(watched);
+        if (bar != nullptr && (key == Qt::Key_Left || key == Qt::Key_Right)) {
+            bar->triggerAction(key == Qt::Key_Left ? QAbstractSlider::SliderSingleStepSub
+                                                   : QAbstractSlider::SliderSingleStepAdd);
+            return true;
+        }
     }
     if (event->type() == QEvent::KeyPress && amountPage.isValid()) {
         const int key = static_cast<QKeyEvent*>(event)->key();

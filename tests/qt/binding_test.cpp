@@ -379,6 +379,7 @@ TEST_F(WindowTest, OrganizerRunDrawsItsProgressWithTheButtonDisabled) {
     ASSERT_TRUE(button->isEnabled());
     bool enabledDuringRun = true;
     services.onPendingEvents = [&] { enabledDuringRun = button->isEnabled(); };
+    services.QueueAnswer(app::MessageAnswer::Yes);  // to the organizer's plan
     Click("btnNLEnvOrganize");
     EXPECT_FALSE(enabledDuringRun);
     EXPECT_EQ(Find<QLabel>("lblNLEnvOrganize_1")->text(), "0");

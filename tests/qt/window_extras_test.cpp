@@ -8,6 +8,8 @@
 #include <QDropEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QPushButton>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -101,6 +103,30 @@ TEST_F(ExtrasTest, CtrlZReachesUndoAndTheEditMenuNamesTheAction) {
     EXPECT_FALSE(window->windowTitle().endsWith("*"));
     EXPECT_EQ(Action("mnuEditRedo")->text(), "&Redo Mirror");
     EXPECT_FALSE(Action("mnuEditUndo")->isEnabled());
+}
+
+TEST_F(ExtrasTest, TheKeyboardReachesBarsAndPressesFocusedButtons) {
+    Start({SampleTrack()});
+    auto* bar = window->findChild<QScrollBar*>("hsTMove");
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->focusPolicy(), Qt::StrongFocus);
+    Press("lblTrackTools_2");
+    bar->setFocus();
+    QTest::keyClick(bar, Qt::Key_End);
+    EXPECT_EQ(window->Session().State(app::FindControl("hsTMove")).Value, 1000);
+    QTest::keyClick(bar, Qt::Key_Home);
+    EXPECT_EQ(bar->value(), 0);
+    QTest::keyClick(bar, Qt::Key_PageDown);
+    QTest::keyClick(bar, Qt::Key_Right);
+    EXPECT_EQ(bar->value(), 11);
+    QTest::keyClick(bar, Qt::Key_End);
+    QTest::keyClick(bar, Qt::Key_Left);
+    EXPECT_EQ(window->Session().State(app::FindControl("hsTMove")).Value, 999);
+    auto* north = window->findChild<QPushButton*>("btnTMove_0");
+    ASSERT_NE(north, nullptr);
+    QTest::keyClick(north, Qt::Key_Return);
+    EXPECT_TRUE(window->windowTitle().endsWith("*"));
+    EXPECT_EQ(window->statusBar()->currentMessage(), "Moved 9.99 m north.");
 }
 
 TEST_F(ExtrasTest, RecentFilesShowInTheFileMenu) {
