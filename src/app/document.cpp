@@ -52,7 +52,6 @@ FileOutcome ReadDocument(const std::string& path, Document& doc) {
             doc.DocumentPath.clear();
             doc.DocumentKind = kNoDocument;
             outcome.Message = kUnknownFileType;
-            outcome.Detail = path;
             return outcome;
     }
     doc.DocumentKind = kNoDocument;

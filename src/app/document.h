@@ -86,7 +86,7 @@ struct FileOutcome {
 // record is read, DocumentPath = path and DocumentKind its kind (the curves are not sampled);
 // on failure DocumentKind = 0 and, for an unknown type, DocumentPath is emptied (a failed reader
 // keeps the previous path). The message is kTrackLoadError, kElementLoadError or
-// kUnknownFileType; Detail the reader's reason (the path itself for an unknown type).
+// kUnknownFileType; Detail the reader's reason (empty for an unknown type).
 FileOutcome ReadDocument(const std::string& path, Document& doc);
 
 // Writes the loaded record to path with the writer of its kind (the extension rule adds

@@ -153,6 +153,14 @@ class Session : private PageContext {
     Changes pending_{};
     std::vector<ControlState> frame_;
     std::vector<bool> menus_;
+    // Rows of the frame table and the menus that the procedures set.
+    std::array<int, 11> trackLabels_{};
+    std::array<int, 2> elementLabels_{};
+    std::array<int, 2> noLimitsLabels_{};
+    std::array<int, kPageCount> pageHosts_{};
+    std::array<int, 2> previewBoxes_{};
+    int indicator_ = -1;
+    int pageTitle_ = -1;
     std::array<preview::RasterSurface, 2> previews_;
     std::array<std::unique_ptr<PageModel>, kPageCount> pages_;
 };
