@@ -42,17 +42,21 @@ std::vector<std::string> CommandLineArguments(const wchar_t* commandLine) {
     return {Narrow(std::wstring_view(text).substr(first, last - first + 1))};
 }
 
-Application::Application(app::Services* services, int dpi)
-    : registry_(install::CreateSystemRegistry()), paths_(install::CreateSystemPathMapper()) {
+Application::Application(const ApplicationOptions& options)
+    : paths_(install::CreateSystemPathMapper()) {
+    if (options.Registry == nullptr) {
+        registry_ = install::CreateSystemRegistry();
+    }
     system_ = std::make_unique<Win32Services>([this](MSG& message) { Dispatch(message); });
     app::Environment environment;
-    environment.Registry = registry_.get();
+    environment.Registry = options.Registry != nullptr ? options.Registry : registry_.get();
     environment.Paths = paths_.get();
-    environment.OwnFolder = install::OwnExecutableFolder();
+    environment.OwnFolder =
+        options.OwnFolder.empty() ? install::OwnExecutableFolder() : options.OwnFolder;
     environment.Separators = UserNumberSeparators();
-    session_ = std::make_unique<app::Session>(services != nullptr ? *services : *system_,
-                                              environment);
-    window_ = std::make_unique<MainWindow>(*session_, dpi);
+    session_ = std::make_unique<app::Session>(
+        options.Services != nullptr ? *options.Services : *system_, environment);
+    window_ = std::make_unique<MainWindow>(*session_, options.Dpi);
 }
 
 Application::~Application() {

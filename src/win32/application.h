@@ -26,11 +26,17 @@ std::vector<std::string> CommandLineArguments(const wchar_t* commandLine);
 // The process's command line without the program's own name (which may be quoted).
 std::wstring ArgumentsOfCommandLine(const wchar_t* fullCommandLine);
 
+// What a test or tool may put in place of the system's parts.
+struct ApplicationOptions {
+    app::Services* Services = nullptr;      // null: the Win32 dialogs and message boxes
+    int Dpi = 0;                            // 0: the monitor's density
+    install::Registry* Registry = nullptr;  // null: the system's registry
+    std::string OwnFolder;                  // empty: the folder of the running program
+};
+
 class Application {
   public:
-    // services: the dialogs the session asks through (null: the Win32 ones). dpi: 0 = the
-    // monitor's.
-    explicit Application(app::Services* services = nullptr, int dpi = 0);
+    explicit Application(const ApplicationOptions& options = {});
     ~Application();
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;

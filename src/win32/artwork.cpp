@@ -126,8 +126,8 @@ void DrawLogo(HDC dc) {
 
 void DrawTrackFileIcon(HDC dc, int index) {
     static const COLORREF kColours[kBuiltInIconCount] = {
-        RGB(200, 30, 30), RGB(30, 110, 200), RGB(0, 150, 70), RGB(230, 140, 0),
-        RGB(130, 40, 170), RGB(0, 150, 160), RGB(90, 90, 90)};
+        RGB(200, 30, 30),  RGB(30, 110, 200), RGB(0, 150, 70), RGB(230, 140, 0),
+        RGB(130, 40, 170), RGB(0, 150, 160),  RGB(90, 90, 90)};
     if (index < 0 || index >= kBuiltInIconCount) {
         return;
     }
@@ -173,10 +173,14 @@ void DrawTrackFileIcon(HDC dc, int index) {
 
 SIZE ArtSize(app::Art art) {
     switch (art) {
-        case app::Art::Toolbar: return SIZE{16, 16};
-        case app::Art::Logo: return SIZE{290, 90};
-        case app::Art::TrackFileIcon: return SIZE{32, 32};
-        case app::Art::None: break;
+        case app::Art::Toolbar:
+            return SIZE{16, 16};
+        case app::Art::Logo:
+            return SIZE{290, 90};
+        case app::Art::TrackFileIcon:
+            return SIZE{32, 32};
+        case app::Art::None:
+            break;
     }
     return SIZE{0, 0};
 }
@@ -197,10 +201,17 @@ void DrawArt(HDC dc, const RECT& target, app::Art art, int index, COLORREF backg
         SelectObjectScope select(memory.Get(), canvas.Get());
         FillBox(memory.Get(), 0, 0, size.cx, size.cy, background);
         switch (art) {
-            case app::Art::Toolbar: DrawToolbar(memory.Get(), index); break;
-            case app::Art::Logo: DrawLogo(memory.Get()); break;
-            case app::Art::TrackFileIcon: DrawTrackFileIcon(memory.Get(), index); break;
-            case app::Art::None: break;
+            case app::Art::Toolbar:
+                DrawToolbar(memory.Get(), index);
+                break;
+            case app::Art::Logo:
+                DrawLogo(memory.Get());
+                break;
+            case app::Art::TrackFileIcon:
+                DrawTrackFileIcon(memory.Get(), index);
+                break;
+            case app::Art::None:
+                break;
         }
         if (width == size.cx && height == size.cy) {
             BitBlt(dc, target.left, target.top, width, height, memory.Get(), 0, 0, SRCCOPY);

@@ -70,8 +70,8 @@ int DpiOfWindow(HWND window) {
     return dpi > 0 ? dpi : kLayoutDpi;
 }
 
-SIZE OuterSizeForClient(int clientWidth, int clientHeight, DWORD style, DWORD exStyle,
-                        bool hasMenu, int dpi) {
+SIZE OuterSizeForClient(int clientWidth, int clientHeight, DWORD style, DWORD exStyle, bool hasMenu,
+                        int dpi) {
     RECT r{0, 0, clientWidth, clientHeight};
     using AdjustForDpi = BOOL(WINAPI*)(LPRECT, DWORD, BOOL, DWORD, UINT);
     auto adjust = LoadUser32<AdjustForDpi>("AdjustWindowRectExForDpi");

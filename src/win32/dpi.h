@@ -28,7 +28,7 @@ void EnableDpiAwareness();
 int DpiOfWindow(HWND window);
 
 // The outer window size for a client area at dpi, with AdjustWindowRectExForDpi when present.
-SIZE OuterSizeForClient(int clientWidth, int clientHeight, DWORD style, DWORD exStyle,
-                        bool hasMenu, int dpi);
+SIZE OuterSizeForClient(int clientWidth, int clientHeight, DWORD style, DWORD exStyle, bool hasMenu,
+                        int dpi);
 
 }  // namespace railkit::win32

@@ -54,8 +54,8 @@ HFONT FontCache::Get(const FontSpec& spec) {
     lf.lfCharSet = DEFAULT_CHARSET;
     lf.lfOutPrecision = OUT_TT_PRECIS;
     lf.lfQuality = CLEARTYPE_QUALITY;
-    lf.lfPitchAndFamily = static_cast<BYTE>(spec.Fixed ? (FIXED_PITCH | FF_MODERN)
-                                                       : (VARIABLE_PITCH | FF_SWISS));
+    lf.lfPitchAndFamily =
+        static_cast<BYTE>(spec.Fixed ? (FIXED_PITCH | FF_MODERN) : (VARIABLE_PITCH | FF_SWISS));
     const std::wstring face = spec.Fixed ? FixedFace() : ProportionalFace();
     lstrcpynW(lf.lfFaceName, face.c_str(), LF_FACESIZE);
     HFONT font = CreateFontIndirectW(&lf);

@@ -33,11 +33,12 @@ bool IsFocusable(ControlKind kind) {
         case ControlKind::ScrollBar:
         case ControlKind::TextBox:
         case ControlKind::ComboBox:
-        case ControlKind::TextView: return true;
-        default: return false;
+        case ControlKind::TextView:
+            return true;
+        default:
+            return false;
     }
 }
-
 
 // "\n" line ends as an edit control shows them.
 std::string WithCrLf(const std::string& text) {
@@ -98,16 +99,16 @@ void RegisterClasses(HINSTANCE instance, WNDPROC mainProc) {
         main.lpfnWndProc = mainProc;
         main.hCursor = LoadCursorW(nullptr, IDC_ARROW);
         main.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
-        main.hIcon = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(IDI_RAILKIT),
-                                                   IMAGE_ICON, 0, 0, LR_DEFAULTSIZE));
+        main.hIcon = static_cast<HICON>(
+            LoadImageW(instance, MAKEINTRESOURCEW(IDI_RAILKIT), IMAGE_ICON, 0, 0, LR_DEFAULTSIZE));
         main.hIconSm = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(IDI_RAILKIT),
                                                      IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
                                                      GetSystemMetrics(SM_CYSMICON), 0));
         RegisterClassExW(&main);
     }
     const ClassSpec children[] = {
-        {kPanelClass, 0, IDC_ARROW},       {kPictureClass, 0, IDC_ARROW},
-        {kPreviewClass, 0, IDC_ARROW},     {kProgressClass, 0, IDC_ARROW},
+        {kPanelClass, 0, IDC_ARROW},   {kPictureClass, 0, IDC_ARROW},
+        {kPreviewClass, 0, IDC_ARROW}, {kProgressClass, 0, IDC_ARROW},
         {kIconClass, 0, IDC_ARROW},
     };
     for (const ClassSpec& spec : children) {
@@ -153,13 +154,12 @@ bool MainWindow::Create() {
     fonts_ = std::make_unique<FontCache>(dpi_);
     BuildMenus();
 
-    const SIZE outer = OuterSizeForClient(Scale(app::kClientWidth, dpi_),
-                                          Scale(app::kClientHeight, dpi_), kMainStyle,
-                                          kMainExStyle, true, dpi_);
+    const SIZE outer =
+        OuterSizeForClient(Scale(app::kClientWidth, dpi_), Scale(app::kClientHeight, dpi_),
+                           kMainStyle, kMainExStyle, true, dpi_);
     const std::wstring caption = Widen(session_.Title());
-    window_ = CreateWindowExW(kMainExStyle, kMainClass, caption.c_str(), kMainStyle,
-                              CW_USEDEFAULT, CW_USEDEFAULT, outer.cx, outer.cy, nullptr, menu_,
-                              instance, this);
+    window_ = CreateWindowExW(kMainExStyle, kMainClass, caption.c_str(), kMainStyle, CW_USEDEFAULT,
+                              CW_USEDEFAULT, outer.cx, outer.cy, nullptr, menu_, instance, this);
     if (window_ == nullptr) {
         return false;
     }
@@ -344,11 +344,26 @@ HWND MainWindow::MakeControl(BuiltControl& control) {
             className = kPictureClass;
             text = row.Caption;
             break;
-        case ControlKind::Button: className = L"BUTTON"; style |= BS_PUSHBUTTON; break;
-        case ControlKind::CheckBox: className = L"BUTTON"; style |= BS_CHECKBOX; break;
-        case ControlKind::Option: className = L"BUTTON"; style |= BS_RADIOBUTTON; break;
-        case ControlKind::GroupBox: className = L"BUTTON"; style |= BS_GROUPBOX; break;
-        case ControlKind::ScrollBar: className = L"SCROLLBAR"; style |= SBS_HORZ; break;
+        case ControlKind::Button:
+            className = L"BUTTON";
+            style |= BS_PUSHBUTTON;
+            break;
+        case ControlKind::CheckBox:
+            className = L"BUTTON";
+            style |= BS_CHECKBOX;
+            break;
+        case ControlKind::Option:
+            className = L"BUTTON";
+            style |= BS_RADIOBUTTON;
+            break;
+        case ControlKind::GroupBox:
+            className = L"BUTTON";
+            style |= BS_GROUPBOX;
+            break;
+        case ControlKind::ScrollBar:
+            className = L"SCROLLBAR";
+            style |= SBS_HORZ;
+            break;
         case ControlKind::TextBox:
             className = L"EDIT";
             style |= ES_AUTOHSCROLL;
@@ -384,8 +399,11 @@ HWND MainWindow::MakeControl(BuiltControl& control) {
     if (IsFocusable(row.Kind)) {
         style |= WS_TABSTOP;
     }
-    if (row.Kind == ControlKind::Option && (row.Index <= 0 || (control.Ref.Row > 0 &&
-        tables_[static_cast<std::size_t>(control.Ref.Table)][static_cast<std::size_t>(control.Ref.Row - 1)].Row->Group != row.Group))) {
+    if (row.Kind == ControlKind::Option &&
+        (row.Index <= 0 ||
+         (control.Ref.Row > 0 && tables_[static_cast<std::size_t>(control.Ref.Table)]
+                                        [static_cast<std::size_t>(control.Ref.Row - 1)]
+                                            .Row->Group != row.Group))) {
         style |= WS_GROUP;  // the first option of a group starts the arrow keys' group
     }
     if (state.Visible) {
@@ -396,18 +414,18 @@ HWND MainWindow::MakeControl(BuiltControl& control) {
     }
     const RECT r = PlaceOf(control);
     const std::wstring caption = Widen(text);
-    HWND window = CreateWindowExW(
-        exStyle, className, caption.c_str(), style, r.left, r.top, r.right - r.left,
-        r.bottom - r.top, control.Host,
-        reinterpret_cast<HMENU>(static_cast<INT_PTR>(app::ControlId(control.Ref))),
-        GetModuleHandleW(nullptr), &control);
+    HWND window =
+        CreateWindowExW(exStyle, className, caption.c_str(), style, r.left, r.top, r.right - r.left,
+                        r.bottom - r.top, control.Host,
+                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(app::ControlId(control.Ref))),
+                        GetModuleHandleW(nullptr), &control);
     if (window == nullptr) {
         return nullptr;
     }
     SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(FontOf(row)), FALSE);
     if (row.Kind == ControlKind::ScrollBar) {
-        SCROLLINFO info{sizeof info, SIF_RANGE | SIF_POS | SIF_PAGE, 0, row.Range.Max, 0,
-                        state.Value, 0};
+        SCROLLINFO info{
+            sizeof info, SIF_RANGE | SIF_POS | SIF_PAGE, 0, row.Range.Max, 0, state.Value, 0};
         SetScrollInfo(window, SB_CTL, &info, FALSE);
     }
     return window;
@@ -421,7 +439,7 @@ void MainWindow::ApplyState(BuiltControl& control, const app::ControlState& stat
         return;
     }
     const app::ControlRow& row = *control.Row;
-    const app::ControlState& before = control.Shown;
+    const app::ControlState before = control.Shown;
     const bool first = force || !control.HasShown;
     const bool moved = first || state.Place != before.Place;
     control.Shown = state;
@@ -452,12 +470,13 @@ void MainWindow::ApplyState(BuiltControl& control, const app::ControlState& stat
                 }
             }
             break;
-        default: break;
+        default:
+            break;
     }
     switch (row.Kind) {
         case ControlKind::CheckBox:
             SendMessageW(window, BM_SETCHECK,
-                         state.Value == 0 ? BST_UNCHECKED
+                         state.Value == 0   ? BST_UNCHECKED
                          : state.Value == 2 ? BST_INDETERMINATE
                                             : BST_CHECKED,
                          0);
@@ -488,7 +507,8 @@ void MainWindow::ApplyState(BuiltControl& control, const app::ControlState& stat
                 InvalidateRect(window, nullptr, TRUE);
             }
             break;
-        default: break;
+        default:
+            break;
     }
     if (first || state.Visible != before.Visible) {
         ShowWindow(window, state.Visible ? SW_SHOWNA : SW_HIDE);
@@ -616,8 +636,8 @@ void MainWindow::ApplyDpi(int dpi, const RECT* suggested) {
                 continue;
             }
             const RECT r = PlaceOf(control);
-            SetWindowPos(control.Window, nullptr, r.left, r.top, r.right - r.left,
-                         r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE);
+            SetWindowPos(control.Window, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                         SWP_NOZORDER | SWP_NOACTIVATE);
             SendMessageW(control.Window, WM_SETFONT, reinterpret_cast<WPARAM>(FontOf(*control.Row)),
                          TRUE);
         }
@@ -723,7 +743,8 @@ void MainWindow::OnCommand(WPARAM w, LPARAM l) {
                 session_.Change(ref, static_cast<int>(index));
             }
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -737,12 +758,24 @@ void MainWindow::OnScroll(WPARAM w, LPARAM l) {
     const int value = session_.State(control->Ref).Value;
     int next = value;
     switch (LOWORD(w)) {
-        case SB_LINELEFT: next = value - 1; break;
-        case SB_LINERIGHT: next = value + 1; break;
-        case SB_PAGELEFT: next = value - range.LargeChange; break;
-        case SB_PAGERIGHT: next = value + range.LargeChange; break;
-        case SB_LEFT: next = 0; break;
-        case SB_RIGHT: next = range.Max; break;
+        case SB_LINELEFT:
+            next = value - 1;
+            break;
+        case SB_LINERIGHT:
+            next = value + 1;
+            break;
+        case SB_PAGELEFT:
+            next = value - range.LargeChange;
+            break;
+        case SB_PAGERIGHT:
+            next = value + range.LargeChange;
+            break;
+        case SB_LEFT:
+            next = 0;
+            break;
+        case SB_RIGHT:
+            next = range.Max;
+            break;
         case SB_THUMBTRACK:
         case SB_THUMBPOSITION: {
             SCROLLINFO info{sizeof info, SIF_TRACKPOS, 0, 0, 0, 0, 0};
@@ -752,7 +785,8 @@ void MainWindow::OnScroll(WPARAM w, LPARAM l) {
                        : static_cast<int>(HIWORD(w));
             break;
         }
-        default: return;
+        default:
+            return;
     }
     next = std::clamp(next, 0, range.Max);
     if (next != value) {
@@ -779,8 +813,12 @@ LRESULT CALLBACK MainWindow::MainProc(HWND window, UINT message, WPARAM w, LPARA
 
 LRESULT MainWindow::Handle(UINT message, WPARAM w, LPARAM l) {
     switch (message) {
-        case WM_COMMAND: OnCommand(w, l); return 0;
-        case WM_HSCROLL: OnScroll(w, l); return 0;
+        case WM_COMMAND:
+            OnCommand(w, l);
+            return 0;
+        case WM_HSCROLL:
+            OnScroll(w, l);
+            return 0;
         case WM_CLOSE:
             if (session_.RequestClose()) {
                 DestroyWindow(window_);
@@ -799,23 +837,110 @@ LRESULT MainWindow::Handle(UINT message, WPARAM w, LPARAM l) {
         case WM_DPICHANGED:
             ApplyDpi(LOWORD(w), reinterpret_cast<const RECT*>(l));
             return 0;
-        default: break;
+        default:
+            break;
     }
     return DefWindowProcW(window_, message, w, l);
 }
 
 // ---- The view's own control classes ----
 
+bool MainWindow::IsOnWhite(const BuiltControl& control) const {
+    if (control.Row->Kind == ControlKind::WhitePanel) {
+        return true;
+    }
+    const BuiltControl* host = ControlOf(control.Host);
+    return host != nullptr && host->Row->Kind == ControlKind::WhitePanel;
+}
+
+void MainWindow::Paint(BuiltControl& control, HDC dc) {
+    HWND window = control.Window;
+    const ControlKind kind = control.Row->Kind;
+    const bool white = IsOnWhite(control);
+    RECT r{};
+    GetClientRect(window, &r);
+    switch (kind) {
+        case ControlKind::Panel:
+        case ControlKind::Page: {
+            // The raised edge: highlight on the first row and column, dark shadow on
+            // the last ones; one screen pixel whatever the density.
+            Pen light{CreatePen(PS_SOLID, 1, GetSysColor(COLOR_3DHILIGHT))};
+            Pen dark{CreatePen(PS_SOLID, 1, GetSysColor(COLOR_3DDKSHADOW))};
+            {
+                SelectObjectScope select(dc, light.Get());
+                MoveToEx(dc, 0, r.bottom - 1, nullptr);
+                LineTo(dc, 0, 0);
+                LineTo(dc, r.right, 0);
+            }
+            SelectObjectScope select(dc, dark.Get());
+            MoveToEx(dc, r.right - 1, 0, nullptr);
+            LineTo(dc, r.right - 1, r.bottom - 1);
+            LineTo(dc, -1, r.bottom - 1);
+            break;
+        }
+        case ControlKind::Picture:
+            DrawArt(dc, r, control.Row->Picture, control.Row->Index,
+                    white ? RGB(255, 255, 255) : GetSysColor(COLOR_BTNFACE));
+            break;
+        case ControlKind::Preview: {
+            const int index = control.Row->Index == 1 ? 1 : 0;
+            const preview::RasterSurface& surface = session_.Preview(index);
+            if (r.right == surface.Width() && r.bottom == surface.Height()) {
+                BlitRaster(dc, 0, 0, surface);
+            } else {
+                Bitmap dib = DibFromRaster(surface);
+                MemoryDc memory(dc);
+                if (dib && memory.Get() != nullptr) {
+                    SelectObjectScope select(memory.Get(), dib.Get());
+                    const int mode = SetStretchBltMode(dc, COLORONCOLOR);
+                    StretchBlt(dc, 0, 0, r.right, r.bottom, memory.Get(), 0, 0, surface.Width(),
+                               surface.Height(), SRCCOPY);
+                    SetStretchBltMode(dc, mode);
+                }
+            }
+            break;
+        }
+        case ControlKind::ProgressBar: {
+            const app::ControlState& state = session_.State(control.Ref);
+            if (state.Value >= 0) {
+                RECT filled = r;
+                filled.right = MulDiv(r.right, std::min(state.Value, 100), 100);
+                const std::uint32_t c = state.Colour;
+                Brush fill{CreateSolidBrush(RGB((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF))};
+                FillRect(dc, &filled, fill.Get());
+            }
+            break;
+        }
+        case ControlKind::IconPreview: {
+            const app::ControlState& state = session_.State(control.Ref);
+            const int side = Scale(32, dpi_);
+            RECT box{(r.right - side) / 2, (r.bottom - side) / 2, 0, 0};
+            box.right = box.left + side;
+            box.bottom = box.top + side;
+            if (state.Value >= 0) {
+                DrawArt(dc, box, app::Art::TrackFileIcon, state.Value, GetSysColor(COLOR_WINDOW));
+            } else if (!state.Text.empty()) {
+                const std::wstring file = Widen(state.Text);
+                HICON icon = static_cast<HICON>(
+                    LoadImageW(nullptr, file.c_str(), IMAGE_ICON, side, side, LR_LOADFROMFILE));
+                if (icon != nullptr) {
+                    DrawIconEx(dc, box.left, box.top, icon, side, side, 0, nullptr, DI_NORMAL);
+                    DestroyIcon(icon);
+                }
+            }
+            break;
+        }
+        default:
+            break;
+    }
+}
+
 LRESULT MainWindow::HandleChild(BuiltControl& control, UINT message, WPARAM w, LPARAM l) {
     HWND window = control.Window;  // set in WM_NCCREATE, before any other message
     const ControlKind kind = control.Row->Kind;
-    const bool white = kind == ControlKind::WhitePanel ||
-                       (control.Host != nullptr && [&] {
-                           const BuiltControl* host = ControlOf(control.Host);
-                           return host != nullptr && host->Row->Kind == ControlKind::WhitePanel;
-                       }());
-    HBRUSH background = white ? static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH))
-                              : GetSysColorBrush(COLOR_BTNFACE);
+    const bool white = IsOnWhite(control);
+    HBRUSH background =
+        white ? static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)) : GetSysColorBrush(COLOR_BTNFACE);
     switch (message) {
         case WM_COMMAND:
         case WM_HSCROLL:
@@ -836,15 +961,15 @@ LRESULT MainWindow::HandleChild(BuiltControl& control, UINT message, WPARAM w, L
             } else {
                 SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
             }
-            return reinterpret_cast<LRESULT>(
-                white ? static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH))
-                      : GetSysColorBrush(COLOR_BTNFACE));
+            return reinterpret_cast<LRESULT>(white
+                                                 ? static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH))
+                                                 : GetSysColorBrush(COLOR_BTNFACE));
         }
         case WM_CTLCOLORBTN:
             SetBkMode(reinterpret_cast<HDC>(w), TRANSPARENT);
-            return reinterpret_cast<LRESULT>(
-                white ? static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH))
-                      : GetSysColorBrush(COLOR_BTNFACE));
+            return reinterpret_cast<LRESULT>(white
+                                                 ? static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH))
+                                                 : GetSysColorBrush(COLOR_BTNFACE));
         case WM_SETCURSOR: {
             const BuiltControl* under = ControlOf(reinterpret_cast<HWND>(w));
             if (under != nullptr && (under->Row->Flags & app::kClickable) &&
@@ -866,85 +991,12 @@ LRESULT MainWindow::HandleChild(BuiltControl& control, UINT message, WPARAM w, L
                          : background);
             return 1;
         }
+        case WM_PRINTCLIENT:
+            Paint(control, reinterpret_cast<HDC>(w));
+            return 0;
         case WM_PAINT: {
             PaintScope paint(window);
-            HDC dc = paint.Dc();
-            RECT r{};
-            GetClientRect(window, &r);
-            switch (kind) {
-                case ControlKind::Panel:
-                case ControlKind::Page: {
-                    // The raised edge: highlight on the first row and column, dark shadow on
-                    // the last ones; one screen pixel whatever the density.
-                    Pen light{CreatePen(PS_SOLID, 1, GetSysColor(COLOR_3DHILIGHT))};
-                    Pen dark{CreatePen(PS_SOLID, 1, GetSysColor(COLOR_3DDKSHADOW))};
-                    {
-                        SelectObjectScope select(dc, light.Get());
-                        MoveToEx(dc, 0, r.bottom - 1, nullptr);
-                        LineTo(dc, 0, 0);
-                        LineTo(dc, r.right, 0);
-                    }
-                    SelectObjectScope select(dc, dark.Get());
-                    MoveToEx(dc, r.right - 1, 0, nullptr);
-                    LineTo(dc, r.right - 1, r.bottom - 1);
-                    LineTo(dc, -1, r.bottom - 1);
-                    break;
-                }
-                case ControlKind::Picture:
-                    DrawArt(dc, r, control.Row->Picture, control.Row->Index,
-                            white ? RGB(255, 255, 255) : GetSysColor(COLOR_BTNFACE));
-                    break;
-                case ControlKind::Preview: {
-                    const int index = control.Row->Index == 1 ? 1 : 0;
-                    const preview::RasterSurface& surface = session_.Preview(index);
-                    if (r.right == surface.Width() && r.bottom == surface.Height()) {
-                        BlitRaster(dc, 0, 0, surface);
-                    } else {
-                        Bitmap dib = DibFromRaster(surface);
-                        MemoryDc memory(dc);
-                        if (dib && memory.Get() != nullptr) {
-                            SelectObjectScope select(memory.Get(), dib.Get());
-                            const int mode = SetStretchBltMode(dc, COLORONCOLOR);
-                            StretchBlt(dc, 0, 0, r.right, r.bottom, memory.Get(), 0, 0,
-                                       surface.Width(), surface.Height(), SRCCOPY);
-                            SetStretchBltMode(dc, mode);
-                        }
-                    }
-                    break;
-                }
-                case ControlKind::ProgressBar: {
-                    const app::ControlState& state = session_.State(control.Ref);
-                    if (state.Value >= 0) {
-                        RECT filled = r;
-                        filled.right = MulDiv(r.right, std::min(state.Value, 100), 100);
-                        const std::uint32_t c = state.Colour;
-                        Brush fill{CreateSolidBrush(RGB((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF))};
-                        FillRect(dc, &filled, fill.Get());
-                    }
-                    break;
-                }
-                case ControlKind::IconPreview: {
-                    const app::ControlState& state = session_.State(control.Ref);
-                    const int side = Scale(32, dpi_);
-                    RECT box{(r.right - side) / 2, (r.bottom - side) / 2, 0, 0};
-                    box.right = box.left + side;
-                    box.bottom = box.top + side;
-                    if (state.Value >= 0) {
-                        DrawArt(dc, box, app::Art::TrackFileIcon, state.Value,
-                                GetSysColor(COLOR_WINDOW));
-                    } else if (!state.Text.empty()) {
-                        const std::wstring file = Widen(state.Text);
-                        HICON icon = static_cast<HICON>(
-                            LoadImageW(nullptr, file.c_str(), IMAGE_ICON, side, side, LR_LOADFROMFILE));
-                        if (icon != nullptr) {
-                            DrawIconEx(dc, box.left, box.top, icon, side, side, 0, nullptr, DI_NORMAL);
-                            DestroyIcon(icon);
-                        }
-                    }
-                    break;
-                }
-                default: break;
-            }
+            Paint(control, paint.Dc());
             return 0;
         }
         case WM_LBUTTONUP:
@@ -957,7 +1009,8 @@ LRESULT MainWindow::HandleChild(BuiltControl& control, UINT message, WPARAM w, L
                 return 0;
             }
             break;
-        default: break;
+        default:
+            break;
     }
     return DefWindowProcW(window, message, w, l);
 }

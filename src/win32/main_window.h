@@ -40,8 +40,8 @@ struct BuiltControl {
     app::ControlRef Ref;
     const app::ControlRow* Row = nullptr;
     HWND Window = nullptr;
-    HWND Host = nullptr;   // the window it was made in (a panel, a page or the client area)
-    POINT Offset{0, 0};    // layout pixels from Host's origin to the row's container's origin
+    HWND Host = nullptr;      // the window it was made in (a panel, a page or the client area)
+    POINT Offset{0, 0};       // layout pixels from Host's origin to the row's container's origin
     app::ControlState Shown;  // the state last given to the window
     bool HasShown = false;
 };
@@ -90,6 +90,8 @@ class MainWindow final : public app::View {
     LRESULT HandleChild(BuiltControl& control, UINT message, WPARAM w, LPARAM l);
 
   private:
+    void Paint(BuiltControl& control, HDC dc);
+    bool IsOnWhite(const BuiltControl& control) const;
     static LRESULT CALLBACK MainProc(HWND window, UINT message, WPARAM w, LPARAM l);
     LRESULT Handle(UINT message, WPARAM w, LPARAM l);
 

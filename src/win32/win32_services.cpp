@@ -32,14 +32,26 @@ std::wstring FilterText(const std::vector<app::FilterEntry>& filters) {
 UINT MessageBoxStyle(const app::MessageRequest& request) {
     UINT style = 0;
     switch (request.Icon) {
-        case app::MessageIcon::Information: style |= MB_ICONINFORMATION; break;
-        case app::MessageIcon::Question: style |= MB_ICONQUESTION; break;
-        case app::MessageIcon::Exclamation: style |= MB_ICONEXCLAMATION; break;
+        case app::MessageIcon::Information:
+            style |= MB_ICONINFORMATION;
+            break;
+        case app::MessageIcon::Question:
+            style |= MB_ICONQUESTION;
+            break;
+        case app::MessageIcon::Exclamation:
+            style |= MB_ICONEXCLAMATION;
+            break;
     }
     switch (request.Buttons) {
-        case app::MessageButtons::Ok: style |= MB_OK; break;
-        case app::MessageButtons::YesNo: style |= MB_YESNO; break;
-        case app::MessageButtons::YesNoCancel: style |= MB_YESNOCANCEL; break;
+        case app::MessageButtons::Ok:
+            style |= MB_OK;
+            break;
+        case app::MessageButtons::YesNo:
+            style |= MB_YESNO;
+            break;
+        case app::MessageButtons::YesNoCancel:
+            style |= MB_YESNOCANCEL;
+            break;
     }
     if (OwnerWindow(request.Owner) == nullptr) {
         style |= MB_TASKMODAL;
@@ -58,11 +70,16 @@ std::wstring MessageBoxText(const app::MessageRequest& request) {
 
 app::MessageAnswer AnswerOf(int result, app::MessageButtons buttons) {
     switch (result) {
-        case IDOK: return app::MessageAnswer::Ok;
-        case IDYES: return app::MessageAnswer::Yes;
-        case IDNO: return app::MessageAnswer::No;
-        case IDCANCEL: return app::MessageAnswer::Cancel;
-        default: break;
+        case IDOK:
+            return app::MessageAnswer::Ok;
+        case IDYES:
+            return app::MessageAnswer::Yes;
+        case IDNO:
+            return app::MessageAnswer::No;
+        case IDCANCEL:
+            return app::MessageAnswer::Cancel;
+        default:
+            break;
     }
     // Closed in some other way (or the box could not be shown).
     if (buttons == app::MessageButtons::YesNo) {
@@ -129,8 +146,8 @@ bool Win32Services::RunFileDialog(app::FileDialogRequest& request) {
 app::MessageAnswer Win32Services::ShowMessage(const app::MessageRequest& request) {
     const std::wstring text = MessageBoxText(request);
     const std::wstring title = Widen(request.Title);
-    const int result =
-        MessageBoxW(OwnerWindow(request.Owner), text.c_str(), title.c_str(), MessageBoxStyle(request));
+    const int result = MessageBoxW(OwnerWindow(request.Owner), text.c_str(), title.c_str(),
+                                   MessageBoxStyle(request));
     return AnswerOf(result, request.Buttons);
 }
 
