@@ -54,9 +54,9 @@ Application::Application(const ApplicationOptions& options)
     environment.OwnFolder =
         options.OwnFolder.empty() ? install::OwnExecutableFolder() : options.OwnFolder;
     environment.Separators = UserNumberSeparators();
-    session_ = std::make_unique<app::Session>(
-        options.Services != nullptr ? *options.Services : *system_, environment);
-    window_ = std::make_unique<MainWindow>(*session_, options.Dpi);
+    app::Services& services = options.Services != nullptr ? *options.Services : *system_;
+    session_ = std::make_unique<app::Session>(services, environment);
+    window_ = std::make_unique<MainWindow>(*session_, services, options.Dpi);
 }
 
 Application::~Application() {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/typed_text.h"
 #include "win32/artwork.h"
 #include "win32/dpi.h"
 #include "win32/resource_ids.h"
@@ -130,7 +131,8 @@ void RegisterClasses(HINSTANCE instance, WNDPROC mainProc) {
 
 }  // namespace
 
-MainWindow::MainWindow(app::Session& session, int dpi) : session_(session), requestedDpi_(dpi) {}
+MainWindow::MainWindow(app::Session& session, app::Services& services, int dpi)
+    : session_(session), services_(services), requestedDpi_(dpi) {}
 
 MainWindow::~MainWindow() {
     session_.AttachView(nullptr, app::OwnerHandle{});
@@ -693,20 +695,20 @@ std::vector<const BuiltControl*> MainWindow::Controls() const {
 void MainWindow::OnCommand(WPARAM w, LPARAM l) {
     const int id = LOWORD(w);
     const int code = HIWORD(w);
+    if (id == IDOK) {
+        // Enter, as the dialog navigation reports it: goes to the text box that has the focus.
+        if (const BuiltControl* focus = ControlOf(GetFocus())) {
+            if (focus->Row->Kind == ControlKind::TextBox) {
+                Act(focus->Ref, true);
+            }
+        }
+        return;
+    }
     if (l == 0) {
         // A menu entry or an accelerator.
         const int row = id - app::kMenuIdBase;
         if (row >= 0 && static_cast<std::size_t>(row) < app::MenuLayout().size()) {
             session_.Choose(row);
-        }
-        return;
-    }
-    if (id == IDOK) {
-        // Enter, as the dialog navigation reports it: goes to the text box that has the focus.
-        if (const BuiltControl* focus = ControlOf(GetFocus())) {
-            if (focus->Row->Kind == ControlKind::TextBox) {
-                session_.Enter(focus->Ref);
-            }
         }
         return;
     }
@@ -720,7 +722,7 @@ void MainWindow::OnCommand(WPARAM w, LPARAM l) {
     }
     switch (control->Row->Kind) {
         case ControlKind::Button:
-            if (code == BN_CLICKED) session_.Press(ref);
+            if (code == BN_CLICKED) Act(ref, false);
             break;
         case ControlKind::CheckBox:
             if (code == BN_CLICKED) session_.Change(ref, session_.State(ref).Value == 0 ? 1 : 0);
@@ -745,6 +747,24 @@ void MainWindow::OnCommand(WPARAM w, LPARAM l) {
             break;
         default:
             break;
+    }
+}
+
+void MainWindow::Act(app::ControlRef ref, bool enter) {
+    const std::string refusal = app::RefusedTypedText(session_, ref);
+    if (!refusal.empty()) {
+        app::MessageRequest request;
+        request.Title = app::kErrorTitle;
+        request.Text = refusal;
+        request.Icon = app::MessageIcon::Exclamation;
+        request.Owner = app::OwnerHandle{window_};
+        services_.ShowMessage(request);
+        return;
+    }
+    if (enter) {
+        session_.Enter(ref);
+    } else {
+        session_.Press(ref);
     }
 }
 
@@ -994,6 +1014,12 @@ LRESULT MainWindow::HandleChild(BuiltControl& control, UINT message, WPARAM w, L
         case WM_PRINTCLIENT:
             Paint(control, reinterpret_cast<HDC>(w));
             return 0;
+        case WM_SETFONT:
+            control.Font = reinterpret_cast<HFONT>(w);
+            if (LOWORD(l)) InvalidateRect(window, nullptr, TRUE);
+            return 0;
+        case WM_GETFONT:
+            return reinterpret_cast<LRESULT>(control.Font);
         case WM_PAINT: {
             PaintScope paint(window);
             Paint(control, paint.Dc());

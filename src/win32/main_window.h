@@ -43,6 +43,7 @@ struct BuiltControl {
     HWND Host = nullptr;      // the window it was made in (a panel, a page or the client area)
     POINT Offset{0, 0};       // layout pixels from Host's origin to the row's container's origin
     app::ControlState Shown;  // the state last given to the window
+    HFONT Font = nullptr;     // the font of the view's own control classes (WM_SETFONT)
     bool HasShown = false;
 };
 
@@ -50,7 +51,8 @@ class MainWindow final : public app::View {
   public:
     // session: the application this window shows. dpi: 0 for the monitor's density, else the
     // density to lay out at (tests).
-    explicit MainWindow(app::Session& session, int dpi = 0);
+    // services: where the view's own messages go (the session's services).
+    MainWindow(app::Session& session, app::Services& services, int dpi = 0);
     ~MainWindow() override;
     MainWindow(const MainWindow&) = delete;
     MainWindow& operator=(const MainWindow&) = delete;
@@ -106,7 +108,12 @@ class MainWindow final : public app::View {
     void OnCommand(WPARAM w, LPARAM l);
     void OnScroll(WPARAM w, LPARAM l);
 
+    // Presses a control or Enter in a text box, unless that would store typed text that has no
+    // Windows-1252 form (then a message box refuses it).
+    void Act(app::ControlRef ref, bool enter);
+
     app::Session& session_;
+    app::Services& services_;
     int requestedDpi_;
     int dpi_ = 96;
     HWND window_ = nullptr;
