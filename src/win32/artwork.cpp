@@ -113,14 +113,21 @@ void DrawLogo(HDC dc) {
         SelectObjectScope sp(dc, spine.Get());
         PolyBezier(dc, hill.data(), static_cast<DWORD>(hill.size()));
     }
-    // A small train climbing the lift.
+    // A small train climbing the lift, its cars sitting on the rails.
     Brush car{CreateSolidBrush(RGB(30, 30, 60))};
     Pen none{CreatePen(PS_NULL, 0, 0)};
     SelectObjectScope sb(dc, car.Get());
     SelectObjectScope sp(dc, none.Get());
-    const POINT cars[3] = {{76, 40}, {82, 30}, {88, 22}};
-    for (const POINT& at : cars) {
-        Ellipse(dc, at.x - 4, at.y - 4, at.x + 5, at.y + 5);
+    for (int x : {64, 70, 76}) {
+        for (std::size_t i = 0; i + 1 < points.size(); ++i) {
+            const POINT a = points[i];
+            const POINT b = points[i + 1];
+            if (a.x <= x && x <= b.x && a.x != b.x) {
+                const int y = a.y + (b.y - a.y) * (x - a.x) / (b.x - a.x);
+                Ellipse(dc, x - 4, y - 4, x + 5, y + 5);
+                break;
+            }
+        }
     }
 }
 
@@ -216,7 +223,9 @@ void DrawArt(HDC dc, const RECT& target, app::Art art, int index, COLORREF backg
         if (width == size.cx && height == size.cy) {
             BitBlt(dc, target.left, target.top, width, height, memory.Get(), 0, 0, SRCCOPY);
         } else {
-            const int previous = SetStretchBltMode(dc, COLORONCOLOR);
+            // Smooth when shrinking, sharp pixels when enlarging.
+            const int previous = SetStretchBltMode(dc, width < size.cx ? HALFTONE : COLORONCOLOR);
+            SetBrushOrgEx(dc, 0, 0, nullptr);
             StretchBlt(dc, target.left, target.top, width, height, memory.Get(), 0, 0, size.cx,
                        size.cy, SRCCOPY);
             SetStretchBltMode(dc, previous);

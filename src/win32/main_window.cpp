@@ -54,6 +54,22 @@ std::string WithCrLf(const std::string& text) {
     return out;
 }
 
+// The text a control is given for a state's text: buttons read "&" as an access key mark, so
+// the one "&" the text shows is written "&&" (labels are made with SS_NOPREFIX instead).
+std::string ControlText(ControlKind kind, const std::string& text) {
+    if (kind != ControlKind::Button && kind != ControlKind::CheckBox &&
+        kind != ControlKind::Option && kind != ControlKind::GroupBox) {
+        return text;
+    }
+    std::string out;
+    out.reserve(text.size() + 2);
+    for (char c : text) {
+        if (c == '&') out.push_back('&');
+        out.push_back(c);
+    }
+    return out;
+}
+
 std::wstring WindowText(HWND window) {
     const int length = GetWindowTextLengthW(window);
     std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
@@ -334,6 +350,7 @@ HWND MainWindow::MakeControl(BuiltControl& control) {
             break;
         case ControlKind::Label:
             className = L"STATIC";
+            style |= SS_NOPREFIX;
             style |= (row.Flags & app::kAlignRight)    ? SS_RIGHT
                      : (row.Flags & app::kAlignCentre) ? SS_CENTER
                      : (row.Flags & app::kWordWrap)    ? SS_LEFT
@@ -415,7 +432,7 @@ HWND MainWindow::MakeControl(BuiltControl& control) {
         style |= WS_DISABLED;
     }
     const RECT r = PlaceOf(control);
-    const std::wstring caption = Widen(text);
+    const std::wstring caption = Widen(ControlText(row.Kind, text));
     HWND window =
         CreateWindowExW(exStyle, className, caption.c_str(), style, r.left, r.top, r.right - r.left,
                         r.bottom - r.top, control.Host,
@@ -464,8 +481,9 @@ void MainWindow::ApplyState(BuiltControl& control, const app::ControlState& stat
         case ControlKind::TextBox:
         case ControlKind::TextView:
             if (first || state.Text != before.Text) {
-                const std::string text =
-                    row.Kind == ControlKind::TextView ? WithCrLf(state.Text) : state.Text;
+                const std::string text = row.Kind == ControlKind::TextView
+                                             ? WithCrLf(state.Text)
+                                             : ControlText(row.Kind, state.Text);
                 const std::wstring wide = Widen(text);
                 if (row.Kind != ControlKind::TextBox || WindowText(window) != wide) {
                     SetWindowTextW(window, wide.c_str());

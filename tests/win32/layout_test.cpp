@@ -1,13 +1,14 @@
 // The window as built: every row of the layout tables became a window of the right class, id,
 // parent, place, style and font, at every density; the tab order is the table order; the program
 // carries its manifest, icon and version.
+#include "app/layout.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <map>
 #include <set>
 
-#include "app/layout.h"
 #include "tests/win32/window_fixture.h"
 #include "win32/dpi.h"
 #include "win32/fonts.h"
@@ -23,20 +24,30 @@ const wchar_t* ExpectedClass(ControlKind kind) {
     switch (kind) {
         case ControlKind::Panel:
         case ControlKind::Page:
-        case ControlKind::WhitePanel: return kPanelClass;
-        case ControlKind::Label: return L"Static";
-        case ControlKind::Picture: return kPictureClass;
+        case ControlKind::WhitePanel:
+            return kPanelClass;
+        case ControlKind::Label:
+            return L"Static";
+        case ControlKind::Picture:
+            return kPictureClass;
         case ControlKind::Button:
         case ControlKind::CheckBox:
         case ControlKind::Option:
-        case ControlKind::GroupBox: return L"Button";
-        case ControlKind::ScrollBar: return L"ScrollBar";
+        case ControlKind::GroupBox:
+            return L"Button";
+        case ControlKind::ScrollBar:
+            return L"ScrollBar";
         case ControlKind::TextBox:
-        case ControlKind::TextView: return L"Edit";
-        case ControlKind::ComboBox: return L"ComboBox";
-        case ControlKind::Preview: return kPreviewClass;
-        case ControlKind::ProgressBar: return kProgressClass;
-        case ControlKind::IconPreview: return kIconClass;
+        case ControlKind::TextView:
+            return L"Edit";
+        case ControlKind::ComboBox:
+            return L"ComboBox";
+        case ControlKind::Preview:
+            return kPreviewClass;
+        case ControlKind::ProgressBar:
+            return kProgressClass;
+        case ControlKind::IconPreview:
+            return kIconClass;
     }
     return L"";
 }
@@ -118,7 +129,15 @@ int CheckTree(WindowTest& test, MainWindow& window, int dpi) {
             if (r.Kind == ControlKind::Label || r.Kind == ControlKind::Button ||
                 r.Kind == ControlKind::CheckBox || r.Kind == ControlKind::Option ||
                 r.Kind == ControlKind::GroupBox) {
-                EXPECT_EQ(test.Text(name), test.Session().State(app::ControlRef{table, row}).Text);
+                // Buttons show one "&" for a written "&&"; labels show their text as it is.
+                std::string shown = test.Text(name);
+                if (r.Kind != ControlKind::Label) {
+                    for (std::size_t at = shown.find("&&"); at != std::string::npos;
+                         at = shown.find("&&", at + 1)) {
+                        shown.erase(at, 1);
+                    }
+                }
+                EXPECT_EQ(shown, test.Session().State(app::ControlRef{table, row}).Text);
             }
             ++checked;
         }
@@ -128,7 +147,8 @@ int CheckTree(WindowTest& test, MainWindow& window, int dpi) {
 
 int RowCount() {
     int rows = 0;
-    for (int table = 0; table < app::kTableCount; ++table) rows += static_cast<int>(app::Layout(table).size());
+    for (int table = 0; table < app::kTableCount; ++table)
+        rows += static_cast<int>(app::Layout(table).size());
     return rows;
 }
 
@@ -149,12 +169,13 @@ TEST_F(WindowTest, MovingToAMonitorOfAnotherDensityLaysOutAgain) {
     for (int dpi : {144, 120, 96}) {
         RECT suggested{};
         GetWindowRect(Main(), &suggested);
-        const SIZE outer = OuterSizeForClient(Scale(app::kClientWidth, dpi),
-                                              Scale(app::kClientHeight, dpi), kMainStyle,
-                                              kMainExStyle, true, dpi);
+        const SIZE outer =
+            OuterSizeForClient(Scale(app::kClientWidth, dpi), Scale(app::kClientHeight, dpi),
+                               kMainStyle, kMainExStyle, true, dpi);
         suggested.right = suggested.left + outer.cx;
         suggested.bottom = suggested.top + outer.cy;
-        SendMessageW(Main(), WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
+        SendMessageW(Main(), WM_DPICHANGED, MAKEWPARAM(dpi, dpi),
+                     reinterpret_cast<LPARAM>(&suggested));
         Settle();
         EXPECT_EQ(Window().Dpi(), dpi);
         EXPECT_EQ(CheckTree(*this, Window(), dpi), RowCount());
@@ -182,7 +203,8 @@ TEST_F(WindowTest, TabGoesThroughAPageInTableOrder) {
         ASSERT_GE(expected.size(), 2u);
         for (std::size_t i = 0; i + 1 < expected.size(); ++i) {
             HWND next = GetNextDlgTabItem(Main(), expected[i], FALSE);
-            EXPECT_EQ(next, expected[i + 1]) << "after row " << Window().ControlOf(expected[i])->Ref.Row;
+            EXPECT_EQ(next, expected[i + 1])
+                << "after row " << Window().ControlOf(expected[i])->Ref.Row;
         }
     }
 }
@@ -195,17 +217,20 @@ TEST(Win32Layout, AccessKeysAreUniquePerPageAndMenu) {
                 ++i;
                 continue;
             }
-            const char key = static_cast<char>(std::toupper(static_cast<unsigned char>(caption[i + 1])));
+            const char key =
+                static_cast<char>(std::toupper(static_cast<unsigned char>(caption[i + 1])));
             EXPECT_TRUE(seen.insert(key).second) << "access key " << key << " twice in " << where;
         }
     };
     for (int table = 0; table < app::kTableCount; ++table) {
         std::set<char> seen;
-        for (const app::ControlRow& row : app::Layout(table)) keys(row.Caption, seen, "table " + std::to_string(table));
+        for (const app::ControlRow& row : app::Layout(table))
+            keys(row.Caption, seen, "table " + std::to_string(table));
     }
     std::map<int, std::set<char>> perMenu;
     const auto menus = app::MenuLayout();
-    for (const app::MenuRow& row : menus) keys(row.Caption, perMenu[row.Parent], "menu " + std::to_string(row.Parent));
+    for (const app::MenuRow& row : menus)
+        keys(row.Caption, perMenu[row.Parent], "menu " + std::to_string(row.Parent));
 }
 
 TEST(Win32Resources, TheProgramCarriesItsManifestIconAndVersion) {
@@ -217,10 +242,10 @@ TEST(Win32Resources, TheProgramCarriesItsManifestIconAndVersion) {
     ASSERT_NE(manifestInfo, nullptr) << "no RT_MANIFEST 1";
     const char* data = static_cast<const char*>(LockResource(LoadResource(module, manifestInfo)));
     const std::string manifest(data, SizeofResource(module, manifestInfo));
-    for (const char* needed :
-         {"Microsoft.Windows.Common-Controls", "level=\"asInvoker\"", "<dpiAware>true/pm</dpiAware>",
-          "<dpiAwareness>PerMonitorV2", "<activeCodePage>UTF-8</activeCodePage>",
-          "<longPathAware>true</longPathAware>", "supportedOS"}) {
+    for (const char* needed : {"Microsoft.Windows.Common-Controls", "level=\"asInvoker\"",
+                               "<dpiAware>true/pm</dpiAware>", "<dpiAwareness>PerMonitorV2",
+                               "<activeCodePage>UTF-8</activeCodePage>",
+                               "<longPathAware>true</longPathAware>", "supportedOS"}) {
         EXPECT_NE(manifest.find(needed), std::string::npos) << needed;
     }
     EXPECT_NE(FindResourceW(module, MAKEINTRESOURCEW(IDI_RAILKIT), RT_GROUP_ICON), nullptr);

@@ -31,8 +31,10 @@ std::string MakeInstallation() {
     std::filesystem::remove_all(root, ignored);
     std::filesystem::create_directories(root / L"Environments" / L"Forest", ignored);
     std::ofstream(root / L"NoLimitsSimulator.exe").put('\0');
-    std::ofstream(root / L"Environments" / L"Forest.env") << "Forest\\sky.bmp\r\n";
-    std::ofstream(root / L"Environments" / L"Desert.env") << "sand.bmp\r\n";
+    std::ofstream(root / L"Environments" / L"Forest.env", std::ios::binary)
+        << "sky.texture.path = Environments\\Forest\\sky.bmp\r\n";
+    std::ofstream(root / L"Environments" / L"Desert.env", std::ios::binary)
+        << "ground.texture.path = Environments\\sand.bmp\r\n";
     std::ofstream(root / L"Environments" / L"sand.bmp").put('\0');
     std::ofstream(root / L"Environments" / L"Forest" / L"sky.bmp").put('\0');
     return railkit::win32::Narrow(root.wstring()) + "\\";

@@ -48,7 +48,8 @@ TEST_F(WindowTest, NoInstallationFoundAndNoAnswerTurnsTheInstallationToolsOff) {
     services_.AnswerMessage(app::MessageAnswer::No);
     Start({}, 96, folder_.Utf8());  // a folder without the simulator, an empty registry
     ASSERT_EQ(services_.Log.size(), 1u);
-    EXPECT_EQ(services_.Log[0].rfind("message: Unknown NoLimits Path: ", 0), 0u) << services_.Log[0];
+    EXPECT_EQ(services_.Log[0].rfind("message: Unknown NoLimits Path: ", 0), 0u)
+        << services_.Log[0];
     EXPECT_FALSE(Enabled("lblNolimitsTools_0"));
     EXPECT_FALSE(Enabled("lblNolimitsTools_1"));
     EXPECT_FALSE(MenuEnabled("mnuNLEnvOrganizer"));
@@ -56,8 +57,8 @@ TEST_F(WindowTest, NoInstallationFoundAndNoAnswerTurnsTheInstallationToolsOff) {
 }
 
 TEST_F(WindowTest, ADoubleClickedTrackArrivesAsOneQuotedPathAndOpens) {
-    const std::wstring line = L"\"C:\\Program Files\\NoLimits\\NoLimitsRailkit.exe\" \"" +
-                              Widen(kTrack) + L"\" ";
+    const std::wstring line =
+        L"\"C:\\Program Files\\NoLimits\\NoLimitsRailkit.exe\" \"" + Widen(kTrack) + L"\" ";
     const std::vector<std::string> arguments =
         CommandLineArguments(ArgumentsOfCommandLine(line.c_str()).c_str());
     ASSERT_EQ(arguments.size(), 1u);
@@ -123,7 +124,8 @@ INSTANTIATE_TEST_SUITE_P(
                       PageCase{"lblTrackTools_10", 15, "Track Tool: 3DS Renamer", false},
                       PageCase{"lblNolimitsTools_1", 13, "NoLimits Tool: File Association", false},
                       PageCase{"mnuTScale", 4, "Track Tool: Scale", true},
-                      PageCase{"mnuNLEnvOrganizer", 12, "NoLimits Tool: Environment Organizer", false},
+                      PageCase{"mnuNLEnvOrganizer", 12, "NoLimits Tool: Environment Organizer",
+                               false},
                       PageCase{"mnuHAbout", 0, "About NoLimits Rail-Kit...", false}),
     [](const auto& info) { return std::string(info.param.Control); });
 
@@ -229,7 +231,8 @@ TEST_P(CloseQuestionTest, UnsavedChangesAreAskedAbout) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, CloseQuestionTest,
-                         ::testing::Values(CloseCase{"Cancel", app::MessageAnswer::Cancel, false, false},
+                         ::testing::Values(CloseCase{"Cancel", app::MessageAnswer::Cancel, false,
+                                                     false},
                                            CloseCase{"No", app::MessageAnswer::No, false, true}),
                          [](const auto& info) { return std::string(info.param.Name); });
 
@@ -297,8 +300,8 @@ TEST_P(OrganizerTest, ProcessesEventsAfterEachEnvironment) {
     std::filesystem::create_directories(install / L"Environments");
     std::ofstream(install / L"NoLimitsSimulator.exe").put('\0');
     for (const wchar_t* name : {L"Forest", L"Desert", L"Snow"}) {
-        std::ofstream(install / L"Environments" / (std::wstring(name) + L".env"))
-            << Narrow(name) << ".bmp\r\n";
+        std::ofstream(install / L"Environments" / (std::wstring(name) + L".env"), std::ios::binary)
+            << "sky.texture.path = Environments/" << Narrow(name) << ".bmp\r\n";
         std::ofstream(install / L"Environments" / (std::wstring(name) + L".bmp")).put('\0');
     }
     Start({}, 96, Narrow(install.wstring()) + "\\");
