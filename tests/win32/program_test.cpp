@@ -1,9 +1,8 @@
 // NoLimitsRailkit.exe as a user starts it: a double-clicked track arrives as one quoted path on
 // its command line and the window opens with the file in its title. Runs the program of this
 // build, or the unpacked download named by RAILKIT_PACKAGED_EXE.
-#include <windows.h>
-
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <chrono>
 #include <cstdio>

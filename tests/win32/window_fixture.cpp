@@ -102,7 +102,7 @@ void WindowTest::Start(const std::vector<std::string>& arguments, int dpi,
     ApplicationOptions options;
     options.Services = &services_;
     options.Dpi = dpi;
-    options.Registry = &registry_;
+    options.Registry = systemRegistry_ ? nullptr : &registry_;
     options.OwnFolder = own;
     application_ = std::make_unique<Application>(options);
     ASSERT_TRUE(application_->Start(arguments, SW_SHOWNOACTIVATE));

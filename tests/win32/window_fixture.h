@@ -51,6 +51,8 @@ class WindowTest : public ::testing::Test {
     // folder (default: an installation folder that holds the simulator, so nothing is asked).
     void Start(const std::vector<std::string>& arguments = {}, int dpi = 96,
                const std::string& ownFolder = "");
+    // Start with the system's own registry (Wine's, in the tests) in place of the memory one.
+    void UseSystemRegistry() { systemRegistry_ = true; }
     // Lets the window handle what waits.
     void Settle(int milliseconds = 30);
 
@@ -85,6 +87,7 @@ class WindowTest : public ::testing::Test {
     install::MemoryRegistry registry_;
     TempFolder folder_;
     std::unique_ptr<Application> application_;
+    bool systemRegistry_ = false;
 };
 
 }  // namespace railkit::win32::testing

@@ -320,6 +320,34 @@ TEST_P(OrganizerTest, ProcessesEventsAfterEachEnvironment) {
 INSTANTIATE_TEST_SUITE_P(Folders, OrganizerTest, ::testing::Values(L"NoLimits", L"NoLimits Ü"),
                          [](const auto& info) { return info.index == 0 ? "Ascii" : "NonAscii"; });
 
+std::wstring ClassesValue(const wchar_t* key) {
+    wchar_t data[1024] = {};
+    DWORD size = sizeof data;
+    if (RegGetValueW(HKEY_CLASSES_ROOT, key, nullptr, RRF_RT_REG_SZ, nullptr, data, &size) !=
+        ERROR_SUCCESS) {
+        return {};
+    }
+    return data;
+}
+
+TEST_F(WindowTest, TheAssociationPageWritesTheSystemsRegistry) {
+    RegDeleteTreeW(HKEY_CLASSES_ROOT, L"NoLimits.Trackfile");
+    UseSystemRegistry();
+    Start();
+    Click("lblNolimitsTools_1");
+    ASSERT_TRUE(Enabled("btnNLAssoc"));
+    Click("optNLAssocDblClk_1");  // double-click edits
+    Click("btnNLAssoc");
+    EXPECT_TRUE(services_.Log.empty()) << services_.Log.front();
+    EXPECT_EQ(ClassesValue(L".nltrack"), L"NoLimits.Trackfile");
+    EXPECT_EQ(ClassesValue(L"NoLimits.Trackfile\\Shell"), L"Edit");
+    const std::wstring railkit = ClassesValue(L"NoLimits.Trackfile\\Shell\\Tool\\Command");
+    EXPECT_NE(railkit.find(L"NoLimitsRailkit.exe\" \"%1\""), std::wstring::npos) << Narrow(railkit);
+    const std::wstring edit = ClassesValue(L"NoLimits.Trackfile\\Shell\\Edit\\Command");
+    EXPECT_NE(edit.find(L"NoLimitsEditor.exe\" \"%1\""), std::wstring::npos) << Narrow(edit);
+    RegDeleteTreeW(HKEY_CLASSES_ROOT, L"NoLimits.Trackfile");
+}
+
 TEST_F(WindowTest, NumberSeparatorsComeFromTheRegionalSettings) {
     wchar_t thousand[8] = {};
     wchar_t decimal[8] = {};
