@@ -24,8 +24,7 @@ std::wstring FilterText(const std::vector<app::FilterEntry>& filters) {
         text += Widen(entry.Pattern);
         text.push_back(L'\0');
     }
-    text.push_back(L'\0');
-    text.push_back(L'\0');
+    text.push_back(L'\0');  // the list ends in an empty entry
     return text;
 }
 

@@ -14,7 +14,8 @@ namespace railkit::win32 {
 inline HWND OwnerWindow(const app::OwnerHandle& owner) { return static_cast<HWND>(owner.Native); }
 inline app::OwnerHandle OwnerOf(HWND window) { return app::OwnerHandle{window}; }
 
-// The filter list as the common dialogs take it: description NUL pattern NUL ... NUL NUL.
+// The filter list as the common dialogs take it: description NUL pattern NUL ... NUL (and the
+// string's own NUL).
 std::wstring FilterText(const std::vector<app::FilterEntry>& filters);
 
 // The MessageBoxW style of a request (icon and buttons).
