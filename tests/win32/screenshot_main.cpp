@@ -1,4 +1,4 @@
-// railkit-win32-screenshots OUTDIR: shows every page of the Win32 window with the samples
+// railkit-win32-screenshots OUTDIR [DPI]: shows every page of the Win32 window with the samples
 // loaded and writes each as OUTDIR\win32_<page>.png (scripts/screenshot-windows runs it under
 // Wine on Xvfb).
 #include <windows.h>
@@ -45,7 +45,7 @@ std::string MakeInstallation() {
 int wmain(int argc, wchar_t** argv) {
     using namespace railkit;
     if (argc < 2) {
-        std::fprintf(stderr, "usage: railkit-win32-screenshots OUTDIR\n");
+        std::fprintf(stderr, "usage: railkit-win32-screenshots OUTDIR [DPI]\n");
         return 2;
     }
     const std::string out = win32::Narrow(argv[1]);
@@ -53,7 +53,7 @@ int wmain(int argc, wchar_t** argv) {
     win32::testing::ScriptedServices services;
     win32::ApplicationOptions options;
     options.Services = &services;
-    options.Dpi = 96;
+    options.Dpi = argc > 2 ? _wtoi(argv[2]) : 96;
     options.OwnFolder = MakeInstallation();
     win32::Application application(options);
     services.Pump = [&] { win32::PumpPendingMessages([&](MSG& m) { application.Dispatch(m); }); };
