@@ -51,7 +51,7 @@ TEST(Win32Program, OpensTheTrackNamedOnItsCommandLine) {
     const char* packaged = std::getenv("RAILKIT_PACKAGED_EXE");
     const std::wstring exe = Widen(packaged != nullptr ? packaged : WindowsForm(RAILKIT_EXE_PATH));
     TempFolder folder(L"railkit-program");
-    const std::filesystem::path track = folder.Path() / L"Loop Track.nltrack";
+    const std::filesystem::path track = folder.Path() / L"Café – € Loop.nltrack";
     std::filesystem::copy_file(std::filesystem::path(Widen(SamplePath("Sample Coaster.nltrack"))),
                                track);
 
@@ -85,7 +85,7 @@ TEST(Win32Program, OpensTheTrackNamedOnItsCommandLine) {
                              std::chrono::steady_clock::now() - started)
                              .count();
     ASSERT_NE(window, nullptr) << "no window within 60 s";
-    EXPECT_EQ(TitleOf(window), L"NoLimits Rail-Kit: Loop Track.nltrack");
+    EXPECT_EQ(TitleOf(window), L"NoLimits Rail-Kit: Café – € Loop.nltrack");
     std::printf("start-up to the titled window: %lld ms%s\n", static_cast<long long>(elapsed),
                 asked ? " (answering the installation question)" : "");
     ::testing::Test::RecordProperty("StartupMilliseconds", static_cast<int>(elapsed));

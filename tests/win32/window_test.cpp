@@ -81,6 +81,25 @@ TEST_F(WindowTest, AnUnreadableCommandLineFileIsReported) {
     EXPECT_EQ(Title(), "NoLimits Rail-Kit");
 }
 
+// File names with any character open from the Open dialog, and their name is the title.
+class OpenNameTest : public WindowTest, public ::testing::WithParamInterface<const wchar_t*> {};
+
+TEST_P(OpenNameTest, OpensAndTitlesTheFile) {
+    Start();
+    const std::filesystem::path file = folder_.Path() / GetParam();
+    std::filesystem::copy_file(std::filesystem::path(Widen(kTrack)), file);
+    services_.AnswerFile(Narrow(file.wstring()));
+    Click("imgToolBar_0");
+    EXPECT_EQ(services_.LastFileRequest.Title, "Open NoLimits File...");
+    EXPECT_EQ(Title(), "NoLimits Rail-Kit: " + Narrow(GetParam()));
+    EXPECT_TRUE(MenuEnabled("mnuT"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, OpenNameTest,
+                         ::testing::Values(L"Loop.nltrack", L"RIDE.NLTRACK", L"Café – €.nltrack",
+                                           L"Кольцо.nltrack", L"\u0081\u008d controls.nltrack"),
+                         [](const auto& info) { return "Name" + std::to_string(info.index); });
+
 struct PageCase {
     const char* Control;  // a tool label, or a menu entry
     int Page;
