@@ -24,63 +24,75 @@ std::string DocumentTitle(std::string_view path, bool changed) {
     return title;
 }
 
-FileOutcome ReadDocument(const std::string& path, Document& doc) {
-    doc.DocumentChanged = false;
+FileOutcome ReadDocumentFile(const std::string& path, track::TrackRecord& track,
+                             element::ElementRecord& element, std::int16_t& kind) {
     FileOutcome outcome;
     outcome.Path = path;
+    kind = kNoDocument;
     track::LoadError error;
     switch (FileTypeOf(path)) {
         case FileType::Track:
-            outcome.Ok = track::ReadTrackFile(path, doc.Track, &error);
-            if (outcome.Ok) {
-                doc.DocumentPath = path;
-                doc.DocumentKind = kTrackDocument;
-                return outcome;
-            }
+            outcome.Ok = track::ReadTrackFile(path, track, &error);
+            if (outcome.Ok) kind = kTrackDocument;
             outcome.Message = kTrackLoadError;
             break;
         case FileType::Element:
-            outcome.Ok = element::ReadElementFile(path, doc.Element, &error);
-            if (outcome.Ok) {
-                doc.DocumentPath = path;
-                doc.DocumentKind = kElementDocument;
-                return outcome;
-            }
+            outcome.Ok = element::ReadElementFile(path, element, &error);
+            if (outcome.Ok) kind = kElementDocument;
             outcome.Message = kElementLoadError;
             break;
         case FileType::Unknown:
-            doc.DocumentPath.clear();
-            doc.DocumentKind = kNoDocument;
             outcome.Message = kUnknownFileType;
             return outcome;
     }
-    doc.DocumentKind = kNoDocument;
-    outcome.Detail = error.Describe();
+    if (outcome.Ok) {
+        outcome.Message.clear();
+    } else {
+        outcome.Detail = error.Describe();
+    }
     return outcome;
 }
 
-FileOutcome WriteDocument(Document& doc, const std::string& path) {
+FileOutcome ReadDocument(const std::string& path, Document& doc) {
+    doc.DocumentChanged = false;
+    const FileOutcome outcome = ReadDocumentFile(path, doc.Track, doc.Element, doc.DocumentKind);
+    // A failed reader keeps the previous path; a name of no known type leaves none.
+    if (outcome || FileTypeOf(path) == FileType::Unknown) {
+        doc.DocumentPath = outcome ? path : std::string();
+    }
+    return outcome;
+}
+
+FileOutcome WriteDocumentFile(std::int16_t kind, const std::string& path, track::TrackRecord& track,
+                              const element::ElementRecord& element) {
     FileOutcome outcome;
+    outcome.Path = path;
     track::SaveResult result;
-    if (doc.DocumentKind == kTrackDocument) {
-        result = track::WriteTrackFile(path, doc.Track);
+    if (kind == kTrackDocument) {
+        result = track::WriteTrackFile(path, track);
         outcome.Message = kTrackSaveError;
-    } else if (doc.DocumentKind == kElementDocument) {
-        result = element::WriteElementFile(path, doc.Element);
+    } else if (kind == kElementDocument) {
+        result = element::WriteElementFile(path, element);
         outcome.Message = kElementSaveError;
     } else {
         return outcome;
     }
     if (!result) {
         outcome.Detail = result.Status.Error;
-        outcome.Path = path;
         return outcome;
     }
     outcome.Ok = true;
     outcome.Message.clear();
-    outcome.Path = result.Path.empty() ? path : result.Path;
-    doc.DocumentPath = outcome.Path;
-    doc.DocumentChanged = false;
+    if (!result.Path.empty()) outcome.Path = result.Path;
+    return outcome;
+}
+
+FileOutcome WriteDocument(Document& doc, const std::string& path) {
+    const FileOutcome outcome = WriteDocumentFile(doc.DocumentKind, path, doc.Track, doc.Element);
+    if (outcome) {
+        doc.DocumentPath = outcome.Path;
+        doc.DocumentChanged = false;
+    }
     return outcome;
 }
 

@@ -82,6 +82,19 @@ struct FileOutcome {
     explicit operator bool() const { return Ok; }
 };
 
+// Reads path into track or element by its file type and sets kind to what was read (0 on
+// failure). The message on failure is kTrackLoadError, kElementLoadError or kUnknownFileType;
+// Detail the reader's reason (empty for an unknown type).
+FileOutcome ReadDocumentFile(const std::string& path, track::TrackRecord& track,
+                             element::ElementRecord& element, std::int16_t& kind);
+
+// Writes the record of kind (kTrackDocument: track, kElementDocument: element) to path; the
+// extension rule adds ".nltrack" or ".nlelem" when missing. Path is the name written; on failure
+// the message is kTrackSaveError or kElementSaveError with the writer's reason; for another kind
+// it fails with no message.
+FileOutcome WriteDocumentFile(std::int16_t kind, const std::string& path, track::TrackRecord& track,
+                              const element::ElementRecord& element);
+
 // Opens path into doc by its file type: DocumentChanged becomes false first; on success the
 // record is read, DocumentPath = path and DocumentKind its kind (the curves are not sampled);
 // on failure DocumentKind = 0 and, for an unknown type, DocumentPath is emptied (a failed reader

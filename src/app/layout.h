@@ -97,8 +97,8 @@ struct ScrollRange {
 // table, or -1 for the table's host (the client area, or the page's ucFTab).
 struct ControlRow {
     ControlKind Kind = ControlKind::Label;
-    const char* Name = "";  // object name without the array index
-    int Index = -1;         // index in the control array, -1 when not in one
+    const char* Name = "";     // object name without the array index
+    int Index = -1;            // index in the control array, -1 when not in one
     const char* Caption = "";  // text; tooltip of a picture; title of a group box
     Rect Place{};
     FontSpec Font{};
@@ -131,6 +131,10 @@ struct ControlRef {
 // The object name of a row: Name, or Name "_" Index for a control array ("lblTrackTools_9").
 std::string ObjectName(const ControlRow& row);
 
+// True for the rows the keyboard's Tab key stops at (buttons, boxes, options, bars, text boxes,
+// lists and the overview text), in table order.
+bool TakesFocus(const ControlRow& row);
+
 // The row of rows named name (with index, -1 for none), or -1 when there is none.
 int FindRow(std::span<const ControlRow> rows, std::string_view name, int index = -1);
 
@@ -142,7 +146,7 @@ ControlRef FindControl(std::string_view objectName);
 std::string DisplayText(std::string_view caption);
 
 // Numeric ids for views that number their controls (Win32 control ids, WM_COMMAND): one id per
-// row of every table, all above kControlIdBase and below kControlIdBase + kTableCount * 256.
+// row of every table, from kControlIdBase up to below kControlIdBase + kTableCount * 256.
 inline constexpr int kControlIdBase = 1000;
 int ControlId(ControlRef control);
 // The control of an id made by ControlId, or an invalid reference.
@@ -165,7 +169,7 @@ struct MenuRow {
     const char* Caption = "";
     int Parent = -1;
     Command Action = Command::None;
-    int Argument = 0;         // the page of ShowPage
+    int Argument = 0;          // the page of ShowPage
     const char* Address = "";  // the web address of OpenLink
 };
 

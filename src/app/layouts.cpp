@@ -93,9 +93,9 @@ Rows BuildFrame() {
     Add(rows, Label("Label2", -1, "Track Tools", {8, 24, 89, 13}, kBold, column));
     for (int i = 0; i < 11; ++i) {
         // Labels 0 .. 8 show pages 1 .. 9, label 9 page 14, label 10 page 15.
-        Add(rows, ToolLabel("lblTrackTools", i, kTrackToolCaptions[i],
-                            {12, 40 + 16 * i, i >= 8 ? 97 : 89, 13}, column,
-                            i <= 8 ? i + 1 : i + 5));
+        Add(rows,
+            ToolLabel("lblTrackTools", i, kTrackToolCaptions[i],
+                      {12, 40 + 16 * i, i >= 8 ? 97 : 89, 13}, column, i <= 8 ? i + 1 : i + 5));
     }
     Add(rows, Label("Label3", -1, "Element Tools", {8, 224, 89, 13}, kBold, column));
     for (int i = 0; i < 2; ++i) {
@@ -111,25 +111,24 @@ Rows BuildFrame() {
 
     const int bar = Add(rows, Of(ControlKind::Panel, "ucFrame2", -1, "", {124, 4, 505, 25}));
     for (int i = 0; i < 2; ++i) {
-        ControlRow picture = Of(ControlKind::Picture, "imgToolBar", i,
-                                i == 0 ? "Open..." : "Save As...", {4 + 24 * i, 4, 16, 16}, bar,
-                                kClickable);
+        ControlRow picture =
+            Of(ControlKind::Picture, "imgToolBar", i, i == 0 ? "Open..." : "Save As...",
+               {4 + 24 * i, 4, 16, 16}, bar, kClickable);
         picture.Picture = Art::Toolbar;
         picture.Action = i == 0 ? Command::Open : Command::SaveAs;
         Add(rows, picture);
     }
-    Add(rows,
-        Label("lblTitle", -1, kDesignCaption, {236, 6, 265, 13}, kBold, bar, kAlignRight));
+    Add(rows, Label("lblTitle", -1, kDesignCaption, {236, 6, 265, 13}, kBold, bar, kAlignRight));
 
     for (int page = 0; page < kPageCount; ++page) {
-        ControlRow host = Of(ControlKind::Page, "ucFTab", page, "", {124, 32, 505, 409}, -1,
-                             kHidden);
+        ControlRow host =
+            Of(ControlKind::Page, "ucFTab", page, "", {124, 32, 505, 409}, -1, kHidden);
         host.Argument = page;
         Add(rows, host);
     }
     for (int i = 0; i < 2; ++i) {
-        Add(rows, Of(ControlKind::Preview, "pbView", i, "", {i == 0 ? 128 : 400, 36, 224, 224},
-                     -1, kHidden));
+        Add(rows, Of(ControlKind::Preview, "pbView", i, "", {i == 0 ? 128 : 400, 36, 224, 224}, -1,
+                     kHidden));
     }
     return rows;
 }
@@ -173,13 +172,14 @@ Rows BuildRemovePage() {
                                            "Prefered Environment",
                                            "Wooden Catwalks"};
     // The track with its two sub-options, then supports, scenery and texts.
-    constexpr int kPlaces[13][2] = {{16, 16},  {32, 36},  {32, 56},  {16, 84},  {16, 104},
-                                    {16, 124}, {16, 144}, {256, 16}, {256, 36}, {256, 56},
+    constexpr int kPlaces[13][2] = {{16, 16},  {32, 36},   {32, 56},  {16, 84},  {16, 104},
+                                    {16, 124}, {16, 144},  {256, 16}, {256, 36}, {256, 56},
                                     {256, 84}, {256, 104}, {16, 164}};
     constexpr const char* kButtons[3] = {"Select All", "UnSelect All", "Remove Selected Data"};
     Rows rows;
     for (int i = 0; i < 13; ++i) {
-        Add(rows, Box("chkRemove", i, kCaptions[i], {kPlaces[i][0], kPlaces[i][1], 220, 17}, false));
+        Add(rows,
+            Box("chkRemove", i, kCaptions[i], {kPlaces[i][0], kPlaces[i][1], 220, 17}, false));
     }
     for (int i = 0; i < 3; ++i) {
         Add(rows, Button("btnRemove", i, kButtons[i], {16 + 128 * i, 200, i == 2 ? 137 : 121, 23}));
@@ -244,7 +244,8 @@ Rows BuildTunnelPage() {
     constexpr const char* kCaptions[3] = {"Toggle Tunnels", "Tunnel all Segments",
                                           "Un-Tunnel all Segments"};
     Rows rows;
-    for (int i = 0; i < 3; ++i) Add(rows, Button("btnTTunnel", i, kCaptions[i], {16, 16 + 32 * i, 160, 23}));
+    for (int i = 0; i < 3; ++i)
+        Add(rows, Button("btnTTunnel", i, kCaptions[i], {16, 16 + 32 * i, 160, 23}));
     return rows;
 }
 
@@ -306,7 +307,8 @@ Rows BuildElementRotatePage() {
               tools::kRotateLargeChange, tools::kRotateDefault);
     constexpr const char* kCaptions[3] = {"Rotate X-axis", "Rotate Z-axis", "Rotate Y-axis"};
     for (int i = 0; i < 3; ++i) {
-        Add(rows, Button("btnERotate", i, kCaptions[i], {8 + 104 * i, kBelowPreviews + 60, 97, 23}));
+        Add(rows,
+            Button("btnERotate", i, kCaptions[i], {8 + 104 * i, kBelowPreviews + 60, 97, 23}));
     }
     Add(rows, Help("Label13", kElementRotateHelp, {8, kBelowPreviews + 92, 489, 76}));
     return rows;
@@ -324,27 +326,27 @@ Rows BuildOrganizerPage() {
 Rows BuildAssociationPage() {
     Rows rows;
     Add(rows, Help("Label14", install::kAssociationHelpText, {8, 8, 489, 56}));
-    const int frame1 =
-        Add(rows, Of(ControlKind::GroupBox, "Frame1", -1, install::kDoubleClickFrame, {8, 72, 145, 88}));
+    const int frame1 = Add(rows, Of(ControlKind::GroupBox, "Frame1", -1, install::kDoubleClickFrame,
+                                    {8, 72, 145, 88}));
     for (int i = 0; i < install::kDoubleClickCount; ++i) {
-        ControlRow option = Of(ControlKind::Option, "optNLAssocDblClk", i,
-                               install::kDoubleClickCaptions[i], {12, 20 + 20 * i, 120, 17}, frame1,
-                               i == 0 ? kChecked : 0);
+        ControlRow option =
+            Of(ControlKind::Option, "optNLAssocDblClk", i, install::kDoubleClickCaptions[i],
+               {12, 20 + 20 * i, 120, 17}, frame1, i == 0 ? kChecked : 0);
         option.Group = 1;
         Add(rows, option);
     }
-    const int frame2 =
-        Add(rows, Of(ControlKind::GroupBox, "Frame2", -1, install::kRightClickFrame, {8, 168, 145, 108}));
+    const int frame2 = Add(rows, Of(ControlKind::GroupBox, "Frame2", -1, install::kRightClickFrame,
+                                    {8, 168, 145, 108}));
     for (int i = 0; i < install::kRightClickCount; ++i) {
         Add(rows, Box("chkNLAssocRtClk", i, install::kRightClickCaptions[i],
                       {12, 20 + 20 * i, 120, 17}, true, frame2));
     }
-    const int frame3 =
-        Add(rows, Of(ControlKind::GroupBox, "Frame3", -1, install::kIconFrame, {161, 72, 336, 236}));
+    const int frame3 = Add(
+        rows, Of(ControlKind::GroupBox, "Frame3", -1, install::kIconFrame, {161, 72, 336, 236}));
     for (int i = 0; i < install::kIconChoiceCount; ++i) {
-        ControlRow option = Of(ControlKind::Option, "optNLAssocIcon", i,
-                               install::kIconChoices[i].Caption, {36, 18 + 22 * i, 140, 18}, frame3,
-                               i == 0 ? kChecked : 0);
+        ControlRow option =
+            Of(ControlKind::Option, "optNLAssocIcon", i, install::kIconChoices[i].Caption,
+               {36, 18 + 22 * i, 140, 18}, frame3, i == 0 ? kChecked : 0);
         option.Group = 2;
         Add(rows, option);
         if (i < install::kOwnIconChoice) {
@@ -509,6 +511,21 @@ std::string ObjectName(const ControlRow& row) {
     std::string name = row.Name;
     if (row.Index >= 0) name += "_" + std::to_string(row.Index);
     return name;
+}
+
+bool TakesFocus(const ControlRow& row) {
+    switch (row.Kind) {
+        case ControlKind::Button:
+        case ControlKind::CheckBox:
+        case ControlKind::Option:
+        case ControlKind::ScrollBar:
+        case ControlKind::TextBox:
+        case ControlKind::ComboBox:
+        case ControlKind::TextView:
+            return true;
+        default:
+            return false;
+    }
 }
 
 int FindRow(std::span<const ControlRow> rows, std::string_view name, int index) {

@@ -100,7 +100,7 @@ void PageModel::ElementChanged() {
 }
 
 void PageModel::ShowError(const std::string& text) {
-    MessageRequest request{kErrorTitle, text, "", MessageIcon::Exclamation, MessageButtons::Ok,
+    MessageRequest request{kErrorTitle,     text, "", MessageIcon::Exclamation, MessageButtons::Ok,
                            context_.Owner()};
     context_.Ask().ShowMessage(request);
 }

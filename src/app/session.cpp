@@ -120,8 +120,8 @@ void Session::FindInstallation() {
         const FileDialogSettings settings{install::kLocateDialogFilter, "",
                                           install::kLocateDialogTitle,
                                           install::kLocateDialogDefaultExt, owner_};
-        if (!ShowOpenDialog(Ask(), fileName, fileTitle, true, readOnly, true, settings,
-                            filterIndex, flags, true)) {
+        if (!ShowOpenDialog(Ask(), fileName, fileTitle, true, readOnly, true, settings, filterIndex,
+                            flags, true)) {
             return std::nullopt;
         }
         ShowMessage(install::kNoteTitle, install::kNoteText, MessageIcon::Information);
@@ -145,9 +145,9 @@ void Session::FindInstallation() {
 
 bool Session::ConfirmUnsavedChanges() {
     if (!doc_.DocumentChanged) return true;
-    const MessageAnswer answer = Ask().ShowMessage(
-        {kUnsavedTitle, kUnsavedText, "", MessageIcon::Question, MessageButtons::YesNoCancel,
-         owner_});
+    const MessageAnswer answer =
+        Ask().ShowMessage({kUnsavedTitle, kUnsavedText, "", MessageIcon::Question,
+                           MessageButtons::YesNoCancel, owner_});
     if (answer == MessageAnswer::No) return true;
     if (answer == MessageAnswer::Yes) return SaveDocumentAs() == SaveOutcome::Saved;
     return false;
@@ -170,8 +170,8 @@ bool Session::OpenDocument(const std::string& requested) {
         bool readOnly = false;
         std::int32_t filterIndex = 1;
         std::uint32_t flags = 0;
-        const FileDialogSettings settings{kOpenFilter, noLimitsNative_, kOpenTitle,
-                                          kOpenDefaultExt, owner_};
+        const FileDialogSettings settings{kOpenFilter, noLimitsNative_, kOpenTitle, kOpenDefaultExt,
+                                          owner_};
         if (!ShowOpenDialog(Ask(), path, fileTitle, true, readOnly, true, settings, filterIndex,
                             flags)) {
             return false;
@@ -208,10 +208,9 @@ SaveOutcome Session::SaveDocumentAs() {
     std::string fileTitle;
     std::int32_t filterIndex = 1;
     std::uint32_t flags = 0;
-    const FileDialogSettings settings{isTrack ? kTrackSaveFilter : kElementSaveFilter,
-                                      noLimitsNative_,
-                                      isTrack ? kTrackSaveTitle : kElementSaveTitle,
-                                      isTrack ? kTrackExt : kElementExt, owner_};
+    const FileDialogSettings settings{
+        isTrack ? kTrackSaveFilter : kElementSaveFilter, noLimitsNative_,
+        isTrack ? kTrackSaveTitle : kElementSaveTitle, isTrack ? kTrackExt : kElementExt, owner_};
     if (!ShowSaveDialog(Ask(), fileName, fileTitle, true, settings, filterIndex, flags)) {
         return SaveOutcome::Cancelled;
     }
@@ -229,6 +228,7 @@ SaveOutcome Session::SaveDocumentAs() {
 void Session::ShowTab(int page) {
     if (page < 0 || page >= kPageCount) return;
     Batch batch(*this);
+    const std::vector<ControlState> before = frame_;
     for (int i = 0; i < kPageCount; ++i) frame_[pageHosts_[i]].Visible = i == page;
     currentPage_ = page;
     frame_[pageTitle_].Text = PageTitle(page);
@@ -245,7 +245,7 @@ void Session::ShowTab(int page) {
     ControlState& indicator = frame_[indicator_];
     if (marked >= 0) indicator.Place.Top = frame_[marked].Place.Top;
     indicator.Visible = marked >= 0;
-    pending_.Frame = true;
+    if (frame_ != before) pending_.Frame = true;
 }
 
 void Session::UpdateMenus() {
@@ -362,8 +362,12 @@ void Session::Choose(int menuRow) {
 // ---- State ----
 
 const ControlState& Session::State(ControlRef control) const {
-    if (control.Table == kFrameTable) return frame_.at(static_cast<std::size_t>(control.Row));
-    return pages_.at(static_cast<std::size_t>(control.Table))->State(control.Row);
+    if (!control.Valid() || control.Table >= kTableCount ||
+        control.Row >= static_cast<int>(Layout(control.Table).size())) {
+        return none_;
+    }
+    if (control.Table == kFrameTable) return frame_[static_cast<std::size_t>(control.Row)];
+    return pages_[static_cast<std::size_t>(control.Table)]->State(control.Row);
 }
 
 bool Session::MenuEnabled(int menuRow) const {

@@ -26,12 +26,12 @@ namespace railkit::app {
 
 // What changed since the view last drew, so that it reads those states again.
 struct Changes {
-    bool Title = false;     // Session::Title()
-    bool Frame = false;     // the states of the frame table's rows (pages shown, lblTitle,
-                            // marker, tool labels, previews shown)
-    bool Menus = false;     // MenuEnabled of the menu rows
-    bool Previews = false;  // the pictures of Session::Preview(0) and (1) were drawn again
-    std::uint32_t Pages = 0;  // bit i: control states of page i
+    bool Title = false;        // Session::Title()
+    bool Frame = false;        // the states of the frame table's rows (pages shown, lblTitle,
+                               // marker, tool labels, previews shown)
+    bool Menus = false;        // MenuEnabled of the menu rows
+    bool Previews = false;     // the pictures of Session::Preview(0) and (1) were drawn again
+    std::uint32_t Pages = 0;   // bit i: control states of page i
     bool CloseWindow = false;  // "Exit": close the window as its close box does
     bool Any() const { return Title || Frame || Menus || Previews || Pages != 0 || CloseWindow; }
 };
@@ -55,6 +55,14 @@ struct Environment {
 
 // How a Save As ended.
 enum class SaveOutcome { Saved, Cancelled, Failed, NoDocument };
+
+// The state State gives for a reference to no control: hidden and disabled.
+inline ControlState NoControlState() {
+    ControlState state;
+    state.Enabled = false;
+    state.Visible = false;
+    return state;
+}
 
 class Session : private PageContext {
   public:
@@ -102,7 +110,7 @@ class Session : private PageContext {
     const std::string& Title() const { return title_; }
     int CurrentPage() const { return currentPage_; }
     const std::string& NoLimitsNativePath() const override { return noLimitsNative_; }
-    // The state of a control of any table.
+    // The state of a control of any table (a hidden, disabled empty state for an invalid one).
     const ControlState& State(ControlRef control) const;
     // True when menu row is enabled (its own state; a disabled parent menu makes it unreachable).
     bool MenuEnabled(int menuRow) const;
@@ -125,9 +133,7 @@ class Session : private PageContext {
     OwnerHandle Owner() const override { return owner_; }
     install::Registry& Registry() override { return *environment_.Registry; }
     const install::PathMapper& Paths() const override { return *environment_.Paths; }
-    const common::NumberSeparators& Separators() const override {
-        return environment_.Separators;
-    }
+    const common::NumberSeparators& Separators() const override { return environment_.Separators; }
     void PageChanged(int page) override;
 
     void Run(Command command, int argument);
@@ -161,6 +167,7 @@ class Session : private PageContext {
     std::array<int, 2> previewBoxes_{};
     int indicator_ = -1;
     int pageTitle_ = -1;
+    ControlState none_ = NoControlState();
     std::array<preview::RasterSurface, 2> previews_;
     std::array<std::unique_ptr<PageModel>, kPageCount> pages_;
 };

@@ -1,8 +1,7 @@
 // The models of the element tool pages: Reverse and Rotate.
-#include "app/pages/page_models.h"
-
 #include <algorithm>
 
+#include "app/pages/page_models.h"
 #include "tools/element/reverse_element.h"
 #include "tools/element/rotate_element.h"
 #include "tools/page_rules.h"

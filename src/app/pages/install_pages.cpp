@@ -1,6 +1,5 @@
 // The models of the installation pages: the environment organizer and the file association.
 #include "app/pages/page_models.h"
-
 #include "common/ansi_text.h"
 #include "install/organizer_files.h"
 #include "install/path_mapper.h"

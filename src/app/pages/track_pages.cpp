@@ -1,10 +1,9 @@
 // The models of the track tool pages: Overview, Remove Data, Move, Scale, Rotate, Mirror, Tunnel
 // Test, Shuttle Make, Backwards Rebuild, Node Smoother and 3DS Renamer.
-#include "app/pages/page_models.h"
-
 #include <algorithm>
 #include <array>
 
+#include "app/pages/page_models.h"
 #include "common/ansi_text.h"
 #include "common/file_io.h"
 #include "tools/overview/overview.h"
@@ -73,7 +72,8 @@ void RemoveModel::Press(int row) {
     if (row != buttons_[2]) return;
     // A grey box counts as ticked, and so does a disabled one.
     std::array<bool, kBoxCount> ticked{};
-    for (int i = 0; i < kBoxCount; ++i) ticked[static_cast<std::size_t>(i)] = Ticked(boxes_[static_cast<std::size_t>(i)]);
+    for (int i = 0; i < kBoxCount; ++i)
+        ticked[static_cast<std::size_t>(i)] = Ticked(boxes_[static_cast<std::size_t>(i)]);
     tools::RemoveData(Context().MutableDoc().Track, tools::RemoveFlagsFromBoxes(ticked));
     TrackChanged();
 }
@@ -144,7 +144,8 @@ MirrorModel::MirrorModel(PageContext& context)
 
 void MirrorModel::Press(int row) {
     if (row != buttons_[0] && row != buttons_[1]) return;
-    const std::int16_t axis = row == buttons_[0] ? tools::kMirrorNorthSouth : tools::kMirrorEastWest;
+    const std::int16_t axis =
+        row == buttons_[0] ? tools::kMirrorNorthSouth : tools::kMirrorEastWest;
     tools::MirrorTrack(Context().MutableDoc().Track, axis, Ticked(supports_));
     TrackChanged();
 }
