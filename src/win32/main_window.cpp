@@ -26,21 +26,6 @@ bool IsContainer(ControlKind kind) {
            kind == ControlKind::WhitePanel;
 }
 
-bool IsFocusable(ControlKind kind) {
-    switch (kind) {
-        case ControlKind::Button:
-        case ControlKind::CheckBox:
-        case ControlKind::Option:
-        case ControlKind::ScrollBar:
-        case ControlKind::TextBox:
-        case ControlKind::ComboBox:
-        case ControlKind::TextView:
-            return true;
-        default:
-            return false;
-    }
-}
-
 // "\n" line ends as an edit control shows them.
 std::string WithCrLf(const std::string& text) {
     std::string out;
@@ -415,7 +400,7 @@ HWND MainWindow::MakeControl(BuiltControl& control) {
             exStyle |= WS_EX_CLIENTEDGE;
             break;
     }
-    if (IsFocusable(row.Kind)) {
+    if (app::TakesFocus(row)) {
         style |= WS_TABSTOP;
     }
     if (row.Kind == ControlKind::Option &&

@@ -52,13 +52,6 @@ const wchar_t* ExpectedClass(ControlKind kind) {
     return L"";
 }
 
-bool Focusable(ControlKind kind) {
-    return kind == ControlKind::Button || kind == ControlKind::CheckBox ||
-           kind == ControlKind::Option || kind == ControlKind::ScrollBar ||
-           kind == ControlKind::TextBox || kind == ControlKind::ComboBox ||
-           kind == ControlKind::TextView;
-}
-
 // The place of a row in the window it was made in, in layout pixels: group boxes hold no
 // windows, so their rows are offset by the group's place.
 app::Rect LayoutPlace(std::span<const app::ControlRow> rows, int row) {
@@ -104,7 +97,7 @@ int CheckTree(WindowTest& test, MainWindow& window, int dpi) {
                     EXPECT_NE(style & WS_TABSTOP, 0);
                 }
             } else {
-                EXPECT_EQ((style & WS_TABSTOP) != 0, Focusable(r.Kind));
+                EXPECT_EQ((style & WS_TABSTOP) != 0, app::TakesFocus(r));
             }
             // Place: what the session says now (the marker moves), scaled.
             app::Rect place = LayoutPlace(rows, row);
@@ -196,7 +189,7 @@ TEST_F(WindowTest, TabGoesThroughAPageInTableOrder) {
             // Tab reaches one option of a group: the chosen one (arrows move within it).
             const bool unchosenOption = r.Kind == ControlKind::Option &&
                                         Session().State(app::ControlRef{page, row}).Value == 0;
-            if (Focusable(r.Kind) && IsWindowEnabled(built->Window) && !unchosenOption) {
+            if (app::TakesFocus(r) && IsWindowEnabled(built->Window) && !unchosenOption) {
                 expected.push_back(built->Window);
             }
         }

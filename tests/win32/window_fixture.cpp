@@ -87,6 +87,11 @@ WindowTest::WindowTest() : folder_(L"railkit-win32-test") {
 
 WindowTest::~WindowTest() {
     application_.reset();
+    // The closed window posted WM_QUIT: take it (and anything else left) off this thread's
+    // queue, or the next modal loop of the program would end at once.
+    MSG left;
+    while (PeekMessageW(&left, nullptr, 0, 0, PM_REMOVE)) {
+    }
     EXPECT_TRUE(services_.Unexpected.empty())
         << "unanswered: " << (services_.Unexpected.empty() ? "" : services_.Unexpected.front());
 }
