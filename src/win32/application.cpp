@@ -54,6 +54,7 @@ Application::Application(const ApplicationOptions& options)
     environment.OwnFolder =
         options.OwnFolder.empty() ? install::OwnExecutableFolder() : options.OwnFolder;
     environment.Separators = UserNumberSeparators();
+    environment.Settings = options.Settings;
     app::Services& services = options.Services != nullptr ? *options.Services : *system_;
     session_ = std::make_unique<app::Session>(services, environment);
     window_ = std::make_unique<MainWindow>(*session_, services, options.Dpi);

@@ -32,6 +32,9 @@ struct ApplicationOptions {
     int Dpi = 0;                            // 0: the monitor's density
     install::Registry* Registry = nullptr;  // null: the system's registry
     std::string OwnFolder;                  // empty: the folder of the running program
+    // Where the recent files are kept (the program passes the registry's store); null: for this
+    // run only.
+    app::SettingsStore* Settings = nullptr;
 };
 
 class Application {

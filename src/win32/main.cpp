@@ -4,10 +4,14 @@
 
 #include "win32/application.h"
 #include "win32/dpi.h"
+#include "win32/registry_settings.h"
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR commandLine, int showCommand) {
     railkit::win32::EnableDpiAwareness();
-    railkit::win32::Application application;
+    railkit::win32::RegistrySettingsStore settings;  // HKEY_CURRENT_USER\Software\...
+    railkit::win32::ApplicationOptions options;
+    options.Settings = &settings;
+    railkit::win32::Application application(options);
     if (!application.Start(railkit::win32::CommandLineArguments(commandLine), showCommand)) {
         MessageBoxW(nullptr, L"The window could not be created.", L"NoLimits Rail-Kit",
                     MB_ICONEXCLAMATION | MB_OK);

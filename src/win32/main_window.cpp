@@ -1,11 +1,13 @@
 #include "win32/main_window.h"
 
 #include <commctrl.h>
+#include <shellapi.h>
 #include <windowsx.h>
 
 #include <algorithm>
 #include <cmath>
 
+#include "app/shortcuts.h"
 #include "app/typed_text.h"
 #include "win32/artwork.h"
 #include "win32/dpi.h"
@@ -183,12 +185,17 @@ bool MainWindow::Create() {
         ApplyTable(table, true);
     }
 
-    // Shortcuts: Ctrl+O opens, Ctrl+S saves as (through the menu rows, so disabled states hold).
-    const int open = app::FindMenuRow("mnuOpen");
-    const int saveAs = app::FindMenuRow("mnuSaveAs");
-    ACCEL keys[2] = {{FCONTROL | FVIRTKEY, 'O', static_cast<WORD>(MenuId(open))},
-                     {FCONTROL | FVIRTKEY, 'S', static_cast<WORD>(MenuId(saveAs))}};
-    accelerators_ = CreateAcceleratorTableW(keys, 2);
+    // Shortcuts from the table, through the menu rows, so that disabled states hold.
+    std::vector<ACCEL> keys;
+    for (const app::ShortcutRow& shortcut : app::Shortcuts()) {
+        BYTE flags = FVIRTKEY;
+        if (shortcut.Modifiers & app::kShortcutCtrl) flags |= FCONTROL;
+        if (shortcut.Modifiers & app::kShortcutShift) flags |= FSHIFT;
+        keys.push_back({flags, static_cast<WORD>(shortcut.Key),
+                        static_cast<WORD>(MenuId(app::FindMenuRow(shortcut.Menu)))});
+    }
+    accelerators_ = CreateAcceleratorTableW(keys.data(), static_cast<int>(keys.size()));
+    DragAcceptFiles(window_, TRUE);
     return true;
 }
 
@@ -228,13 +235,22 @@ void MainWindow::BuildMenus() {
     const auto rows = app::MenuLayout();
     std::vector<HMENU> popups(rows.size(), nullptr);
     menu_ = CreateMenu();
+    menuVisible_.assign(rows.size(), true);
+    menuTexts_.assign(rows.size(), std::string());
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const app::MenuRow& row = rows[i];
         HMENU parent = row.Parent < 0 ? menu_ : popups[static_cast<std::size_t>(row.Parent)];
-        if (parent == nullptr) {
+        // Rows without content (recent files not yet there) are left out until they have one.
+        menuVisible_[i] = session_.MenuVisible(static_cast<int>(i));
+        menuTexts_[i] = session_.MenuText(static_cast<int>(i));
+        if (parent == nullptr || !menuVisible_[i]) {
             continue;
         }
-        const std::wstring caption = Widen(row.Caption);
+        // Undo, Redo and the recent files name what they do; a shortcut stands after a tab.
+        std::wstring caption = Widen(menuTexts_[i]);
+        const char* shortcut = app::MenuShortcut(row.Name);
+        if (row.Kind == app::MenuKind::Entry && *shortcut != '\0')
+            caption += L"\t" + Widen(shortcut);
         switch (row.Kind) {
             case app::MenuKind::Menu:
                 popups[i] = CreatePopupMenu();
@@ -536,6 +552,20 @@ void MainWindow::ApplyMenus() {
         return;
     }
     const auto rows = app::MenuLayout();
+    // A caption or the rows shown changed: the menus are made again (a menu bar has no hidden
+    // items).
+    bool rebuild = false;
+    for (std::size_t i = 0; i < rows.size() && !rebuild; ++i) {
+        rebuild = menuVisible_[i] != session_.MenuVisible(static_cast<int>(i)) ||
+                  menuTexts_[i] != session_.MenuText(static_cast<int>(i));
+    }
+    if (rebuild && window_ != nullptr) {
+        HMENU old = menu_;
+        BuildMenus();
+        SetMenu(window_, menu_);
+        DestroyMenu(old);
+        DrawMenuBar(window_);
+    }
     // Walk every item of every popup, finding its row by its item data.
     std::vector<HMENU> pending{menu_};
     while (!pending.empty()) {
@@ -594,10 +624,17 @@ void MainWindow::Changed(const app::Changes& changes) {
             }
         }
     }
+    if (changes.LargeView) {
+        if (!largeView_) largeView_ = std::make_unique<LargeViewWindow>(session_, window_);
+        largeView_->Show();
+    }
+    if (changes.Previews && largeView_) largeView_->DocumentChanged();
     if (changes.CloseWindow) {
         PostMessageW(window_, WM_CLOSE, 0, 0);
     }
 }
+
+void MainWindow::DropFiles(const std::vector<std::string>& paths) { session_.OpenDropped(paths); }
 
 // ---- Density ----
 
@@ -860,6 +897,20 @@ LRESULT MainWindow::Handle(UINT message, WPARAM w, LPARAM l) {
         case WM_DPICHANGED:
             ApplyDpi(LOWORD(w), reinterpret_cast<const RECT*>(l));
             return 0;
+        case WM_DROPFILES: {
+            HDROP drop = reinterpret_cast<HDROP>(w);
+            std::vector<std::string> paths;
+            const UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
+            for (UINT i = 0; i < count; ++i) {
+                std::wstring path(DragQueryFileW(drop, i, nullptr, 0) + 1, L'\0');
+                DragQueryFileW(drop, i, path.data(), static_cast<UINT>(path.size()));
+                path.resize(path.size() - 1);
+                paths.push_back(Narrow(path));
+            }
+            DragFinish(drop);
+            DropFiles(paths);
+            return 0;
+        }
         default:
             break;
     }

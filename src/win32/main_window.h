@@ -17,6 +17,7 @@
 #include "app/session.h"
 #include "win32/fonts.h"
 #include "win32/gdi.h"
+#include "win32/large_view.h"
 
 namespace railkit::win32 {
 
@@ -80,6 +81,10 @@ class MainWindow final : public app::View {
     // The menu item id of a row of MenuLayout().
     static int MenuId(int menuRow) { return app::kMenuIdBase + menuRow; }
     int Dpi() const { return dpi_; }
+    // The large view, null until it was first opened.
+    LargeViewWindow* LargeView() const { return largeView_.get(); }
+    // Files dropped on the window (UTF-8 paths): the session opens the first track or element.
+    void DropFiles(const std::vector<std::string>& paths);
     HFONT FontOf(const app::ControlRow& row);
     // The place of a control in its host window at the current density.
     RECT PlaceOf(const BuiltControl& control) const;
@@ -124,6 +129,9 @@ class MainWindow final : public app::View {
     std::map<std::string, HWND, std::less<>> byName_;
     std::unordered_map<HWND, app::ControlRef> byWindow_;
     bool applying_ = false;  // states are being given to the windows: ignore their notifications
+    std::vector<bool> menuVisible_;       // the rows the menus were built with
+    std::vector<std::string> menuTexts_;  // their captions then
+    std::unique_ptr<LargeViewWindow> largeView_;
 };
 
 }  // namespace railkit::win32

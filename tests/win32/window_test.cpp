@@ -328,7 +328,8 @@ TEST_P(OrganizerTest, ProcessesEventsAfterEachEnvironment) {
     EXPECT_EQ(Text("lblNLEnvOrganize_0"), "3");
     EXPECT_EQ(Text("lblNLEnvOrganize_1"), "3");
     ASSERT_TRUE(Enabled("btnNLEnvOrganize"));
-    services_.AnswerMessage(app::MessageAnswer::Ok);  // the organizer's closing note, if any
+    services_.AnswerMessage(app::MessageAnswer::Yes);  // the organizer's plan: proceed
+    services_.AnswerMessage(app::MessageAnswer::Ok);   // the organizer's closing note, if any
     Click("btnNLEnvOrganize");
     EXPECT_GE(services_.PendingEventCalls, 3);
     EXPECT_EQ(Text("lblNLEnvOrganize_1"), "0");

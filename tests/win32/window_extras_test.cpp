@@ -1,0 +1,134 @@
+// The Win32 bindings of the shortcuts, the Edit menu, the recent files, dropped files and the
+// large view. The behaviour behind them is tested in tests/app.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+// After windows.h, which it needs.
+#include <shellapi.h>
+#include <shlobj.h>
+
+#include <filesystem>
+
+#include "app/layout.h"
+#include "tests/win32/window_fixture.h"
+#include "win32/registry_settings.h"
+#include "win32/wide_text.h"
+
+namespace railkit::win32::testing {
+namespace {
+
+const std::string kTrack = SamplePath("Sample Coaster.nltrack");
+
+class WindowExtrasTest : public WindowTest {
+  protected:
+    // The caption of a menu entry as the menu shows it, "" when the menu does not hold it.
+    std::string MenuCaption(const std::string& name) {
+        const int id = MainWindow::MenuId(app::FindMenuRow(name));
+        wchar_t text[512] = {};
+        if (GetMenuStringW(GetMenu(Main()), static_cast<UINT>(id), text, 512, MF_BYCOMMAND) == 0) {
+            return {};
+        }
+        return Narrow(text);
+    }
+    // A key pressed with Ctrl (and Shift), through the window's message handling.
+    void PressWithCtrl(WORD key, bool shift = false) {
+        BYTE keys[256] = {};
+        GetKeyboardState(keys);
+        keys[VK_CONTROL] = 0x80;
+        keys[VK_SHIFT] = shift ? 0x80 : 0;
+        SetKeyboardState(keys);
+        MSG message{Main(), WM_KEYDOWN, key, 1, 0, {}};
+        Window().Dispatch(message);
+        keys[VK_CONTROL] = 0;
+        keys[VK_SHIFT] = 0;
+        SetKeyboardState(keys);
+        Settle();
+    }
+};
+
+TEST_F(WindowExtrasTest, CtrlZUndoesAndTheEditMenuNamesTheAction) {
+    Start({kTrack});
+    EXPECT_EQ(MenuCaption("mnuEditUndo"), "&Undo\tCtrl+Z");
+    EXPECT_EQ(MenuCaption("mnuSave"), "&Save\tCtrl+S");
+    EXPECT_EQ(MenuCaption("mnuEditRedo"), "&Redo\tCtrl+Y");
+    Click("lblTrackTools_5");
+    Click("btnTMirror_0");
+    EXPECT_EQ(Title(), "NoLimits Rail-Kit: Sample Coaster.nltrack*");
+    EXPECT_EQ(MenuCaption("mnuEditUndo"), "&Undo Mirror\tCtrl+Z");
+    EXPECT_TRUE(MenuEnabled("mnuEditUndo"));
+
+    PressWithCtrl('Z');
+    EXPECT_EQ(Title(), "NoLimits Rail-Kit: Sample Coaster.nltrack");
+    EXPECT_EQ(MenuCaption("mnuEditRedo"), "&Redo Mirror\tCtrl+Y");
+    PressWithCtrl('Z', true);  // Ctrl+Shift+Z redoes
+    EXPECT_EQ(Title(), "NoLimits Rail-Kit: Sample Coaster.nltrack*");
+}
+
+TEST_F(WindowExtrasTest, RecentFilesAppearInTheFileMenu) {
+    Start();
+    EXPECT_EQ(MenuCaption("mnuRecent_0"), "");
+    Session().OpenDocument(kTrack);
+    Settle();
+    EXPECT_EQ(MenuCaption("mnuRecent_0"), "&1 " + kTrack);
+    EXPECT_EQ(MenuCaption("mnuRecent_1"), "");
+    EXPECT_TRUE(MenuEnabled("mnuSave"));
+}
+
+TEST_F(WindowExtrasTest, ADroppedTrackOpens) {
+    Start();
+    const std::wstring path = Widen(kTrack);
+    // A drop as Explorer sends it: DROPFILES, then the names, each ended by a zero, and a zero.
+    const std::size_t bytes = sizeof(DROPFILES) + (path.size() + 2) * sizeof(wchar_t);
+    HGLOBAL memory = GlobalAlloc(GHND, bytes);
+    ASSERT_NE(memory, nullptr);
+    auto* drop = static_cast<DROPFILES*>(GlobalLock(memory));
+    drop->pFiles = sizeof(DROPFILES);
+    drop->fWide = TRUE;
+    auto* names = reinterpret_cast<wchar_t*>(reinterpret_cast<BYTE*>(drop) + sizeof(DROPFILES));
+    std::copy(path.begin(), path.end(), names);
+    GlobalUnlock(memory);
+    SendMessageW(Main(), WM_DROPFILES, reinterpret_cast<WPARAM>(memory), 0);
+    Settle();
+    EXPECT_EQ(Title(), "NoLimits Rail-Kit: Sample Coaster.nltrack");
+}
+
+TEST_F(WindowExtrasTest, TheLargeViewOpensZoomsAndExports) {
+    Start({kTrack});
+    EXPECT_EQ(Window().LargeView(), nullptr);
+    Choose("mnuViewLarge");
+    Settle();
+    LargeViewWindow* large = Window().LargeView();
+    ASSERT_NE(large, nullptr);
+    EXPECT_TRUE(IsWindowVisible(large->Handle()));
+    EXPECT_GT(large->Views().Plan.Width, 220);
+    const double scale = large->Views().Plan.Scale;
+    large->ZoomAt(100, 200, 2.0);
+    EXPECT_NEAR(large->Views().Plan.Scale, 2.0 * scale, 1e-9);
+    large->Fit();
+    EXPECT_NEAR(large->Views().Plan.Scale, scale, 1e-9);
+    const std::string svg = folder_.File(L"view.svg");
+    EXPECT_TRUE(large->ExportTo(svg));
+    EXPECT_TRUE(std::filesystem::file_size(std::filesystem::path(Widen(svg))) > 1000);
+    // It follows the document: closing only hides it.
+    SendMessageW(large->Handle(), WM_CLOSE, 0, 0);
+    EXPECT_FALSE(IsWindowVisible(large->Handle()));
+}
+
+TEST(RegistrySettingsStoreTest, KeepsTextUnderTheUsersKey) {
+    const std::wstring key = L"Software\\NoLimits Rail-Kit Tests\\Recent Files";
+    RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\NoLimits Rail-Kit Tests");
+    {
+        RegistrySettingsStore store(key);
+        EXPECT_FALSE(store.Read("RecentFile1").has_value());
+        store.Write("RecentFile1", "C:\\Tracks\\Caf\xC3\xA9 \xD0\x9A.nltrack");
+        store.Write("LastFolder", "C:\\Tracks\\");
+        store.Remove("LastFolder");
+    }
+    const RegistrySettingsStore again(key);
+    EXPECT_EQ(again.Read("RecentFile1"), "C:\\Tracks\\Caf\xC3\xA9 \xD0\x9A.nltrack");
+    EXPECT_FALSE(again.Read("LastFolder").has_value());
+    RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\NoLimits Rail-Kit Tests");
+}
+
+}  // namespace
+}  // namespace railkit::win32::testing
