@@ -112,7 +112,7 @@ void RegisterClasses(HINSTANCE instance, WNDPROC mainProc) {
     }
     const ClassSpec children[] = {
         {kPanelClass, 0, IDC_ARROW},   {kPictureClass, 0, IDC_ARROW},
-        {kPreviewClass, 0, IDC_ARROW}, {kProgressClass, 0, IDC_ARROW},
+        {kPreviewClass, CS_DBLCLKS, IDC_ARROW}, {kProgressClass, 0, IDC_ARROW},
         {kIconClass, 0, IDC_ARROW},
     };
     for (const ClassSpec& spec : children) {
@@ -1079,6 +1079,13 @@ LRESULT MainWindow::HandleChild(BuiltControl& control, UINT message, WPARAM w, L
             Paint(control, paint.Dc());
             return 0;
         }
+        case WM_LBUTTONDBLCLK:
+            // A double-click on a preview opens the large view.
+            if (kind == ControlKind::Preview) {
+                session_.RequestLargeView();
+                return 0;
+            }
+            break;
         case WM_LBUTTONUP:
         case BM_CLICK:
             if (kind == ControlKind::Picture && (control.Row->Flags & app::kClickable) &&

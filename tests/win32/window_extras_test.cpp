@@ -114,6 +114,17 @@ TEST_F(WindowExtrasTest, TheLargeViewOpensZoomsAndExports) {
     EXPECT_FALSE(IsWindowVisible(large->Handle()));
 }
 
+TEST_F(WindowExtrasTest, DoubleClickingAPreviewOpensTheLargeView) {
+    Start({kTrack});
+    Click("lblTrackTools_2");  // a page with the previews
+    HWND preview = Find("pbView_0");
+    ASSERT_NE(preview, nullptr);
+    SendMessageW(preview, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(10, 10));
+    Settle();
+    ASSERT_NE(Window().LargeView(), nullptr);
+    EXPECT_TRUE(IsWindowVisible(Window().LargeView()->Handle()));
+}
+
 TEST(RegistrySettingsStoreTest, KeepsTextUnderTheUsersKey) {
     const std::wstring key = L"Software\\NoLimits Rail-Kit Tests\\Recent Files";
     RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\NoLimits Rail-Kit Tests");
