@@ -130,6 +130,8 @@ Rows BuildFrame() {
         Add(rows, Of(ControlKind::Preview, "pbView", i, "", {i == 0 ? 128 : 400, 36, 224, 224}, -1,
                      kHidden));
     }
+    // The line about the last action, in the free space at the foot of the tool column.
+    Add(rows, Label("lblFeedback", -1, "", {6, 340, 107, 92}, kRegular, column, kWordWrap));
     return rows;
 }
 

@@ -228,8 +228,14 @@ bool Session::Redo() {
 
 void Session::SetFeedback(std::string text) {
     if (feedback_ == text) return;
-    feedback_ = std::move(text);
+    feedback_ = text;
     pending_.Feedback = true;
+    // Both views show it in the frame's lblFeedback.
+    const int row = FindRow(Layout(kFrameTable), "lblFeedback");
+    if (row >= 0) {
+        frame_[static_cast<std::size_t>(row)].Text = std::move(text);
+        pending_.Frame = true;
+    }
 }
 
 // ---- Save, failed opens, recent and dropped files ----

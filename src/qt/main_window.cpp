@@ -25,7 +25,6 @@
 #include <QScrollBar>
 #include <QShortcut>
 #include <QSignalBlocker>
-#include <QStatusBar>
 #include <QUrl>
 #include <climits>
 #include <map>
@@ -97,9 +96,6 @@ MainWindow::MainWindow(app::Services& services, const app::Environment& environm
     BuildTable(app::kFrameTable, client);
     BuildMenus();
     BindExtras();
-    // The feedback line under the client area says what the last action changed.
-    statusBar()->setObjectName("lblFeedback");
-    statusBar()->setSizeGripEnabled(false);
     setAcceptDrops(true);
     adjustSize();
     setFixedSize(size());
@@ -378,7 +374,6 @@ void MainWindow::Changed(const app::Changes& changes) {
     if (changes.Menus) ApplyMenus();
     if (changes.Previews) ApplyPreviews();
     if (changes.Previews && largeView_ != nullptr) largeView_->DocumentChanged();
-    if (changes.Feedback) statusBar()->showMessage(Text(session_.Feedback()));
     if (changes.LargeView) OpenLargeView();
     // Exit closes the window through its close request, so unsaved changes are asked about.
     if (changes.CloseWindow) close();

@@ -245,6 +245,8 @@ TEST_F(WindowActionsTest, FeedbackSaysWhatEachActionChanged) {
     Press("lblTrackTools_2");
     Press("btnTMove_0");
     EXPECT_EQ(session->Feedback(), "Moved 5.00 m north.");
+    // Both views show it in the frame's label at the foot of the tool column.
+    EXPECT_EQ(Text("lblFeedback"), "Moved 5.00 m north.");
 
     Press("lblTrackTools_1");
     Press("btnRemove_1");  // UnSelect All

@@ -6,11 +6,11 @@
 #include <QApplication>
 #include <QDir>
 #include <QDropEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <QWheelEvent>
@@ -60,6 +60,12 @@ class ExtrasTest : public ::testing::Test {
         EXPECT_NE(action, nullptr) << name;
         return action;
     }
+    // The feedback line at the foot of the tool column.
+    QString Feedback() const {
+        auto* label = window->findChild<QLabel*>("lblFeedback");
+        EXPECT_NE(label, nullptr);
+        return label != nullptr ? label->text() : QString();
+    }
     void Press(const char* name) {
         window->Session().Press(app::FindControl(name));
         QApplication::processEvents();
@@ -95,7 +101,7 @@ TEST_F(ExtrasTest, CtrlZReachesUndoAndTheEditMenuNamesTheAction) {
     Press("btnTMirror_0");
     EXPECT_EQ(Action("mnuEditUndo")->text(), "&Undo Mirror");
     EXPECT_TRUE(Action("mnuEditUndo")->isEnabled());
-    EXPECT_EQ(window->statusBar()->currentMessage(), "Mirrored north to south.");
+    EXPECT_EQ(Feedback(), "Mirrored north to south.");
     ASSERT_TRUE(window->windowTitle().endsWith("*"));
 
     QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);
@@ -126,7 +132,7 @@ TEST_F(ExtrasTest, TheKeyboardReachesBarsAndPressesFocusedButtons) {
     ASSERT_NE(north, nullptr);
     QTest::keyClick(north, Qt::Key_Return);
     EXPECT_TRUE(window->windowTitle().endsWith("*"));
-    EXPECT_EQ(window->statusBar()->currentMessage(), "Moved 9.99 m north.");
+    EXPECT_EQ(Feedback(), "Moved 9.99 m north.");
 }
 
 TEST_F(ExtrasTest, RecentFilesShowInTheFileMenu) {

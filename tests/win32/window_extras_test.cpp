@@ -55,6 +55,7 @@ TEST_F(WindowExtrasTest, CtrlZUndoesAndTheEditMenuNamesTheAction) {
     Click("btnTMirror_0");
     EXPECT_EQ(Title(), "NoLimits Rail-Kit: Sample Coaster.nltrack*");
     EXPECT_EQ(MenuCaption("mnuEditUndo"), "&Undo Mirror\tCtrl+Z");
+    EXPECT_EQ(Text("lblFeedback"), "Mirrored north to south.");
     EXPECT_TRUE(MenuEnabled("mnuEditUndo"));
 
     PressWithCtrl('Z');
