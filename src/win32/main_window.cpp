@@ -7,11 +7,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/amounts.h"
 #include "app/shortcuts.h"
 #include "app/typed_text.h"
 #include "win32/artwork.h"
 #include "win32/dpi.h"
 #include "win32/resource_ids.h"
+#include "win32/text_dialog.h"
 #include "win32/wide_text.h"
 
 namespace railkit::win32 {
@@ -217,6 +219,16 @@ void MainWindow::Show(int showCommand) {
 }
 
 void MainWindow::Dispatch(MSG& message) {
+    if (window_ != nullptr && message.message == WM_KEYDOWN && message.wParam == VK_RETURN) {
+        // Enter on a focused amount bar asks for an exact amount.
+        const BuiltControl* focused = ControlOf(message.hwnd);
+        if (focused != nullptr && focused->Row->Kind == ControlKind::ScrollBar &&
+            app::AmountBar(focused->Ref.Table) != nullptr &&
+            std::string_view(focused->Row->Name) == app::AmountBar(focused->Ref.Table)) {
+            AskAmount(focused->Ref.Table);
+            return;
+        }
+    }
     if (window_ != nullptr) {
         if (accelerators_ != nullptr && TranslateAcceleratorW(window_, accelerators_, &message)) {
             return;
@@ -635,6 +647,21 @@ void MainWindow::Changed(const app::Changes& changes) {
 }
 
 void MainWindow::DropFiles(const std::vector<std::string>& paths) { session_.OpenDropped(paths); }
+
+void MainWindow::AskAmount(int page) {
+    const char* barName = app::AmountBar(page);
+    if (barName == nullptr) return;
+    const auto rows = app::Layout(page);
+    const int bar = app::FindRow(rows, barName);
+    if (bar <= 0) return;
+    // The caption above the bar asks ("Distance to Move:"); the label under it shows the amount.
+    const std::string prompt = app::DisplayText(rows[static_cast<std::size_t>(bar - 1)].Caption);
+    const std::string shown = session_.State({page, bar + 1}).Text;
+    const std::optional<std::string> typed =
+        askText_ ? askText_(app::PageTitle(page), prompt, shown)
+                 : AskText(window_, app::PageTitle(page), prompt, shown);
+    if (typed) session_.EnterAmount(page, *typed);
+}
 
 // ---- Density ----
 

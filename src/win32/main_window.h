@@ -5,7 +5,9 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <map>
+#include <optional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -85,6 +87,14 @@ class MainWindow final : public app::View {
     LargeViewWindow* LargeView() const { return largeView_.get(); }
     // Files dropped on the window (UTF-8 paths): the session opens the first track or element.
     void DropFiles(const std::vector<std::string>& paths);
+    // Asks for an exact amount for the bar of page (3, 4, 5 or 11) and gives it to the session
+    // (Enter on a focused amount bar does this).
+    void AskAmount(int page);
+    // What asks for the amount (title, prompt, the amount shown; nothing when cancelled): the
+    // text dialog, or a script in tests.
+    using TextAsker = std::function<std::optional<std::string>(
+        const std::string& title, const std::string& prompt, const std::string& initial)>;
+    void SetTextAsker(TextAsker asker) { askText_ = std::move(asker); }
     HFONT FontOf(const app::ControlRow& row);
     // The place of a control in its host window at the current density.
     RECT PlaceOf(const BuiltControl& control) const;
@@ -132,6 +142,7 @@ class MainWindow final : public app::View {
     std::vector<bool> menuVisible_;       // the rows the menus were built with
     std::vector<std::string> menuTexts_;  // their captions then
     std::unique_ptr<LargeViewWindow> largeView_;
+    TextAsker askText_;
 };
 
 }  // namespace railkit::win32

@@ -8,6 +8,7 @@
 #include <shlobj.h>
 
 #include <filesystem>
+#include <thread>
 
 #include "app/layout.h"
 #include "tests/win32/window_fixture.h"
@@ -124,6 +125,46 @@ TEST_F(WindowExtrasTest, DoubleClickingAPreviewOpensTheLargeView) {
     Settle();
     ASSERT_NE(Window().LargeView(), nullptr);
     EXPECT_TRUE(IsWindowVisible(Window().LargeView()->Handle()));
+}
+
+TEST_F(WindowExtrasTest, EnterOnAnAmountBarAsksForAnExactAmount) {
+    Start({kTrack});
+    Click("lblTrackTools_2");
+    std::string askedPrompt, shownAmount;
+    Window().SetTextAsker([&](const std::string&, const std::string& prompt,
+                              const std::string& initial) -> std::optional<std::string> {
+        askedPrompt = prompt;
+        shownAmount = initial;
+        return std::string("3.75");
+    });
+    MSG enter{Find("hsTMove"), WM_KEYDOWN, VK_RETURN, 1, 0, {}};
+    Window().Dispatch(enter);
+    Settle();
+    EXPECT_EQ(askedPrompt, "Distance to Move:");
+    EXPECT_EQ(shownAmount, "5.00 meters.");
+    EXPECT_EQ(Text("lblTMove"), "3.75 meters.");
+    EXPECT_EQ(Session().State(app::FindControl("hsTMove")).Value, 375);
+    EXPECT_EQ(static_cast<int>(SendMessageW(Find("hsTMove"), SBM_GETPOS, 0, 0)), 375);
+}
+
+TEST_F(WindowExtrasTest, TheAmountDialogTakesWhatIsTyped) {
+    Start({kTrack});
+    Click("lblTrackTools_4");  // Rotate
+    // A user who types -90 and presses OK, once the dialog is there.
+    std::thread user([] {
+        for (int i = 0; i < 200; ++i) {
+            HWND dialog = FindWindowW(L"#32770", L"Track Tool: Rotate");
+            if (dialog != nullptr) {
+                SetDlgItemTextW(dialog, 100, L"-90");
+                PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+                return;
+            }
+            Sleep(25);
+        }
+    });
+    Window().AskAmount(5);
+    user.join();
+    EXPECT_EQ(Text("lblTRotate"), "-90 degrees.");
 }
 
 TEST(RegistrySettingsStoreTest, KeepsTextUnderTheUsersKey) {
