@@ -1,7 +1,7 @@
 // The points that the whole-track transforms (move, scale, rotate, mirror) act on.
 #pragma once
 
-#include "geometry/vector3.h"
+#include "common/vector3.h"
 #include "tools/track/used_count.h"
 #include "track/track_record.h"
 
