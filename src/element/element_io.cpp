@@ -2,8 +2,8 @@
 
 #include "common/ansi_text.h"
 #include "common/file_io.h"
-#include "track/byte_codec.h"
-#include "track/chunk_io.h"
+#include "format/byte_codec.h"
+#include "format/chunk_visitors.h"
 
 namespace railkit::element {
 namespace {
@@ -28,8 +28,8 @@ void ClearElement(ElementRecord& element) { element = ElementRecord{}; }
 
 bool DecodeElement(std::span<const std::uint8_t> bytes, ElementRecord& element, LoadError* error) {
     ClearElement(element);
-    track::ByteReader reader(bytes);
-    track::detail::ReadingVisitor io(reader);
+    format::ByteReader reader(bytes);
+    format::ReadingVisitor io(reader);
     try {
         if (reader.ReadTag() != "ELEM") reader.Fail("the file does not start with the tag \"ELEM\"");
         element.ElemLength = reader.ReadLong();
@@ -40,7 +40,7 @@ bool DecodeElement(std::span<const std::uint8_t> bytes, ElementRecord& element, 
         for (std::size_t k = 1; k < element.ElemNodes.size(); ++k) {
             CurveRecord(io, element.ElemNodes[k - 1], element.ElemNodes[k]);
         }
-    } catch (const track::ReadError& e) {
+    } catch (const format::ReadError& e) {
         if (error) *error = LoadError{e.Message, e.Offset, "ELEM"};
         return false;
     }
@@ -66,8 +66,8 @@ bool ReadElementFile(const std::string& path, ElementRecord& element, LoadError*
 
 std::vector<std::uint8_t> EncodeElement(const ElementRecord& element) {
     const std::int32_t count = std::max(element.ElemNodeCount, 0);
-    track::ByteWriter writer(144 + kCurveRecordBytes * static_cast<std::size_t>(count));
-    track::detail::WritingVisitor io(writer);
+    format::ByteWriter writer(144 + kCurveRecordBytes * static_cast<std::size_t>(count));
+    format::WritingVisitor io(writer);
     writer.WriteTag("ELEM");
     writer.WriteLong(element.ElemLength);
     writer.WriteZeros(64);

@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "element/element_record.h"
-#include "track/load_error.h"
+#include "format/load_error.h"
 
 namespace railkit::element {
 
-using track::LoadError;
-using track::SaveResult;
+using format::LoadError;
+using format::SaveResult;
 
 // Loads a .nlelem file into element. Returns false, with the reason in error when given, if path
 // is empty, names no file or does not end in ".nlelem" (any case) - element untouched - or if

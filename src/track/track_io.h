@@ -6,10 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "track/load_error.h"
+#include "format/load_error.h"
 #include "track/track_record.h"
 
 namespace railkit::track {
+
+using format::LoadError;
+using format::SaveResult;
 
 // Loads a .nltrack file into track. Returns false, with the reason in error when given, if path
 // is empty, names no file, does not end in ".nltrack" (any case) - in these three cases track is

@@ -8,7 +8,9 @@
 namespace railkit::track {
 namespace {
 
-using detail::ReadingVisitor;
+using format::ByteReader;
+using format::ReadError;
+using format::ReadingVisitor;
 
 // Reads the own fields of the known chunk tag, from its Length to its ChildCount. Returns false
 // for a tag this program does not know.

@@ -6,7 +6,8 @@
 namespace railkit::track {
 namespace {
 
-using detail::WritingVisitor;
+using format::ByteWriter;
+using format::WritingVisitor;
 
 // Sums f over records 0 .. count - 1 of items (records the vector lacks count as default ones).
 template <class T, class Fn>

@@ -9,7 +9,7 @@ namespace railkit::element {
 namespace {
 
 using testing::Bytes;
-using track::ByteWriter;
+using format::ByteWriter;
 
 // An element file of n curve records, with or without the 68 trailing bytes.
 Bytes ElementFile(std::int32_t n, bool trailer, const char* tag = "ELEM", std::int32_t length = 1234) {

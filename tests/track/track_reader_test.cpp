@@ -13,6 +13,7 @@ using testing::Bytes;
 using testing::Chunk;
 using testing::Fields;
 using testing::Root;
+using format::ByteWriter;
 
 Bytes ListFields(std::int32_t count, const Bytes& records) {
     return Fields([&](ByteWriter& w) {

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-namespace railkit::track {
+namespace railkit::format {
 
 // Raised inside a reader when a read runs past the loaded bytes or a value read is impossible.
 // Readers catch it and turn it into their false result; it never leaves a reader.
@@ -115,4 +115,4 @@ private:
     std::vector<std::uint8_t> bytes_;
 };
 
-}  // namespace railkit::track
+}  // namespace railkit::format

@@ -6,7 +6,7 @@
 
 #include "common/file_io.h"
 
-namespace railkit::track {
+namespace railkit::format {
 
 // The detail behind a reader's false result.
 struct LoadError {
@@ -31,4 +31,4 @@ struct SaveResult {
     explicit operator bool() const { return Status.Ok; }
 };
 
-}  // namespace railkit::track
+}  // namespace railkit::format

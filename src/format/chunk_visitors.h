@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "common/vector3.h"
-#include "track/byte_codec.h"
+#include "format/byte_codec.h"
 
-namespace railkit::track::detail {
+namespace railkit::format {
 
 class ReadingVisitor {
 public:
@@ -81,4 +81,4 @@ public:
     ByteWriter& w;
 };
 
-}  // namespace railkit::track::detail
+}  // namespace railkit::format
