@@ -1,9 +1,9 @@
 #include "geometry/track_curve.h"
 
-#include <algorithm>
 #include <cmath>
 #include <vector>
 
+#include "common/used_count.h"
 #include "geometry/bezier.h"
 
 namespace railkit::geometry {
@@ -16,8 +16,7 @@ constexpr float kSpacing = 0.5f;
 
 TrackCurve SampleTrackCurve(const track::TrackRecord& track) {
     TrackCurve curve;
-    const std::int64_t nodeCount =
-        std::min<std::int64_t>(track.NodeCount, static_cast<std::int64_t>(track.Nodes.size()));
+    const auto nodeCount = static_cast<std::int64_t>(common::UsedCount(track.NodeCount, track.Nodes));
     if (nodeCount < 1) return curve;
     const std::int64_t segmentCount = track.CompleteCircuit ? nodeCount : nodeCount - 1;
     if (segmentCount < 1) return curve;

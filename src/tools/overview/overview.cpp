@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "common/ansi_text.h"
+#include "common/used_count.h"
 #include "tools/overview/track_length.h"
 
 namespace railkit::tools {
@@ -29,12 +30,6 @@ class KindTable {
   private:
     std::array<std::int64_t, 257> counts_{};
 };
-
-// The number of records a list really offers: its count, but never more than the vector holds.
-template <class T>
-std::size_t Held(std::int32_t count, const std::vector<T>& items) {
-    return count <= 0 ? 0 : std::min(static_cast<std::size_t>(count), items.size());
-}
 
 // Smallest and largest of a run of values. With no value at all the report shows 999 and -999.
 struct Range {
@@ -140,7 +135,7 @@ void SegmentFacts(Report& r, const track::TrackRecord& t) {
     std::int64_t tunnelled = 0;
     std::int64_t runs = 0;
     bool previousTunnelled = false;
-    for (std::size_t i = 0; i < Held(t.SegmentCount, t.Segments); ++i) {
+    for (std::size_t i = 0; i < common::UsedCount(t.SegmentCount, t.Segments); ++i) {
         const track::TrackSegment& s = t.Segments[i];
         kinds.Add(s.SegType);
         if (s.Tunnel) {
@@ -166,7 +161,7 @@ void SegmentFacts(Report& r, const track::TrackRecord& t) {
 
 void SupportFacts(Report& r, const track::TrackRecord& t) {
     KindTable beams;
-    for (std::size_t i = 0; i < Held(t.BeamCount, t.Beams); ++i) beams.Add(t.Beams[i].BeamType);
+    for (std::size_t i = 0; i < common::UsedCount(t.BeamCount, t.Beams); ++i) beams.Add(t.Beams[i].BeamType);
     r.Line("Total Support Beams: " + r.Count(t.BeamCount));
     r.Line("   Small...: " + r.Count(beams[2]));
     r.Line("   Medium..: " + r.Count(beams[0]));
@@ -185,10 +180,10 @@ void SupportFacts(Report& r, const track::TrackRecord& t) {
 
     KindTable supports;
     std::int64_t total = 0;
-    for (std::size_t i = 0; i < Held(t.PrefabNodeCount, t.PrefabNodes); ++i) {
+    for (std::size_t i = 0; i < common::UsedCount(t.PrefabNodeCount, t.PrefabNodes); ++i) {
         const track::PrefabNode& node = t.PrefabNodes[i];
         total += node.SupportCount;
-        for (std::size_t k = 0; k < Held(node.SupportCount, node.Supports); ++k) {
+        for (std::size_t k = 0; k < common::UsedCount(node.SupportCount, node.Supports); ++k) {
             supports.Add(node.Supports[k].SupportType);
         }
     }
@@ -205,7 +200,7 @@ void SupportFacts(Report& r, const track::TrackRecord& t) {
 
 void SceneryFacts(Report& r, const track::TrackRecord& t) {
     KindTable trees;
-    for (std::size_t i = 0; i < Held(t.TreeCount, t.Trees); ++i) trees.Add(t.Trees[i].TreeType);
+    for (std::size_t i = 0; i < common::UsedCount(t.TreeCount, t.Trees); ++i) trees.Add(t.Trees[i].TreeType);
     r.Line("Total Trees: " + r.Count(t.TreeCount));
     r.Line("   Type A: " + r.Count(trees[1]));
     r.Line("   Type B: " + r.Count(trees[2]));
@@ -213,7 +208,7 @@ void SceneryFacts(Report& r, const track::TrackRecord& t) {
     r.Line();
 
     r.Line("Total Objects: " + r.Count(t.ObjectCount));
-    for (std::size_t k = 0; k < Held(t.ObjectCount, t.Objects); ++k) {
+    for (std::size_t k = 0; k < common::UsedCount(t.ObjectCount, t.Objects); ++k) {
         r.Line("   Object " + r.Number(static_cast<double>(k + 1), "000") + ": " +
                t.Objects[k].FileName);
     }

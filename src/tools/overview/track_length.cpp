@@ -1,16 +1,15 @@
 #include "tools/overview/track_length.h"
 
-#include <algorithm>
 #include <cmath>
 #include <vector>
 
+#include "common/used_count.h"
 #include "geometry/bezier.h"
 
 namespace railkit::tools {
 
 float TrackLength(const track::TrackRecord& track) {
-    const std::int64_t nodeCount =
-        std::min<std::int64_t>(track.NodeCount, static_cast<std::int64_t>(track.Nodes.size()));
+    const auto nodeCount = static_cast<std::int64_t>(common::UsedCount(track.NodeCount, track.Nodes));
     if (nodeCount < 2) return 0.0f;
     const std::int64_t curves = track.CompleteCircuit ? nodeCount : nodeCount - 1;
 
