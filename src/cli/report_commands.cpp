@@ -97,7 +97,7 @@ int RunPreview(const std::vector<std::string>& words, std::ostream& out, std::os
         status = common::WriteFileAtomic(target, preview::SvgSheet(plan, side));
     }
     if (!status) {
-        err << "Error Saving File!\n" << status.Error << "\n";
+        err << "Error Saving File!\n" << status.Message << "\n";
         return kExitFailure;
     }
     out << "Saved " << target << "\n";

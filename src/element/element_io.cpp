@@ -26,7 +26,8 @@ void CurveRecord(IO& io, ElementNode& from, ElementNode& to) {
 
 void ClearElement(ElementRecord& element) { element = ElementRecord{}; }
 
-bool DecodeElement(std::span<const std::uint8_t> bytes, ElementRecord& element, LoadError* error) {
+bool DecodeElement(std::span<const std::uint8_t> bytes, ElementRecord& element,
+                   common::Status* error) {
     ClearElement(element);
     format::ByteReader reader(bytes);
     format::ReadingVisitor io(reader);
@@ -41,15 +42,15 @@ bool DecodeElement(std::span<const std::uint8_t> bytes, ElementRecord& element, 
             CurveRecord(io, element.ElemNodes[k - 1], element.ElemNodes[k]);
         }
     } catch (const format::ReadError& e) {
-        if (error) *error = LoadError{e.Message, e.Offset, "ELEM"};
+        if (error) *error = common::Status::Failure(e.Message, e.Offset, "ELEM");
         return false;
     }
     return true;
 }
 
-bool ReadElementFile(const std::string& path, ElementRecord& element, LoadError* error) {
+bool ReadElementFile(const std::string& path, ElementRecord& element, common::Status* error) {
     auto fail = [&](std::string message) {
-        if (error) *error = LoadError{std::move(message), -1, {}};
+        if (error) *error = common::Status::Failure(std::move(message));
         return false;
     };
     if (path.empty()) return fail("No file name was given.");
@@ -91,14 +92,9 @@ std::string ElementSavePath(const std::string& path) {
     return common::EndsWithNoCase(path, ".nlelem") ? path : path + ".nlelem";
 }
 
-SaveResult WriteElementFile(const std::string& path, const ElementRecord& element) {
-    SaveResult result{common::Status::Success(), ElementSavePath(path)};
-    if (path.empty()) {
-        result.Status = common::Status::Failure("No file name was given.");
-        return result;
-    }
-    result.Status = common::WriteFileAtomic(result.Path, EncodeElement(element));
-    return result;
+common::Status WriteElementFile(const std::string& path, const ElementRecord& element) {
+    if (path.empty()) return common::Status::Failure("No file name was given.");
+    return common::WriteFileAtomic(ElementSavePath(path), EncodeElement(element));
 }
 
 }  // namespace railkit::element

@@ -161,19 +161,19 @@ void RelocateTextures(EnvironmentState& state, std::string& text, std::size_t i,
         }
         if (!ExistsIn(files, state.EnvDir, entry.Name)) {
             const common::Status made = files.CreateFolder(EntryIn(state.EnvDir, entry.Name));
-            if (!made) report.Failures.push_back(made.Error);
+            if (!made) report.Failures.push_back(made.Message);
         }
         const std::string parent = fs::path(target).parent_path().string();
         if (!files.Exists(parent)) {
             const common::Status made = files.CreateFolder(parent);
             if (!made) {
-                report.Failures.push_back(made.Error);
+                report.Failures.push_back(made.Message);
                 continue;
             }
         }
         if (target == source) continue;
         const common::Status copied = files.Copy(source, target);
-        if (!copied) report.Failures.push_back(copied.Error);
+        if (!copied) report.Failures.push_back(copied.Message);
     }
 }
 
@@ -181,7 +181,7 @@ void MoveUnusedFiles(EnvironmentState& state, OrganizerFiles& files, OrganizeRep
     const std::string unused = EntryIn(state.EnvDir, kUnusedFolder);
     if (!files.Exists(unused)) {
         const common::Status made = files.CreateFolder(unused);
-        if (!made) report.Failures.push_back(made.Error);
+        if (!made) report.Failures.push_back(made.Message);
     }
     for (const std::string& name : files.ListNormalFiles(state.EnvDir)) {
         if (name.size() >= 4 && common::ToLowerAscii(name.substr(name.size() - 4)) == ".env")
@@ -196,7 +196,7 @@ void MoveUnusedFiles(EnvironmentState& state, OrganizerFiles& files, OrganizeRep
         }
         const common::Status moved =
             files.Move(state.EnvDir + name, WithNativeSeparator(unused) + name);
-        if (!moved) report.Failures.push_back(moved.Error);
+        if (!moved) report.Failures.push_back(moved.Message);
     }
 }
 
@@ -295,7 +295,7 @@ OrganizeReport OrganizeEnvironments(EnvironmentState& state, const std::string& 
                 ParseTexturePaths(state, text);
                 RelocateTextures(state, text, i, files, report);
                 const common::Status written = files.WriteTextFile(entry.Path, text);
-                if (!written) report.Failures.push_back(written.Error);
+                if (!written) report.Failures.push_back(written.Message);
             } else if (!error.empty()) {
                 report.Failures.push_back(error);
             }

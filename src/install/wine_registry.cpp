@@ -78,7 +78,7 @@ RegError LoadHive(const std::string& file, WineHive& hive) {
 
 RegError SaveHive(const std::string& file, const WineHive& hive) {
     const common::Status status = common::WriteFileAtomic(file, hive.Text());
-    if (!status) return {RegFailure::System, status.Error};
+    if (!status) return {RegFailure::System, status.Message};
     return {};
 }
 

@@ -81,20 +81,14 @@ std::string TrackSavePath(const std::string& path) {
     return common::EndsWithNoCase(path, ".nltrack") ? path : path + ".nltrack";
 }
 
-SaveResult WriteTrackFile(const std::string& path, TrackRecord& track) {
-    SaveResult result{common::Status::Success(), TrackSavePath(path)};
-    if (path.empty()) {
-        result.Status = common::Status::Failure("No file name was given.");
-        return result;
-    }
+common::Status WriteTrackFile(const std::string& path, TrackRecord& track) {
+    if (path.empty()) return common::Status::Failure("No file name was given.");
     const std::vector<std::uint8_t> bytes = EncodeTrack(track);
     if (bytes.size() != static_cast<std::uint64_t>(static_cast<std::uint32_t>(track.NlimLength)) + 8 ||
         track.NlimLength < 0) {
-        result.Status = common::Status::Failure("The track is too large for the .nltrack format.");
-        return result;
+        return common::Status::Failure("The track is too large for the .nltrack format.");
     }
-    result.Status = common::WriteFileAtomic(result.Path, bytes);
-    return result;
+    return common::WriteFileAtomic(TrackSavePath(path), bytes);
 }
 
 }  // namespace railkit::track

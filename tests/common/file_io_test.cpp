@@ -26,7 +26,7 @@ TEST(FileIo, FailuresAreReportedAndTouchNothing) {
     std::filesystem::create_directory(dir.File("folder"));
     const Status intoFolder = WriteFileAtomic(dir.File("folder"), std::string("x"));
     EXPECT_FALSE(intoFolder);
-    EXPECT_NE(intoFolder.Error.find("folder"), std::string::npos);
+    EXPECT_NE(intoFolder.Message.find("folder"), std::string::npos);
     EXPECT_TRUE(FolderExists(dir.File("folder")));
     EXPECT_FALSE(WriteFileAtomic(dir.File("none/x.bin"), std::string("x")));
     EXPECT_FALSE(WriteFileAtomic("", std::string("x")));

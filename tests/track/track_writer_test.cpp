@@ -106,7 +106,7 @@ TEST(TrackWriter, WrittenTrackReadsBackAndWritesAgainByteForByte) {
     TrackRecord original = testing::MakeSampleTrack();
     const Bytes first = EncodeTrack(original);
     TrackRecord reread;
-    LoadError e;
+    common::Status e;
     ASSERT_TRUE(DecodeTrack(first, reread, &e)) << e.Describe();
     EXPECT_EQ(EncodeTrack(reread), first);
     EXPECT_EQ(reread.AuthorComment, original.AuthorComment);
@@ -260,10 +260,10 @@ TEST_F(TrackSaveTest, ExtensionIsAppendedUnlessPresentInAnyCase) {
     };
     for (const Case c : {Case{"Loop", "Loop.nltrack"}, Case{"Loop.NLTrack", "Loop.NLTrack"},
                          Case{"Loop.txt", "Loop.txt.nltrack"}}) {
-        const SaveResult r = WriteTrackFile(dir.File(c.given), t);
-        ASSERT_TRUE(r) << r.Status.Error;
-        EXPECT_EQ(r.Path, dir.File(c.written));
-        EXPECT_EQ(std::filesystem::file_size(r.Path), 665u);
+        const common::Status r = WriteTrackFile(dir.File(c.given), t);
+        ASSERT_TRUE(r) << r.Message;
+        EXPECT_EQ(TrackSavePath(dir.File(c.given)), dir.File(c.written));
+        EXPECT_EQ(std::filesystem::file_size(dir.File(c.written)), 665u);
     }
 }
 
@@ -279,9 +279,9 @@ TEST_F(TrackSaveTest, SavingOverALongerFileLeavesExactlyTheNewBytes) {
 
 TEST_F(TrackSaveTest, FailedSaveIsReportedAndLeavesExistingFilesAlone) {
     TrackRecord t;
-    const SaveResult missingFolder = WriteTrackFile(dir.File("no/such/folder/x.nltrack"), t);
+    const common::Status missingFolder = WriteTrackFile(dir.File("no/such/folder/x.nltrack"), t);
     EXPECT_FALSE(missingFolder);
-    EXPECT_FALSE(missingFolder.Status.Error.empty());
+    EXPECT_FALSE(missingFolder.Message.empty());
 
     // A folder in the way of the target is not replaced.
     std::filesystem::create_directory(dir.File("taken.nltrack"));
