@@ -112,7 +112,7 @@ bool ReadTrackFile(const std::string& path, TrackRecord& track, common::Status* 
         Fail(error, "No file name was given.");
         return false;
     }
-    if (!common::FileExists(path)) {
+    if (!common::PathExists(path)) {
         Fail(error, "The file \"" + path + "\" does not exist.");
         return false;
     }
@@ -123,7 +123,7 @@ bool ReadTrackFile(const std::string& path, TrackRecord& track, common::Status* 
     ClearTrack(track);
     common::FileBytes bytes;
     std::string readError;
-    if (!bytes.Load(path, &readError)) {
+    if (!bytes.Load(path, &readError, "NLIM")) {
         Fail(error, readError);
         return false;
     }
