@@ -9,7 +9,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     railkit::track::TrackRecord track;
-    railkit::track::LoadError error;
+    railkit::common::Status error;
     if (!railkit::track::DecodeTrack(std::span(data, size), track, &error)) return 0;
     const auto first = railkit::track::EncodeTrack(track);
     railkit::track::TrackRecord again;

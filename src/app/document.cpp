@@ -29,7 +29,7 @@ FileOutcome ReadDocumentFile(const std::string& path, track::TrackRecord& track,
     FileOutcome outcome;
     outcome.Path = path;
     kind = kNoDocument;
-    track::LoadError error;
+    common::Status error;
     switch (FileTypeOf(path)) {
         case FileType::Track:
             outcome.Ok = track::ReadTrackFile(path, track, &error);
@@ -67,7 +67,7 @@ FileOutcome WriteDocumentFile(std::int16_t kind, const std::string& path, track:
                               const element::ElementRecord& element) {
     FileOutcome outcome;
     outcome.Path = path;
-    track::SaveResult result;
+    common::Status result;
     if (kind == kTrackDocument) {
         result = track::WriteTrackFile(path, track);
         outcome.Message = kTrackSaveError;
@@ -78,12 +78,14 @@ FileOutcome WriteDocumentFile(std::int16_t kind, const std::string& path, track:
         return outcome;
     }
     if (!result) {
-        outcome.Detail = result.Status.Error;
+        outcome.Detail = result.Message;
         return outcome;
     }
     outcome.Ok = true;
     outcome.Message.clear();
-    if (!result.Path.empty()) outcome.Path = result.Path;
+    // The writers add the extension when it is missing.
+    outcome.Path =
+        kind == kTrackDocument ? track::TrackSavePath(path) : element::ElementSavePath(path);
     return outcome;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/used_count.h"
 #include "preview/palette.h"
 #include "preview/viewport.h"
 
@@ -126,10 +127,11 @@ void DrawElementView(const element::ElementRecord& element, const geometry::Elem
     }
 
     surface.SetLineWidth(3);
-    const std::int64_t nodes = std::min<std::int64_t>(
-        element.ElemNodeCount, static_cast<std::int64_t>(element.ElemNodes.size()) - 1);
-    for (std::int64_t k = 0; k <= nodes; ++k) {
-        const ViewPoint at = place(element.ElemNodes[static_cast<std::size_t>(k)].Pos);
+    // Nodes 0 .. ElemNodeCount that the vector holds; none for a negative count.
+    const std::size_t nodes =
+        common::UsedCount(std::int64_t{element.ElemNodeCount} + 1, element.ElemNodes);
+    for (std::size_t k = 0; k < nodes; ++k) {
+        const ViewPoint at = place(element.ElemNodes[k].Pos);
         surface.Point(static_cast<float>(at.X), static_cast<float>(at.Y),
                       kElementPalette[k == 0 ? 2 : 1]);
     }
