@@ -136,7 +136,7 @@ bool LargeViewWindow::ExportTo(const QString& path, bool quiet) {
     const common::Status written = app::ExportLargeView(
         session_.Doc(), {plan_->Viewport(), side_->Viewport()}, path.toStdString());
     if (!written && !quiet) {
-        QMessageBox::warning(this, app::kExportTitle, QString::fromStdString(written.Error));
+        QMessageBox::warning(this, app::kExportTitle, QString::fromStdString(written.Message));
     }
     return written.Ok;
 }

@@ -140,7 +140,7 @@ void LargeViewWindow::Export() {
     const std::string path = Narrow(file.c_str());
     const common::Status written = app::ExportLargeView(session_.Doc(), views_, path);
     if (!written) {
-        const std::wstring text = Widen(written.Error);
+        const std::wstring text = Widen(written.Message);
         MessageBoxW(window_, text.c_str(), title.c_str(), MB_OK | MB_ICONEXCLAMATION);
     }
 }

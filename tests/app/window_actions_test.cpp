@@ -317,7 +317,7 @@ TEST_F(WindowActionsTest, TheLargeViewFitsFollowsAndExports) {
     EXPECT_NE(before.Pixels(), after.Pixels());
 
     const std::string svg = Path("view.SVG");
-    ASSERT_TRUE(ExportLargeView(Doc(), views, svg)) << ExportLargeView(Doc(), views, svg).Error;
+    ASSERT_TRUE(ExportLargeView(Doc(), views, svg)) << ExportLargeView(Doc(), views, svg).Message;
     EXPECT_EQ(Bytes(svg).size(),
               preview::TrackViewsSvg(Doc().Track, Doc().TrackCurve, views).size());
     EXPECT_FALSE(ExportLargeView(Doc(), views, Path("view.bmp")));
