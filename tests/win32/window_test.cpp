@@ -6,6 +6,7 @@
 
 #include "app/layout.h"
 #include "app/typed_text.h"
+#include "install/install_path.h"
 #include "tests/win32/window_fixture.h"
 #include "win32/gdi.h"
 #include "win32/locale_separators.h"
@@ -121,7 +122,9 @@ TEST_P(PageSwitchTest, ShowsItsPageTitlePreviewsAndMarker) {
     EXPECT_EQ(Session().CurrentPage(), c.Page);
     EXPECT_TRUE(Shown("ucFTab_" + std::to_string(c.Page)));
     for (int page = 0; page < app::kPageCount; ++page) {
-        if (page != c.Page) EXPECT_FALSE(Shown("ucFTab_" + std::to_string(page))) << page;
+        if (page != c.Page) {
+            EXPECT_FALSE(Shown("ucFTab_" + std::to_string(page))) << page;
+        }
     }
     EXPECT_EQ(Text("lblTitle"), c.Title);
     EXPECT_EQ(Shown("pbView_0"), c.Previews);
@@ -362,7 +365,11 @@ TEST_F(WindowTest, TheAssociationPageWritesTheSystemsRegistry) {
     EXPECT_EQ(ClassesValue(L".nltrack"), L"NoLimits.Trackfile");
     EXPECT_EQ(ClassesValue(L"NoLimits.Trackfile\\Shell"), L"Edit");
     const std::wstring railkit = ClassesValue(L"NoLimits.Trackfile\\Shell\\Tool\\Command");
-    EXPECT_NE(railkit.find(L"NoLimitsRailkit.exe\" \"%1\""), std::wstring::npos) << Narrow(railkit);
+    // The "Railkit" verb starts the running program itself (here the test program).
+    std::string expected = install::OwnExecutablePath();
+    expected.insert(expected.begin(), '"');
+    expected.append("\" \"%1\"");
+    EXPECT_EQ(Narrow(railkit), expected);
     const std::wstring edit = ClassesValue(L"NoLimits.Trackfile\\Shell\\Edit\\Command");
     EXPECT_NE(edit.find(L"NoLimitsEditor.exe\" \"%1\""), std::wstring::npos) << Narrow(edit);
     RegDeleteTreeW(HKEY_CLASSES_ROOT, L"NoLimits.Trackfile");
