@@ -6,6 +6,7 @@
 
 #include "app/layout.h"
 #include "app/typed_text.h"
+#include "install/install_path.h"
 #include "tests/win32/window_fixture.h"
 #include "win32/gdi.h"
 #include "win32/locale_separators.h"
@@ -361,7 +362,8 @@ TEST_F(WindowTest, TheAssociationPageWritesTheSystemsRegistry) {
     EXPECT_EQ(ClassesValue(L".nltrack"), L"NoLimits.Trackfile");
     EXPECT_EQ(ClassesValue(L"NoLimits.Trackfile\\Shell"), L"Edit");
     const std::wstring railkit = ClassesValue(L"NoLimits.Trackfile\\Shell\\Tool\\Command");
-    EXPECT_NE(railkit.find(L"NoLimitsRailkit.exe\" \"%1\""), std::wstring::npos) << Narrow(railkit);
+    // The "Railkit" verb starts the running program itself (here the test program).
+    EXPECT_EQ(Narrow(railkit), "\"" + install::OwnExecutablePath() + "\" \"%1\"");
     const std::wstring edit = ClassesValue(L"NoLimits.Trackfile\\Shell\\Edit\\Command");
     EXPECT_NE(edit.find(L"NoLimitsEditor.exe\" \"%1\""), std::wstring::npos) << Narrow(edit);
     RegDeleteTreeW(HKEY_CLASSES_ROOT, L"NoLimits.Trackfile");
