@@ -68,23 +68,45 @@ bool ShowResult(std::uint8_t choice) { return (choice & 0x80) != 0; }
 void TrackTools(track::TrackRecord t, std::uint8_t choice) {
     if (!ShowResult(choice)) Show(t);
     switch ((choice & 0x7f) % 12) {
-        case 0: tools::MirrorTrack(t, tools::kMirrorNorthSouth, true); break;
-        case 1: tools::MoveTrack(t, {5.0f, -5.0f, 5.0f}, true); break;
-        case 2: tools::ScaleTrack(t, 0.0f, true); break;
-        case 3: tools::RotateTrack(t, 90.0f, true); break;
-        case 4: tools::SetTunnels(t, tools::kTunnelToggle); break;
-        case 5: tools::MakeShuttle(t); break;
-        case 6: tools::RebuildBackwards(t); break;
-        case 7: tools::SmoothNodes(t); break;
-        case 8: tools::RenameObject(t, 0, "Renamed.3ds", true); break;
+        case 0:
+            tools::MirrorTrack(t, tools::kMirrorNorthSouth, true);
+            break;
+        case 1:
+            tools::MoveTrack(t, {5.0f, -5.0f, 5.0f}, true);
+            break;
+        case 2:
+            tools::ScaleTrack(t, 0.0f, true);
+            break;
+        case 3:
+            tools::RotateTrack(t, 90.0f, true);
+            break;
+        case 4:
+            tools::SetTunnels(t, tools::kTunnelToggle);
+            break;
+        case 5:
+            tools::MakeShuttle(t);
+            break;
+        case 6:
+            tools::RebuildBackwards(t);
+            break;
+        case 7:
+            tools::SmoothNodes(t);
+            break;
+        case 8:
+            tools::RenameObject(t, 0, "Renamed.3ds", true);
+            break;
         case 9: {
             tools::RemoveFlags all{true, true, true, true, true, true, true,
                                    true, true, true, true, true, true};
             tools::RemoveData(t, all);
             break;
         }
-        case 10: tools::RemoveData(t, tools::RemoveFlags{false, true, true}); break;
-        default: tools::ScaleTrack(t, 2.0f, false); break;
+        case 10:
+            tools::RemoveData(t, tools::RemoveFlags{false, true, true});
+            break;
+        default:
+            tools::ScaleTrack(t, 2.0f, false);
+            break;
     }
     if (ShowResult(choice)) Show(t);
     Reread(t);
