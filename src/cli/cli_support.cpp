@@ -1,6 +1,9 @@
 #include "cli/cli_support.h"
 
+#include <filesystem>
 #include <ostream>
+#include <sstream>
+#include <system_error>
 
 #include "common/ansi_text.h"
 #include "element/element_io.h"
@@ -43,6 +46,28 @@ void Args::ExpectPositional(std::size_t n) const {
         throw UsageError{"expected " + std::to_string(n) + " file argument(s), got " +
                          std::to_string(Positional.size())};
     }
+}
+
+bool IsHelpWord(std::string_view word) {
+#ifdef _WIN32
+    if (word == "/?") return true;
+#endif
+    return word == "--help" || word == "-h";
+}
+
+std::optional<std::string> ExactAnsi(std::string_view utf8) {
+    std::string ansi = common::Utf8ToAnsi(utf8);
+    // Every Windows-1252 byte has a character, so the text survives the way back exactly when
+    // nothing was turned into "?".
+    if (common::AnsiToUtf8(ansi) != utf8) return std::nullopt;
+    return ansi;
+}
+
+std::string RequireAnsi(std::string_view utf8, const std::string& what) {
+    if (auto ansi = ExactAnsi(utf8)) return *ansi;
+    throw UsageError{what + " \"" + std::string(utf8) +
+                     "\" holds a character that Windows-1252 cannot store; the file keeps "
+                     "Windows-1252 text"};
 }
 
 DocumentKind KindOfPath(const std::string& path) {
@@ -92,6 +117,167 @@ bool SaveDocument(Document& doc, const std::string& path, std::ostream& out, std
     }
     out << "Saved " << result.Path << "\n";
     return true;
+}
+
+namespace {
+
+std::filesystem::path PathOf(const std::string& utf8) {
+    return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
+// The file name of path: the text after its last "\" or "/".
+std::string NameOf(const std::string& path) {
+    const std::size_t slash = path.find_last_of("\\/");
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The lines of text joined into one, without the last line end.
+std::string OneLine(const std::string& text) {
+    std::string line;
+    for (char c : text) {
+        if (c == '\r') continue;
+        if (c == '\n') {
+            if (!line.empty() && line.back() != ' ') line += ' ';
+            continue;
+        }
+        line += c;
+    }
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    return line;
+}
+
+constexpr std::size_t kHelpWidth = 79;
+constexpr std::size_t kMaxNameColumn = 24;
+
+// One table of the help: each name, then its text from a common column, wrapped at word ends.
+// A name too long for the column has its text on the lines below.
+void PrintHelpTable(const char* title, const std::vector<OptionHelp>& rows, std::ostream& out) {
+    if (rows.empty()) return;
+    std::size_t width = 0;
+    for (const OptionHelp& o : rows) {
+        const std::size_t n = std::string_view(o.Name).size();
+        if (n <= kMaxNameColumn) width = std::max(width, n);
+    }
+    const std::size_t column = 2 + width + 2;
+    out << "\n" << title << ":\n";
+    for (const OptionHelp& o : rows) {
+        const std::string_view name = o.Name;
+        std::size_t at;
+        out << "  " << name;
+        if (name.size() <= width) {
+            out << std::string(column - 2 - name.size(), ' ');
+            at = column;
+        } else {
+            out << "\n" << std::string(column, ' ');
+            at = column;
+        }
+        std::string_view text = o.Text;
+        bool lineStart = true;
+        while (!text.empty()) {
+            const std::size_t space = text.find(' ');
+            const std::string_view word = text.substr(0, space);
+            text = space == std::string_view::npos ? std::string_view() : text.substr(space + 1);
+            if (!lineStart && at + 1 + word.size() > kHelpWidth) {
+                out << "\n" << std::string(column, ' ');
+                at = column;
+                lineStart = true;
+            }
+            if (!lineStart) {
+                out << ' ';
+                ++at;
+            }
+            out << word;
+            at += word.size();
+            lineStart = false;
+        }
+        out << "\n";
+    }
+}
+
+}  // namespace
+
+std::vector<Job> PlanJobs(const std::vector<std::string>& inputs, const Args& args) {
+    if (inputs.empty()) throw UsageError{"expected at least one input file"};
+    const auto single = args.Option("-o");
+    const auto folder = args.Option("--out-dir");
+    if (single && folder) throw UsageError{"give either -o OUT or --out-dir DIR, not both"};
+    if (!single && !folder) {
+        throw UsageError{inputs.size() == 1 ? "missing option -o (or --out-dir DIR)"
+                                            : "several inputs need --out-dir DIR"};
+    }
+    if (single) {
+        if (inputs.size() != 1) throw UsageError{"several inputs need --out-dir DIR, not -o"};
+        return {{inputs[0], *single}};
+    }
+    if (folder->empty()) throw UsageError{"--out-dir needs a folder"};
+    std::string prefix = *folder;
+    if (prefix.back() != '/' && prefix.back() != '\\') prefix += '/';
+    std::vector<Job> jobs;
+    std::set<std::string> names;
+    for (const std::string& input : inputs) {
+        const std::string name = NameOf(input);
+        if (name.empty()) throw UsageError{"\"" + input + "\" names no file"};
+        // Compared without regard to case: on Windows both would be the same file.
+        if (!names.insert(common::ToLowerAscii(name)).second) {
+            throw UsageError{"two inputs are named \"" + name + "\"; each would write " + prefix +
+                             name};
+        }
+        jobs.push_back({input, prefix + name});
+    }
+    return jobs;
+}
+
+int RunJobs(const std::vector<Job>& jobs, const Args& args,
+            const std::function<int(const Job&, std::ostream& out, std::ostream& err)>& run,
+            std::ostream& out, std::ostream& err) {
+    if (!args.Has("--out-dir")) return run(jobs.at(0), out, err);
+    const std::string folder = *args.Option("--out-dir");
+    std::error_code ec;
+    std::filesystem::create_directories(PathOf(folder), ec);
+    if (ec || !std::filesystem::is_directory(PathOf(folder), ec)) {
+        err << "The folder " << folder
+            << " cannot be made: " << (ec ? ec.message() : "a file of that name is in the way")
+            << "\n";
+        return kExitFailure;
+    }
+    int failures = 0;
+    for (const Job& job : jobs) {
+        std::ostringstream jobOut, jobErr;
+        int code;
+        try {
+            code = run(job, jobOut, jobErr);
+        } catch (const UsageError& e) {
+            jobErr << e.Message << "\n";
+            code = kExitFailure;
+        }
+        if (code == kExitOk) {
+            out << jobOut.str();
+        } else {
+            ++failures;
+            err << job.Input << ": " << OneLine(jobErr.str()) << "\n";
+        }
+        out.flush();
+        err.flush();
+    }
+    return failures == 0 ? kExitOk : kExitFailure;
+}
+
+void PrintCommandHelp(const Command& command, std::ostream& out) {
+    out << "usage:";
+    std::string_view synopsis = command.Synopsis;
+    for (bool first = true;; first = false) {
+        const std::size_t end = synopsis.find('\n');
+        out << (first ? " " : "       ") << "railkit-cli " << synopsis.substr(0, end) << "\n";
+        if (end == std::string_view::npos) break;
+        synopsis.remove_prefix(end + 1);
+    }
+    out << "\n" << command.Summary << "\n";
+    std::vector<OptionHelp> options;
+    if (command.WritesPerInput)
+        options.assign(std::begin(kOutputOptions), std::end(kOutputOptions));
+    options.insert(options.end(), command.Options.begin(), command.Options.end());
+    PrintHelpTable("options", options, out);
+    PrintHelpTable("steps", {command.Steps.begin(), command.Steps.end()}, out);
 }
 
 }  // namespace railkit::cli

@@ -1,12 +1,15 @@
-// Shared plumbing of the railkit-cli subcommands: argument parsing, exit codes, loading and
-// saving the document named on the command line.
+// Shared plumbing of the railkit-cli subcommands: argument parsing, exit codes, help texts, loading
+// and saving the documents named on the command line.
 #pragma once
 
+#include <functional>
 #include <iosfwd>
 #include <map>
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "element/element_record.h"
@@ -32,7 +35,8 @@ struct Args {
 
     // Splits argv. valueOptions lists the options that take a value ("-o" among them); any other
     // word starting with "--" is a switch, which must be in switches.
-    static Args Parse(const std::vector<std::string>& words, const std::set<std::string>& valueOptions,
+    static Args Parse(const std::vector<std::string>& words,
+                      const std::set<std::string>& valueOptions,
                       const std::set<std::string>& switches = {});
 
     bool Has(const std::string& name) const { return Switches.count(name) || Options.count(name); }
@@ -41,6 +45,16 @@ struct Args {
     // Exactly n positional arguments, or a usage error.
     void ExpectPositional(std::size_t n) const;
 };
+
+// True when a word asks for a command's help: "--help", "-h", and "/?" on Windows.
+bool IsHelpWord(std::string_view word);
+
+// The Windows-1252 bytes of UTF-8 text typed by the user, or nothing when a character has no
+// Windows-1252 code (or the text is not valid UTF-8).
+std::optional<std::string> ExactAnsi(std::string_view utf8);
+
+// ExactAnsi, or a usage error naming what (for example "the new name") and the text.
+std::string RequireAnsi(std::string_view utf8, const std::string& what);
 
 enum class DocumentKind { None = 0, Track = 1, Element = 2 };
 
@@ -63,13 +77,57 @@ bool LoadDocument(const std::string& path, Document& doc, std::ostream& err);
 // out, or the reason for a failure to err and returns false.
 bool SaveDocument(Document& doc, const std::string& path, std::ostream& out, std::ostream& err);
 
+// One input and the file written for it.
+struct Job {
+    std::string Input;
+    std::string Output;
+};
+
+// The jobs of a command that writes one output per input: "IN -o OUT" for one input, or
+// "IN... --out-dir DIR" for one or more, each written as DIR/<name of IN>. Usage errors: no input,
+// both or neither of -o and --out-dir, several inputs with -o, two inputs with the same name.
+std::vector<Job> PlanJobs(const std::vector<std::string>& inputs, const Args& args);
+
+// Runs one job per input, each on its own: a failure is told in one line on err ("IN: reason")
+// and the others still run. With a single job the messages stay as run prints them. Makes the
+// output folder when missing. Returns 0 when every job succeeded, else 1.
+int RunJobs(const std::vector<Job>& jobs, const Args& args,
+            const std::function<int(const Job&, std::ostream& out, std::ostream& err)>& run,
+            std::ostream& out, std::ostream& err);
+
 // A subcommand: takes the words after its name and returns the exit code.
-using CommandFn = int (*)(const std::vector<std::string>& words, std::ostream& out, std::ostream& err);
+using CommandFn = int (*)(const std::vector<std::string>& words, std::ostream& out,
+                          std::ostream& err);
+
+// One option of a command as its help lists it: the option with its value ("--meters M") and
+// what it does, with its unit, range and default.
+struct OptionHelp {
+    const char* Name;
+    const char* Text;
+};
 
 struct Command {
     const char* Name;
-    const char* Usage;  // the synopsis after "railkit-cli "
+    const char* Synopsis;  // the usage after "railkit-cli "; several forms on separate lines
+    const char* Summary;   // one line: what the command does
     CommandFn Run;
+    std::span<const OptionHelp> Options = {};
+    bool WritesPerInput = false;             // takes -o OUT or --out-dir DIR (kOutputOptions)
+    std::span<const OptionHelp> Steps = {};  // apply: the steps it runs
 };
+
+// The options every command that writes one file per input takes.
+inline constexpr OptionHelp kOutputOptions[] = {
+    {"-o OUT",
+     "the file written for the one input (Save As: \".nltrack\" or \".nlelem\" added "
+     "when missing)"},
+    {"--out-dir DIR",
+     "write each input to DIR under its own name (several inputs; DIR is made "
+     "when missing); one line per file, exit 1 if any failed"},
+};
+
+// Prints "usage: ...", the summary and the option (and step) tables of command, lines wrapped at
+// 79 columns.
+void PrintCommandHelp(const Command& command, std::ostream& out);
 
 }  // namespace railkit::cli

@@ -1,217 +1,349 @@
 // dump and convert.
-#include <charconv>
-#include <cmath>
 #include <ostream>
 
-#include <nlohmann/json.hpp>
-
 #include "cli/commands.h"
+#include "cli/dump_writer.h"
 #include "common/ansi_text.h"
 
 namespace railkit::cli {
 namespace {
 
-// Keys keep the record's field order; floats are stored as 32-bit values, so they print as the
-// shortest text that reads back to the same float (and -0 stays -0).
-using Json = nlohmann::basic_json<nlohmann::ordered_map, std::vector, std::string, bool,
-                                  std::int64_t, std::uint64_t, float>;
+// Walks a record in its field order and hands every value to a dump writer (JsonDumpWriter or
+// FlatDumpWriter). Lists hold the records 0 .. count - 1 that the vector holds; texts are
+// converted from Windows-1252 to UTF-8.
+template <class W>
+class RecordWalk {
+  public:
+    explicit RecordWalk(W& w) : w_(w) {}
 
-Json Text(const std::string& ansi) { return common::AnsiToUtf8(ansi); }
-
-Json Vec(const Vector3& v) { return Json{{"X", v.X}, {"Y", v.Y}, {"Z", v.Z}}; }
-
-// Records 0 .. count - 1 of a list (those the vector holds).
-template <class T, class Fn>
-Json List(std::int32_t count, const std::vector<T>& items, Fn&& f) {
-    Json list = Json::array();
-    for (std::int32_t i = 0; i < count && static_cast<std::size_t>(i) < items.size(); ++i) {
-        list.push_back(f(items[static_cast<std::size_t>(i)]));
-    }
-    return list;
-}
-
-Json SegmentJson(const track::TrackSegment& s) {
-    const auto& st = s.Station;
-    const auto& l = s.Lift;
-    const auto& tr = s.Transport;
-    const auto& b = s.Brake;
-    return Json{
-        {"SegType", s.SegType},
-        {"Color1", s.Color1},
-        {"Color2", s.Color2},
-        {"Color3", s.Color3},
-        {"CustomColors", s.CustomColors},
-        {"Tunnel", s.Tunnel},
-        {"Station", {{"Num1", st.Num1}, {"Num2", st.Num2}, {"Num3", st.Num3}, {"Num4", st.Num4},
-                     {"Flag1", st.Flag1}, {"Num5", st.Num5}, {"Byte1", st.Byte1},
-                     {"Byte2", st.Byte2}, {"Byte3", st.Byte3}, {"Flag2", st.Flag2},
-                     {"Num6", st.Num6}, {"Num7", st.Num7}, {"Num8", st.Num8},
-                     {"Flag3", st.Flag3}, {"Num9", st.Num9}, {"Num10", st.Num10},
-                     {"Num11", st.Num11}}},
-        {"Lift", {{"Num1", l.Num1}, {"Num2", l.Num2}, {"Num3", l.Num3}, {"Byte1", l.Byte1},
-                  {"Flag1", l.Flag1}, {"Flag2", l.Flag2}}},
-        {"Transport", {{"Num1", tr.Num1}, {"Num2", tr.Num2}, {"Num3", tr.Num3},
-                       {"Byte1", tr.Byte1}, {"Flag1", tr.Flag1}, {"Flag2", tr.Flag2}}},
-        {"Brake", {{"Flag1", b.Flag1}, {"Flag2", b.Flag2}, {"Num1", b.Num1}, {"Num2", b.Num2},
-                   {"Num3", b.Num3}, {"Flag3", b.Flag3}, {"Num4", b.Num4}, {"Num5", b.Num5},
-                   {"Num6", b.Num6}, {"Num7", b.Num7}, {"Flag4", b.Flag4}, {"Flag5", b.Flag5}}},
-    };
-}
-
-Json TrackJson(const track::TrackRecord& t) {
-    Json j;
-    j["NlimLength"] = t.NlimLength;
-    j["NlimChildCount"] = t.NlimChildCount;
-    j["FileVersion"] = Json::array({t.FileVersion[0], t.FileVersion[1], t.FileVersion[2], t.FileVersion[3]});
-    j["TrckLength"] = t.TrckLength;
-    j["TrckChildCount"] = t.TrckChildCount;
-    j["TrackType"] = t.TrackType;
-    j["TrainCount"] = t.TrainCount;
-    j["CarsPerTrain"] = t.CarsPerTrain;
-    j["Trains"] = List(t.TrainCount, t.Trains, [](const track::TrainRec& r) {
-        return Json{{"Flag", r.Flag}, {"Color1", r.Color1}, {"Color2", r.Color2},
-                    {"Color3", r.Color3}, {"Color4", r.Color4}, {"Text", Text(r.Text)}};
-    });
-    const std::int32_t colors[8] = {t.TrackColor1, t.TrackColor2, t.TrackColor3, t.TrackColor4,
-                                    t.TrackColor5, t.TrackColor6, t.TrackColor7, t.TrackColor8};
-    for (int i = 0; i < 8; ++i) j["TrackColor" + std::to_string(i + 1)] = colors[i];
-    j["InfoLength"] = t.InfoLength;
-    j["InfoChildCount"] = t.InfoChildCount;
-    j["AuthorComment"] = Text(t.AuthorComment);
-    j["BezrLength"] = t.BezrLength;
-    j["BezrChildCount"] = t.BezrChildCount;
-    j["NodeCount"] = t.NodeCount;
-    j["Nodes"] = List(t.NodeCount, t.Nodes, [](const track::TrackNode& n) {
-        return Json{{"Pos", Vec(n.Pos)},     {"CtrlIn", Vec(n.CtrlIn)}, {"CtrlOut", Vec(n.CtrlOut)},
-                    {"Roll", n.Roll},        {"Flag1", n.Flag1},        {"Flag2", n.Flag2},
-                    {"Flag3", n.Flag3}};
-    });
-    j["SegmLength"] = t.SegmLength;
-    j["SegmChildCount"] = t.SegmChildCount;
-    j["CompleteCircuit"] = t.CompleteCircuit;
-    j["SegmentCount"] = t.SegmentCount;
-    j["Segments"] = List(t.SegmentCount, t.Segments, SegmentJson);
-    j["SuppLength"] = t.SuppLength;
-    j["SuppChildCount"] = t.SuppChildCount;
-    j["FundLength"] = t.FundLength;
-    j["FundChildCount"] = t.FundChildCount;
-    j["FundNodeCount"] = t.FundNodeCount;
-    j["FundNodes"] = List(t.FundNodeCount, t.FundNodes, [](const track::FundNode& f) {
-        return Json{{"Pos", Vec(f.Pos)}, {"Flag1", f.Flag1}, {"Num1", f.Num1},
-                    {"Flag2", f.Flag2},  {"Num2", f.Num2}};
-    });
-    j["RascLength"] = t.RascLength;
-    j["RascChildCount"] = t.RascChildCount;
-    j["PrefabNodeCount"] = t.PrefabNodeCount;
-    j["PrefabNodes"] = List(t.PrefabNodeCount, t.PrefabNodes, [](const track::PrefabNode& p) {
-        return Json{{"SupportCount", p.SupportCount},
-                    {"Supports", List(p.SupportCount, p.Supports, [](const track::PrefabSupport& s) {
-                         return Json{{"SupportType", s.SupportType}, {"Value", s.Value}};
-                     })}};
-    });
-    j["FrenLength"] = t.FrenLength;
-    j["FrenChildCount"] = t.FrenChildCount;
-    j["FreeNodeCount"] = t.FreeNodeCount;
-    j["FreeNodes"] = List(t.FreeNodeCount, t.FreeNodes, Vec);
-    j["TubeLength"] = t.TubeLength;
-    j["TubeChildCount"] = t.TubeChildCount;
-    j["BeamCount"] = t.BeamCount;
-    j["Beams"] = List(t.BeamCount, t.Beams, [](const track::SupportBeam& b) {
-        return Json{{"EndA1", b.EndA1}, {"EndA2", b.EndA2},       {"EndA3", b.EndA3},
-                    {"EndB1", b.EndB1}, {"EndB2", b.EndB2},       {"EndB3", b.EndB3},
-                    {"BeamType", b.BeamType}, {"Int1", b.Int1},   {"Num1", b.Num1}};
-    });
-    j["CatwLength"] = t.CatwLength;
-    j["CatwChildCount"] = t.CatwChildCount;
-    j["CatwalkCount"] = t.CatwalkCount;
-    j["Catwalks"] = List(t.CatwalkCount, t.Catwalks, [](const track::Catwalk& c) {
-        return Json{{"Int1", c.Int1}, {"Int2", c.Int2}, {"Int3", c.Int3},          {"Int4", c.Int4},
-                    {"Int5", c.Int5}, {"Int6", c.Int6}, {"ExtraSize", c.ExtraSize}};
-    });
-    j["ScenLength"] = t.ScenLength;
-    j["ScenChildCount"] = t.ScenChildCount;
-    j["TreeCount"] = t.TreeCount;
-    j["Trees"] = List(t.TreeCount, t.Trees, [](const track::TreeRec& r) {
-        return Json{{"Pos", Vec(r.Pos)}, {"Num1", r.Num1}, {"TreeType", r.TreeType}};
-    });
-    j["ScobLength"] = t.ScobLength;
-    j["ScobChildCount"] = t.ScobChildCount;
-    j["ObjectCount"] = t.ObjectCount;
-    j["Objects"] = List(t.ObjectCount, t.Objects, [](const track::SceneObject& o) {
-        return Json{{"FileName", Text(o.FileName)}, {"Text", Text(o.Text)},
-                    {"M11", o.M11}, {"M12", o.M12}, {"M13", o.M13},
-                    {"M21", o.M21}, {"M22", o.M22}, {"M23", o.M23},
-                    {"M31", o.M31}, {"M32", o.M32}, {"M33", o.M33},
-                    {"M14", o.M14}, {"M24", o.M24}, {"M34", o.M34},
-                    {"N1", o.N1},   {"N2", o.N2},   {"N3", o.N3}};
-    });
-    j["TeraLength"] = t.TeraLength;
-    j["TeraChildCount"] = t.TeraChildCount;
-    j["HasTerrain"] = t.HasTerrain;
-    j["TerrainCols"] = t.TerrainCols;
-    j["TerrainRows"] = t.TerrainRows;
-    j["TerrainNum1"] = t.TerrainNum1;
-    j["TerrainNum2"] = t.TerrainNum2;
-    j["TerrainNum3"] = t.TerrainNum3;
-    j["TerrainNum4"] = t.TerrainNum4;
-    j["TerrainNum5"] = t.TerrainNum5;
-    j["TerrainText1"] = Text(t.TerrainText1);
-    j["TerrainText2"] = Text(t.TerrainText2);
-    j["TerrainText3"] = Text(t.TerrainText3);
-    j["TerrainFlag"] = t.TerrainFlag;
-    j["TerrainByte"] = t.TerrainByte;
-    // Indexed (column, row) like the record: one list per column.
-    Json heights = Json::array();
-    if (t.TerrainCols > 0 && t.TerrainRows > 0 &&
-        t.TerrainHeights.size() >= static_cast<std::size_t>(t.TerrainCols) * static_cast<std::size_t>(t.TerrainRows)) {
-        for (std::int32_t c = 0; c < t.TerrainCols; ++c) {
-            Json column = Json::array();
-            for (std::int32_t r = 0; r < t.TerrainRows; ++r) column.push_back(track::TerrainHeight(t, c, r));
-            heights.push_back(std::move(column));
+    void Track(const track::TrackRecord& t) {
+        w_.BeginObject();
+        Field("NlimLength", t.NlimLength);
+        Field("NlimChildCount", t.NlimChildCount);
+        w_.Key("FileVersion");
+        w_.BeginArray();
+        for (std::uint8_t v : t.FileVersion) w_.Int(v);
+        w_.EndArray();
+        Field("TrckLength", t.TrckLength);
+        Field("TrckChildCount", t.TrckChildCount);
+        Field("TrackType", t.TrackType);
+        Field("TrainCount", t.TrainCount);
+        Field("CarsPerTrain", t.CarsPerTrain);
+        List("Trains", t.TrainCount, t.Trains, [this](const track::TrainRec& r) {
+            w_.BeginObject();
+            Field("Flag", r.Flag);
+            Field("Color1", r.Color1);
+            Field("Color2", r.Color2);
+            Field("Color3", r.Color3);
+            Field("Color4", r.Color4);
+            TextField("Text", r.Text);
+            w_.EndObject();
+        });
+        const std::int32_t colors[8] = {t.TrackColor1, t.TrackColor2, t.TrackColor3, t.TrackColor4,
+                                        t.TrackColor5, t.TrackColor6, t.TrackColor7, t.TrackColor8};
+        static constexpr const char* kColorKeys[8] = {"TrackColor1", "TrackColor2", "TrackColor3",
+                                                      "TrackColor4", "TrackColor5", "TrackColor6",
+                                                      "TrackColor7", "TrackColor8"};
+        for (int i = 0; i < 8; ++i) Field(kColorKeys[i], colors[i]);
+        Field("InfoLength", t.InfoLength);
+        Field("InfoChildCount", t.InfoChildCount);
+        TextField("AuthorComment", t.AuthorComment);
+        Field("BezrLength", t.BezrLength);
+        Field("BezrChildCount", t.BezrChildCount);
+        Field("NodeCount", t.NodeCount);
+        List("Nodes", t.NodeCount, t.Nodes, [this](const track::TrackNode& n) {
+            w_.BeginObject();
+            Vec("Pos", n.Pos);
+            Vec("CtrlIn", n.CtrlIn);
+            Vec("CtrlOut", n.CtrlOut);
+            Field("Roll", n.Roll);
+            Field("Flag1", n.Flag1);
+            Field("Flag2", n.Flag2);
+            Field("Flag3", n.Flag3);
+            w_.EndObject();
+        });
+        Field("SegmLength", t.SegmLength);
+        Field("SegmChildCount", t.SegmChildCount);
+        Field("CompleteCircuit", t.CompleteCircuit);
+        Field("SegmentCount", t.SegmentCount);
+        List("Segments", t.SegmentCount, t.Segments,
+             [this](const track::TrackSegment& s) { Segment(s); });
+        Field("SuppLength", t.SuppLength);
+        Field("SuppChildCount", t.SuppChildCount);
+        Field("FundLength", t.FundLength);
+        Field("FundChildCount", t.FundChildCount);
+        Field("FundNodeCount", t.FundNodeCount);
+        List("FundNodes", t.FundNodeCount, t.FundNodes, [this](const track::FundNode& f) {
+            w_.BeginObject();
+            Vec("Pos", f.Pos);
+            Field("Flag1", f.Flag1);
+            Field("Num1", f.Num1);
+            Field("Flag2", f.Flag2);
+            Field("Num2", f.Num2);
+            w_.EndObject();
+        });
+        Field("RascLength", t.RascLength);
+        Field("RascChildCount", t.RascChildCount);
+        Field("PrefabNodeCount", t.PrefabNodeCount);
+        List("PrefabNodes", t.PrefabNodeCount, t.PrefabNodes, [this](const track::PrefabNode& p) {
+            w_.BeginObject();
+            Field("SupportCount", p.SupportCount);
+            List("Supports", p.SupportCount, p.Supports, [this](const track::PrefabSupport& s) {
+                w_.BeginObject();
+                Field("SupportType", s.SupportType);
+                Field("Value", s.Value);
+                w_.EndObject();
+            });
+            w_.EndObject();
+        });
+        Field("FrenLength", t.FrenLength);
+        Field("FrenChildCount", t.FrenChildCount);
+        Field("FreeNodeCount", t.FreeNodeCount);
+        List("FreeNodes", t.FreeNodeCount, t.FreeNodes, [this](const Vector3& v) { VecValue(v); });
+        Field("TubeLength", t.TubeLength);
+        Field("TubeChildCount", t.TubeChildCount);
+        Field("BeamCount", t.BeamCount);
+        List("Beams", t.BeamCount, t.Beams, [this](const track::SupportBeam& b) {
+            w_.BeginObject();
+            Field("EndA1", b.EndA1);
+            Field("EndA2", b.EndA2);
+            Field("EndA3", b.EndA3);
+            Field("EndB1", b.EndB1);
+            Field("EndB2", b.EndB2);
+            Field("EndB3", b.EndB3);
+            Field("BeamType", b.BeamType);
+            Field("Int1", b.Int1);
+            Field("Num1", b.Num1);
+            w_.EndObject();
+        });
+        Field("CatwLength", t.CatwLength);
+        Field("CatwChildCount", t.CatwChildCount);
+        Field("CatwalkCount", t.CatwalkCount);
+        List("Catwalks", t.CatwalkCount, t.Catwalks, [this](const track::Catwalk& c) {
+            w_.BeginObject();
+            Field("Int1", c.Int1);
+            Field("Int2", c.Int2);
+            Field("Int3", c.Int3);
+            Field("Int4", c.Int4);
+            Field("Int5", c.Int5);
+            Field("Int6", c.Int6);
+            Field("ExtraSize", c.ExtraSize);
+            w_.EndObject();
+        });
+        Field("ScenLength", t.ScenLength);
+        Field("ScenChildCount", t.ScenChildCount);
+        Field("TreeCount", t.TreeCount);
+        List("Trees", t.TreeCount, t.Trees, [this](const track::TreeRec& r) {
+            w_.BeginObject();
+            Vec("Pos", r.Pos);
+            Field("Num1", r.Num1);
+            Field("TreeType", r.TreeType);
+            w_.EndObject();
+        });
+        Field("ScobLength", t.ScobLength);
+        Field("ScobChildCount", t.ScobChildCount);
+        Field("ObjectCount", t.ObjectCount);
+        List("Objects", t.ObjectCount, t.Objects, [this](const track::SceneObject& o) {
+            w_.BeginObject();
+            TextField("FileName", o.FileName);
+            TextField("Text", o.Text);
+            Field("M11", o.M11);
+            Field("M12", o.M12);
+            Field("M13", o.M13);
+            Field("M21", o.M21);
+            Field("M22", o.M22);
+            Field("M23", o.M23);
+            Field("M31", o.M31);
+            Field("M32", o.M32);
+            Field("M33", o.M33);
+            Field("M14", o.M14);
+            Field("M24", o.M24);
+            Field("M34", o.M34);
+            Field("N1", o.N1);
+            Field("N2", o.N2);
+            Field("N3", o.N3);
+            w_.EndObject();
+        });
+        Field("TeraLength", t.TeraLength);
+        Field("TeraChildCount", t.TeraChildCount);
+        Field("HasTerrain", t.HasTerrain);
+        Field("TerrainCols", t.TerrainCols);
+        Field("TerrainRows", t.TerrainRows);
+        Field("TerrainNum1", t.TerrainNum1);
+        Field("TerrainNum2", t.TerrainNum2);
+        Field("TerrainNum3", t.TerrainNum3);
+        Field("TerrainNum4", t.TerrainNum4);
+        Field("TerrainNum5", t.TerrainNum5);
+        TextField("TerrainText1", t.TerrainText1);
+        TextField("TerrainText2", t.TerrainText2);
+        TextField("TerrainText3", t.TerrainText3);
+        Field("TerrainFlag", t.TerrainFlag);
+        Field("TerrainByte", t.TerrainByte);
+        // Indexed (column, row) like the record: one list per column.
+        w_.Key("TerrainHeights");
+        w_.BeginArray();
+        if (t.TerrainCols > 0 && t.TerrainRows > 0 &&
+            t.TerrainHeights.size() >=
+                static_cast<std::size_t>(t.TerrainCols) * static_cast<std::size_t>(t.TerrainRows)) {
+            for (std::int32_t c = 0; c < t.TerrainCols; ++c) {
+                w_.BeginArray();
+                for (std::int32_t r = 0; r < t.TerrainRows; ++r)
+                    w_.Float(track::TerrainHeight(t, c, r));
+                w_.EndArray();
+            }
         }
+        w_.EndArray();
+        Field("EnvcLength", t.EnvcLength);
+        Field("EnvcChildCount", t.EnvcChildCount);
+        TextField("PreferredEnv", t.PreferredEnv);
+        TextField("EnvText2", t.EnvText2);
+        w_.EndObject();
+        w_.Finish();
     }
-    j["TerrainHeights"] = std::move(heights);
-    j["EnvcLength"] = t.EnvcLength;
-    j["EnvcChildCount"] = t.EnvcChildCount;
-    j["PreferredEnv"] = Text(t.PreferredEnv);
-    j["EnvText2"] = Text(t.EnvText2);
-    return j;
-}
 
-Json ElementJson(const element::ElementRecord& e) {
-    Json j;
-    j["ElemLength"] = e.ElemLength;
-    j["ElemNodeCount"] = e.ElemNodeCount;
-    Json nodes = Json::array();
-    for (const auto& n : e.ElemNodes) {
-        nodes.push_back(Json{{"Pos", Vec(n.Pos)},   {"CtrlOut", Vec(n.CtrlOut)}, {"CtrlIn", Vec(n.CtrlIn)},
-                             {"Roll", n.Roll},      {"Flag1", n.Flag1},          {"Flag2", n.Flag2}});
-    }
-    j["ElemNodes"] = std::move(nodes);
-    return j;
-}
-
-std::string FloatText(float v) {
-    if (std::isnan(v)) return "NaN";
-    if (std::isinf(v)) return v < 0 ? "-Infinity" : "Infinity";
-    char buffer[32];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, v);
-    return std::string(buffer, end);
-}
-
-// One "Path = value" line per leaf: Nodes[0].Pos.X = 1.5
-void PrintFlat(const Json& j, const std::string& path, std::ostream& out) {
-    if (j.is_object()) {
-        for (auto it = j.begin(); it != j.end(); ++it) {
-            PrintFlat(it.value(), path.empty() ? it.key() : path + "." + it.key(), out);
+    void Element(const element::ElementRecord& e) {
+        w_.BeginObject();
+        Field("ElemLength", e.ElemLength);
+        Field("ElemNodeCount", e.ElemNodeCount);
+        w_.Key("ElemNodes");
+        w_.BeginArray();
+        for (const auto& n : e.ElemNodes) {
+            w_.BeginObject();
+            Vec("Pos", n.Pos);
+            Vec("CtrlOut", n.CtrlOut);
+            Vec("CtrlIn", n.CtrlIn);
+            Field("Roll", n.Roll);
+            Field("Flag1", n.Flag1);
+            Field("Flag2", n.Flag2);
+            w_.EndObject();
         }
-    } else if (j.is_array()) {
-        if (j.empty()) out << path << " = []\n";
-        for (std::size_t i = 0; i < j.size(); ++i) PrintFlat(j[i], path + "[" + std::to_string(i) + "]", out);
-    } else if (j.is_number_float()) {
-        out << path << " = " << FloatText(j.get<float>()) << "\n";
+        w_.EndArray();
+        w_.EndObject();
+        w_.Finish();
+    }
+
+  private:
+    void Field(const char* key, std::int32_t v) {
+        w_.Key(key);
+        w_.Int(v);
+    }
+    void Field(const char* key, std::uint8_t v) {
+        w_.Key(key);
+        w_.Int(v);
+    }
+    void Field(const char* key, bool v) {
+        w_.Key(key);
+        w_.Bool(v);
+    }
+    void Field(const char* key, float v) {
+        w_.Key(key);
+        w_.Float(v);
+    }
+    void TextField(const char* key, const std::string& ansi) {
+        w_.Key(key);
+        w_.Text(common::AnsiToUtf8(ansi));
+    }
+    void VecValue(const Vector3& v) {
+        w_.BeginObject();
+        Field("X", v.X);
+        Field("Y", v.Y);
+        Field("Z", v.Z);
+        w_.EndObject();
+    }
+    void Vec(const char* key, const Vector3& v) {
+        w_.Key(key);
+        VecValue(v);
+    }
+    template <class T, class Fn>
+    void List(const char* key, std::int32_t count, const std::vector<T>& items, Fn&& f) {
+        w_.Key(key);
+        w_.BeginArray();
+        for (std::int32_t i = 0; i < count && static_cast<std::size_t>(i) < items.size(); ++i) {
+            f(items[static_cast<std::size_t>(i)]);
+        }
+        w_.EndArray();
+    }
+
+    void Segment(const track::TrackSegment& s) {
+        const auto& st = s.Station;
+        const auto& l = s.Lift;
+        const auto& tr = s.Transport;
+        const auto& b = s.Brake;
+        w_.BeginObject();
+        Field("SegType", s.SegType);
+        Field("Color1", s.Color1);
+        Field("Color2", s.Color2);
+        Field("Color3", s.Color3);
+        Field("CustomColors", s.CustomColors);
+        Field("Tunnel", s.Tunnel);
+        w_.Key("Station");
+        w_.BeginObject();
+        Field("Num1", st.Num1);
+        Field("Num2", st.Num2);
+        Field("Num3", st.Num3);
+        Field("Num4", st.Num4);
+        Field("Flag1", st.Flag1);
+        Field("Num5", st.Num5);
+        Field("Byte1", st.Byte1);
+        Field("Byte2", st.Byte2);
+        Field("Byte3", st.Byte3);
+        Field("Flag2", st.Flag2);
+        Field("Num6", st.Num6);
+        Field("Num7", st.Num7);
+        Field("Num8", st.Num8);
+        Field("Flag3", st.Flag3);
+        Field("Num9", st.Num9);
+        Field("Num10", st.Num10);
+        Field("Num11", st.Num11);
+        w_.EndObject();
+        w_.Key("Lift");
+        w_.BeginObject();
+        Field("Num1", l.Num1);
+        Field("Num2", l.Num2);
+        Field("Num3", l.Num3);
+        Field("Byte1", l.Byte1);
+        Field("Flag1", l.Flag1);
+        Field("Flag2", l.Flag2);
+        w_.EndObject();
+        w_.Key("Transport");
+        w_.BeginObject();
+        Field("Num1", tr.Num1);
+        Field("Num2", tr.Num2);
+        Field("Num3", tr.Num3);
+        Field("Byte1", tr.Byte1);
+        Field("Flag1", tr.Flag1);
+        Field("Flag2", tr.Flag2);
+        w_.EndObject();
+        w_.Key("Brake");
+        w_.BeginObject();
+        Field("Flag1", b.Flag1);
+        Field("Flag2", b.Flag2);
+        Field("Num1", b.Num1);
+        Field("Num2", b.Num2);
+        Field("Num3", b.Num3);
+        Field("Flag3", b.Flag3);
+        Field("Num4", b.Num4);
+        Field("Num5", b.Num5);
+        Field("Num6", b.Num6);
+        Field("Num7", b.Num7);
+        Field("Flag4", b.Flag4);
+        Field("Flag5", b.Flag5);
+        w_.EndObject();
+        w_.EndObject();
+    }
+
+    W& w_;
+};
+
+template <class W>
+void Dump(const Document& doc, std::ostream& out) {
+    OutputBuffer buffer(out);
+    W writer(buffer);
+    RecordWalk<W> walk(writer);
+    if (doc.Kind == DocumentKind::Track) {
+        walk.Track(doc.Track);
     } else {
-        out << path << " = " << j.dump() << "\n";
+        walk.Element(doc.Element);
     }
 }
 
@@ -220,27 +352,43 @@ int RunDump(const std::vector<std::string>& words, std::ostream& out, std::ostre
     args.ExpectPositional(1);
     Document doc;
     if (!LoadDocument(args.Positional[0], doc, err)) return kExitFailure;
-    const Json j = doc.Kind == DocumentKind::Track ? TrackJson(doc.Track) : ElementJson(doc.Element);
     if (args.Has("--json")) {
-        out << j.dump(2, ' ', false, Json::error_handler_t::replace) << "\n";
+        Dump<JsonDumpWriter>(doc, out);
     } else {
-        PrintFlat(j, "", out);
+        Dump<FlatDumpWriter>(doc, out);
     }
+    out.flush();
     return kExitOk;
 }
 
 int RunConvert(const std::vector<std::string>& words, std::ostream& out, std::ostream& err) {
-    const Args args = Args::Parse(words, {"-o"});
-    args.ExpectPositional(1);
-    const std::string target = args.Required("-o");
-    Document doc;
-    if (!LoadDocument(args.Positional[0], doc, err)) return kExitFailure;
-    return SaveDocument(doc, target, out, err) ? kExitOk : kExitFailure;
+    const Args args = Args::Parse(words, {"-o", "--out-dir"});
+    const std::vector<Job> jobs = PlanJobs(args.Positional, args);
+    return RunJobs(
+        jobs, args,
+        [](const Job& job, std::ostream& o, std::ostream& e) {
+            Document doc;
+            if (!LoadDocument(job.Input, doc, e)) return kExitFailure;
+            return SaveDocument(doc, job.Output, o, e) ? kExitOk : kExitFailure;
+        },
+        out, err);
 }
 
+constexpr OptionHelp kDumpOptions[] = {
+    {"--json",
+     "one JSON document (indented, keys in the record's order, texts in UTF-8, "
+     "floats as the shortest digits that read back to the same 32-bit value)"},
+};
+
 constexpr Command kCommands[] = {
-    {"dump", "dump FILE [--json]              every field of the record as read", RunDump},
-    {"convert", "convert IN -o OUT               read and write back (Save As)", RunConvert},
+    {"dump", "dump FILE [--json]", "Prints every field of the record, as \"Path = value\" or JSON.",
+     RunDump, kDumpOptions},
+    {"convert",
+     "convert IN -o OUT\nconvert IN... --out-dir DIR",
+     "Reads each file and writes it back, as Save As does.",
+     RunConvert,
+     {},
+     true},
 };
 
 }  // namespace

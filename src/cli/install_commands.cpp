@@ -250,16 +250,40 @@ int RunAssociate(const std::vector<std::string>& words, std::ostream& out, std::
     return report.Failures.empty() ? kExitOk : kExitFailure;
 }
 
+constexpr OptionHelp kInstallOption[] = {
+    {"--install DIR",
+     "the simulator's installation folder (a native folder, or a Windows path "
+     "such as C:\\Games\\NoLimits\\ in the Wine prefix); default: the folder "
+     "found as the window finds it"},
+};
+constexpr OptionHelp kOrganizeOptions[] = {
+    kInstallOption[0],
+    {"--dry-run", "print what would be copied, rewritten and moved, and change nothing"},
+};
+constexpr OptionHelp kAssociateOptions[] = {
+    kInstallOption[0],
+    {"--double-click ride|edit|terraform", "what a double-click on a track does (default ride)"},
+    {"--no-ride", "leave the Ride entry out of the right-click menu"},
+    {"--no-edit", "leave the Edit entry out of the right-click menu"},
+    {"--no-terraform", "leave the Terraform entry out of the right-click menu"},
+    {"--no-railkit", "leave the Rail-Kit entry out of the right-click menu"},
+    {"--icon simulator|editor|extra1..extra5|FILE",
+     "the icon of track files: one of the "
+     "installation's icons or an .ico file"},
+};
+
 constexpr Command kCommands[] = {
-    {"find-install",
-     "find-install                    prints the installation folder found, exit 1 when none",
+    {"find-install", "find-install", "Prints the installation folder found; exit 1 when none.",
      RunFindInstall},
-    {"env-scan", "env-scan [--install DIR]        total and unorganized environments", RunEnvScan},
-    {"env-organize", "env-organize [--install DIR] [--dry-run]", RunEnvOrganize},
+    {"env-scan", "env-scan [--install DIR]",
+     "Counts the environments, organized or not, and lists them.", RunEnvScan, kInstallOption},
+    {"env-organize", "env-organize [--install DIR] [--dry-run]",
+     "Gives every unorganized environment its own texture folder.", RunEnvOrganize,
+     kOrganizeOptions},
     {"associate",
      "associate [--install DIR] [--double-click ride|edit|terraform] [--no-ride] [--no-edit] "
      "[--no-terraform] [--no-railkit] [--icon simulator|editor|extra1..extra5|FILE]",
-     RunAssociate},
+     "Registers the track file type: double-click, menu, icon.", RunAssociate, kAssociateOptions},
 };
 
 }  // namespace

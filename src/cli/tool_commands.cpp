@@ -217,7 +217,7 @@ Step RenameStep(const std::string& object, const std::string& name, bool allOfSa
         throw UsageError{"object is a number from 1, as the list shows it, not \"" + object + "\""};
     }
     const std::int32_t index = std::stoi(object) - 1;
-    const std::string ansi = common::Utf8ToAnsi(name);
+    const std::string ansi = RequireAnsi(name, "the new name");
     if (!tools::RenameNameAccepted(ansi))
         throw UsageError{"the new name must be longer than 4 characters"};
     return {"rename-3ds", DocumentKind::Track,
@@ -237,10 +237,9 @@ const char* KindName(DocumentKind kind) {
 
 // Loads in, runs every step in order and saves the result to target as Save As does. Nothing is
 // written when a step cannot run.
-int RunSteps(const std::string& in, const std::string& target, const std::vector<Step>& steps,
-             std::ostream& out, std::ostream& err) {
+int RunSteps(const Job& job, const std::vector<Step>& steps, std::ostream& out, std::ostream& err) {
     Document doc;
-    if (!LoadDocument(in, doc, err)) return kExitFailure;
+    if (!LoadDocument(job.Input, doc, err)) return kExitFailure;
     for (const Step& step : steps) {
         if (step.Kind != doc.Kind)
             throw UsageError{step.Name + " works on " + KindName(step.Kind) + " only"};
@@ -248,32 +247,52 @@ int RunSteps(const std::string& in, const std::string& target, const std::vector
     for (const Step& step : steps) {
         if (!step.Apply(doc, err)) return kExitFailure;
     }
-    return SaveDocument(doc, target, out, err) ? kExitOk : kExitFailure;
+    return SaveDocument(doc, job.Output, out, err) ? kExitOk : kExitFailure;
 }
 
-// The common frame of the single-tool commands: IN -o OUT plus the tool's own options.
+// Runs the steps made for each input on it. The steps are all made first, so that a wrong option
+// stops the command before any file is written.
+int RunStepJobs(const std::vector<Job>& jobs, const Args& args,
+                const std::function<std::vector<Step>(const std::string& input)>& makeSteps,
+                std::ostream& out, std::ostream& err) {
+    std::vector<std::vector<Step>> steps;
+    for (const Job& job : jobs) steps.push_back(makeSteps(job.Input));
+    return RunJobs(
+        jobs, args,
+        [&](const Job& job, std::ostream& o, std::ostream& e) {
+            return RunSteps(job, steps[static_cast<std::size_t>(&job - jobs.data())], o, e);
+        },
+        out, err);
+}
+
+// The common frame of the single-tool commands: IN -o OUT or IN... --out-dir DIR, plus the
+// tool's own options.
 int RunSingle(const std::vector<std::string>& words, const std::set<std::string>& valueOptions,
               const std::set<std::string>& switches,
-              const std::function<Step(const Args&)>& makeStep, std::ostream& out,
-              std::ostream& err) {
+              const std::function<Step(const Args&, const std::string& input)>& makeStep,
+              std::ostream& out, std::ostream& err) {
     std::set<std::string> options = valueOptions;
     options.insert("-o");
+    options.insert("--out-dir");
     const Args args = Args::Parse(words, options, switches);
-    args.ExpectPositional(1);
-    const std::string target = args.Required("-o");
-    return RunSteps(args.Positional[0], target, {makeStep(args)}, out, err);
+    const std::vector<Job> jobs = PlanJobs(args.Positional, args);
+    return RunStepJobs(
+        jobs, args,
+        [&](const std::string& input) { return std::vector<Step>{makeStep(args, input)}; }, out,
+        err);
 }
 
 int RunRemove(const std::vector<std::string>& words, std::ostream& out, std::ostream& err) {
     return RunSingle(
-        words, {"--what"}, {}, [](const Args& a) { return RemoveStep(a.Required("--what")); }, out,
+        words, {"--what"}, {},
+        [](const Args& a, const std::string&) { return RemoveStep(a.Required("--what")); }, out,
         err);
 }
 
 int RunMove(const std::vector<std::string>& words, std::ostream& out, std::ostream& err) {
     return RunSingle(
         words, {"--dir", "--meters"}, {"--no-supports"},
-        [](const Args& a) {
+        [](const Args& a, const std::string&) {
             return MoveStep(a.Required("--dir"), a.Option("--meters").value_or("5.00"),
                             !a.Has("--no-supports"));
         },
@@ -283,7 +302,7 @@ int RunMove(const std::vector<std::string>& words, std::ostream& out, std::ostre
 int RunScale(const std::vector<std::string>& words, std::ostream& out, std::ostream& err) {
     return RunSingle(
         words, {"--percent"}, {"--no-supports"},
-        [](const Args& a) {
+        [](const Args& a, const std::string&) {
             return ScaleStep(a.Option("--percent").value_or("100.00"), !a.Has("--no-supports"));
         },
         out, err);
@@ -293,8 +312,8 @@ int RunScale(const std::vector<std::string>& words, std::ostream& out, std::ostr
 int RunRotate(const std::vector<std::string>& words, std::ostream& out, std::ostream& err) {
     return RunSingle(
         words, {"--degrees", "--axis"}, {"--no-supports"},
-        [](const Args& a) {
-            if (KindOfPath(a.Positional[0]) == DocumentKind::Element) {
+        [](const Args& a, const std::string& input) {
+            if (KindOfPath(input) == DocumentKind::Element) {
                 if (a.Has("--no-supports")) throw UsageError{"--no-supports is for tracks only"};
                 return RotateElementStep(a.Required("--axis"), a.Required("--degrees"));
             }
@@ -309,37 +328,44 @@ int RunRotate(const std::vector<std::string>& words, std::ostream& out, std::ost
 int RunMirror(const std::vector<std::string>& words, std::ostream& out, std::ostream& err) {
     return RunSingle(
         words, {"--axis"}, {"--no-supports"},
-        [](const Args& a) { return MirrorStep(a.Required("--axis"), !a.Has("--no-supports")); },
+        [](const Args& a, const std::string&) {
+            return MirrorStep(a.Required("--axis"), !a.Has("--no-supports"));
+        },
         out, err);
 }
 
 int RunTunnel(const std::vector<std::string>& words, std::ostream& out, std::ostream& err) {
     return RunSingle(
-        words, {"--mode"}, {}, [](const Args& a) { return TunnelStep(a.Required("--mode")); }, out,
+        words, {"--mode"}, {},
+        [](const Args& a, const std::string&) { return TunnelStep(a.Required("--mode")); }, out,
         err);
 }
 
 int RunShuttle(const std::vector<std::string>& words, std::ostream& out, std::ostream& err) {
     return RunSingle(
-        words, {}, {}, [](const Args&) { return ShuttleStep(); }, out, err);
+        words, {}, {}, [](const Args&, const std::string&) { return ShuttleStep(); }, out, err);
 }
 
 int RunBackwards(const std::vector<std::string>& words, std::ostream& out, std::ostream& err) {
     return RunSingle(
-        words, {}, {}, [](const Args&) { return TrackStep("backwards", tools::RebuildBackwards); },
+        words, {}, {},
+        [](const Args&, const std::string&) {
+            return TrackStep("backwards", tools::RebuildBackwards);
+        },
         out, err);
 }
 
 int RunSmooth(const std::vector<std::string>& words, std::ostream& out, std::ostream& err) {
     return RunSingle(
-        words, {}, {}, [](const Args&) { return TrackStep("smooth", tools::SmoothNodes); }, out,
-        err);
+        words, {}, {},
+        [](const Args&, const std::string&) { return TrackStep("smooth", tools::SmoothNodes); },
+        out, err);
 }
 
 int RunRename(const std::vector<std::string>& words, std::ostream& out, std::ostream& err) {
     return RunSingle(
         words, {"--object", "--name"}, {"--only-this"},
-        [](const Args& a) {
+        [](const Args& a, const std::string&) {
             return RenameStep(a.Required("--object"), a.Required("--name"), !a.Has("--only-this"));
         },
         out, err);
@@ -347,7 +373,10 @@ int RunRename(const std::vector<std::string>& words, std::ostream& out, std::ost
 
 int RunReverse(const std::vector<std::string>& words, std::ostream& out, std::ostream& err) {
     return RunSingle(
-        words, {}, {}, [](const Args&) { return ElementStep("reverse", tools::ReverseElement); },
+        words, {}, {},
+        [](const Args&, const std::string&) {
+            return ElementStep("reverse", tools::ReverseElement);
+        },
         out, err);
 }
 
@@ -421,45 +450,139 @@ Step ParseStep(const std::string& text) {
     throw UsageError{"unknown step \"" + text + "\""};
 }
 
-int RunApply(const std::vector<std::string>& words, std::ostream& out, std::ostream& err) {
-    const Args args = Args::Parse(words, {"-o"});
-    if (args.Positional.size() < 2) throw UsageError{"expected IN and at least one step"};
-    const std::string target = args.Required("-o");
-    std::vector<Step> steps;
-    for (std::size_t i = 1; i < args.Positional.size(); ++i)
-        steps.push_back(ParseStep(args.Positional[i]));
-    return RunSteps(args.Positional[0], target, steps, out, err);
+// True when word is a step of apply (its name before any ":"), not an input file.
+bool IsStepWord(const std::string& word) {
+    static const std::set<std::string> kNames = {
+        "remove",  "move",      "scale",  "rotate",     "mirror",         "tunnel",
+        "shuttle", "backwards", "smooth", "rename-3ds", "rename-3ds-one", "reverse"};
+    return kNames.count(word.substr(0, word.find(':'))) > 0;
 }
 
+int RunApply(const std::vector<std::string>& words, std::ostream& out, std::ostream& err) {
+    const Args args = Args::Parse(words, {"-o", "--out-dir"});
+    const auto firstStep = std::find_if(args.Positional.begin(), args.Positional.end(), IsStepWord);
+    const std::vector<std::string> inputs(args.Positional.begin(), firstStep);
+    const std::vector<std::string> stepWords(firstStep, args.Positional.end());
+    if (inputs.empty() || stepWords.empty()) throw UsageError{"expected IN and at least one step"};
+    const std::vector<Job> jobs = PlanJobs(inputs, args);
+    std::vector<Step> steps;
+    for (const std::string& word : stepWords) steps.push_back(ParseStep(word));
+    return RunStepJobs(
+        jobs, args, [&](const std::string&) { return steps; }, out, err);
+}
+
+constexpr OptionHelp kRemoveOptions[] = {
+    {"--what LIST",
+     "the data removed, comma-separated: track, tunnels, colors, free, footers, "
+     "prefab, beams, catwalks, terrain, trees, objects, comment, environment"},
+};
+constexpr OptionHelp kMoveOptions[] = {
+    {"--dir N|S|E|W|U|D", "the direction: north, south, east, west, up or down"},
+    {"--meters M", "the distance in metres, 0.00 to 10.00 in steps of 0.01 (default 5.00)"},
+    {"--no-supports", "move the track only; supports and footers stay where they are"},
+};
+constexpr OptionHelp kScaleOptions[] = {
+    {"--percent P",
+     "the new size in percent of the old, 0.00 to 200.00 in steps of 0.01 "
+     "(default 100.00)"},
+    {"--no-supports", "scale the track only; supports and footers stay as they are"},
+};
+constexpr OptionHelp kRotateOptions[] = {
+    {"--degrees D",
+     "the angle in whole degrees, -360 to 360 (a track turns about the vertical "
+     "axis)"},
+    {"--axis x|y|z", "the axis an element turns about (elements only)"},
+    {"--no-supports", "turn the track only; supports and footers stay (tracks only)"},
+};
+constexpr OptionHelp kMirrorOptions[] = {
+    {"--axis ns|ew", "mirror north-south (ns) or east-west (ew)"},
+    {"--no-supports", "mirror the track only; supports and footers stay as they are"},
+};
+constexpr OptionHelp kTunnelOptions[] = {
+    {"--mode toggle|all|none", "turn every segment's tunnel over (toggle), on (all) or off (none)"},
+};
+constexpr OptionHelp kRenameOptions[] = {
+    {"--object K", "the 3D object renamed, counting from 1 as the renamer's list shows it"},
+    {"--name NEW",
+     "the new 3DS file name, more than 4 characters, each with a Windows-1252 "
+     "code (others are refused, exit 2)"},
+    {"--only-this", "rename this object only, not every object of the same file name"},
+};
+constexpr OptionHelp kApplySteps[] = {
+    {"remove:LIST", "remove data (LIST as for remove --what)"},
+    {"move:DIR[:M]", "move by M metres (default 5.00) towards N, S, E, W, U or D"},
+    {"scale[:P]", "scale to P percent (default 100.00)"},
+    {"rotate:D", "turn a track by D whole degrees, -360 to 360"},
+    {"rotate:AXIS:D", "turn an element about x, y or z by D degrees"},
+    {"mirror:ns|ew", "mirror north-south or east-west"},
+    {"tunnel:MODE", "tunnels toggle, all or none"},
+    {"shuttle", "double an open track back into a shuttle"},
+    {"backwards", "rebuild the track to run backwards"},
+    {"smooth", "run the node smoother"},
+    {"rename-3ds:K:NEW", "rename 3D object K and every object of the same file name"},
+    {"rename-3ds-one:K:NEW", "rename 3D object K only"},
+    {"reverse", "reverse an element"},
+    {":no-supports", "after move, scale, rotate or mirror: leave the supports where they are"},
+};
+
 constexpr Command kCommands[] = {
-    {"remove",
-     "remove IN -o OUT --what LIST    LIST: "
-     "track,tunnels,colors,free,footers,prefab,beams,catwalks,"
-     "terrain,trees,objects,comment,environment",
-     RunRemove},
-    {"move", "move IN -o OUT --dir N|S|E|W|U|D [--meters 5.00] [--no-supports]", RunMove},
-    {"scale", "scale IN -o OUT [--percent 100.00] [--no-supports]", RunScale},
+    {"remove", "remove IN -o OUT --what LIST\nremove IN... --out-dir DIR --what LIST",
+     "Removes chosen kinds of data from a track (Remove Data page).", RunRemove, kRemoveOptions,
+     true},
+    {"move",
+     "move IN -o OUT --dir N|S|E|W|U|D [--meters M] [--no-supports]\n"
+     "move IN... --out-dir DIR --dir N|S|E|W|U|D [--meters M] [--no-supports]",
+     "Moves a track and its supports.", RunMove, kMoveOptions, true},
+    {"scale",
+     "scale IN -o OUT [--percent P] [--no-supports]\n"
+     "scale IN... --out-dir DIR [--percent P] [--no-supports]",
+     "Scales a track and its supports about the origin.", RunScale, kScaleOptions, true},
     {"rotate",
-     "rotate IN -o OUT --degrees D [--no-supports]   (track; D whole degrees -360..360)\n"
-     "  railkit-cli rotate IN.nlelem -o OUT --axis x|y|z --degrees D   (element)",
-     RunRotate},
-    {"mirror", "mirror IN -o OUT --axis ns|ew [--no-supports]", RunMirror},
-    {"tunnel", "tunnel IN -o OUT --mode toggle|all|none", RunTunnel},
-    {"shuttle", "shuttle IN -o OUT               double an open track back into a shuttle",
-     RunShuttle},
-    {"backwards", "backwards IN -o OUT             rebuild the track to run backwards",
-     RunBackwards},
-    {"smooth", "smooth IN -o OUT                node smoother", RunSmooth},
-    {"rename-3ds", "rename-3ds IN -o OUT --object K --name NEW [--only-this]   (K counts from 1)",
-     RunRename},
-    {"reverse", "reverse IN.nlelem -o OUT        reverse an element", RunReverse},
+     "rotate IN.nltrack -o OUT --degrees D [--no-supports]\n"
+     "rotate IN.nlelem -o OUT --axis x|y|z --degrees D\n"
+     "rotate IN... --out-dir DIR [--axis x|y|z] --degrees D [--no-supports]",
+     "Turns a track (vertical axis) or an element (axis given).", RunRotate, kRotateOptions, true},
+    {"mirror",
+     "mirror IN -o OUT --axis ns|ew [--no-supports]\n"
+     "mirror IN... --out-dir DIR --axis ns|ew [--no-supports]",
+     "Mirrors a track and its supports.", RunMirror, kMirrorOptions, true},
+    {"tunnel", "tunnel IN -o OUT --mode toggle|all|none\ntunnel IN... --out-dir DIR --mode MODE",
+     "Sets the tunnels of every segment.", RunTunnel, kTunnelOptions, true},
+    {"shuttle",
+     "shuttle IN -o OUT\nshuttle IN... --out-dir DIR",
+     "Doubles an open track back into a shuttle coaster.",
+     RunShuttle,
+     {},
+     true},
+    {"backwards",
+     "backwards IN -o OUT\nbackwards IN... --out-dir DIR",
+     "Rebuilds a track to run backwards.",
+     RunBackwards,
+     {},
+     true},
+    {"smooth",
+     "smooth IN -o OUT\nsmooth IN... --out-dir DIR",
+     "Runs the node smoother over a track.",
+     RunSmooth,
+     {},
+     true},
+    {"rename-3ds",
+     "rename-3ds IN -o OUT --object K --name NEW [--only-this]\n"
+     "rename-3ds IN... --out-dir DIR --object K --name NEW [--only-this]",
+     "Renames the 3DS file of a track's 3D object.", RunRename, kRenameOptions, true},
+    {"reverse",
+     "reverse IN.nlelem -o OUT\nreverse IN.nlelem... --out-dir DIR",
+     "Reverses an element, so that it runs from its end to its start.",
+     RunReverse,
+     {},
+     true},
     {"apply",
-     "apply IN -o OUT STEP...         steps in order: remove:LIST move:DIR[:M] scale[:PCT] "
-     "rotate:D "
-     "rotate:AXIS:D mirror:ns|ew tunnel:MODE shuttle backwards smooth rename-3ds:K:NEW "
-     "rename-3ds-one:K:NEW reverse "
-     "(\":no-supports\" after move, scale, rotate, mirror)",
-     RunApply},
+     "apply IN -o OUT STEP...\napply IN... --out-dir DIR STEP...",
+     "Runs several tools in order on each input, saving once.",
+     RunApply,
+     {},
+     true,
+     kApplySteps},
 };
 
 }  // namespace

@@ -1,11 +1,16 @@
 // Whole-file reading and atomic whole-file replacement.
+//
+// Every path is UTF-8 text, on every system. On Windows each call converts it to UTF-16 and uses
+// the wide API, so any file name the system allows can be opened and saved.
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace railkit::common {
@@ -20,34 +25,65 @@ struct Status {
     explicit operator bool() const { return Ok; }
 };
 
-// True when path names an existing regular file.
+// True when path names an existing regular file (symbolic links are followed).
 bool FileExists(const std::string& path);
 
-// True when path names an existing folder.
+// True when path names an existing folder (symbolic links are followed).
 bool FolderExists(const std::string& path);
 
-// The size of the file in bytes, or nothing when it does not exist or cannot be examined.
+// True when anything exists at path once symbolic links are followed: a file, a folder, a FIFO,
+// a device.
+bool PathExists(const std::string& path);
+
+// The size of the file in bytes, or nothing when it does not exist, is a folder or cannot be
+// examined.
 std::optional<std::uint64_t> FileSize(const std::string& path);
 
-// Reads the whole file into bytes with one read. On failure returns false and sets error.
-bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes, std::string* error);
+// The path of UTF-8 text, built the way the system expects (UTF-16 on Windows). Malformed UTF-8
+// becomes U+FFFD; never throws.
+std::filesystem::path PathFromUtf8(std::string_view utf8);
+
+// The UTF-8 text of a path. Never throws.
+std::string Utf8FromPath(const std::filesystem::path& path);
+
+// Reads the whole file into bytes with one read. A folder, FIFO or device is refused without
+// being read ("... is a folder", "... is not a regular file"). When expectedTag is given (4
+// bytes, such as "NLIM"), a file of at least that many bytes whose first bytes differ from it
+// (ASCII letters compared without regard to case) is refused after reading only those bytes.
+// On failure returns false, sets error (naming path) and leaves bytes empty.
+bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes, std::string* error,
+                   std::string_view expectedTag = {});
 
 // The bytes of a whole file, read with one read into memory that is not zeroed first.
 class FileBytes {
-public:
-    // Reads the whole file. On failure returns false, sets error and holds no bytes.
-    bool Load(const std::string& path, std::string* error);
+  public:
+    // Reads the whole file, refusing what ReadWholeFile refuses. On failure returns false, sets
+    // error and holds no bytes.
+    bool Load(const std::string& path, std::string* error, std::string_view expectedTag = {});
     std::span<const std::uint8_t> Span() const { return {data_.get(), size_}; }
     std::size_t Size() const { return size_; }
 
-private:
+  private:
     std::unique_ptr<std::uint8_t[]> data_;
     std::size_t size_ = 0;
 };
 
-// Replaces path with exactly these bytes: they are written to a temporary file in the same
-// folder, flushed to disk, then renamed over the target. On any failure the target is left as it
-// was and the temporary file is removed.
+// Replaces path with exactly these bytes, atomically: they are written to a temporary file with a
+// short name (".rk" and 16 hex digits) in the target's folder, flushed to disk, then renamed over
+// the target.
+// - An existing target keeps its permission bits and, where the process may set them, its owner
+//   and group (on Windows: its hidden, system and archive attributes).
+// - A symbolic link is followed: the file it points to is replaced, in that file's own folder,
+//   and the link stays a link.
+// - Refused, with nothing created or changed: a target the user may not write ("... is
+//   read-only"; the read-only attribute on Windows), a folder ("... is a folder") and anything
+//   else that is not a regular file ("... is not a regular file").
+// - Messages name path as the caller gave it, never the temporary file.
+// - On any failure the target is left as it was and the temporary file is removed; a save cut
+//   short by SIGINT, SIGTERM or SIGHUP (a console Ctrl+C, Ctrl+Break or close on Windows) removes
+//   its temporary file before the process ends. The handlers for this are installed by the
+//   first save and hand each signal on to the handler that was there before (or its default
+//   action); a signal the program ignores stays ignored.
 Status WriteFileAtomic(const std::string& path, const std::uint8_t* data, std::size_t size);
 
 inline Status WriteFileAtomic(const std::string& path, const std::vector<std::uint8_t>& bytes) {

@@ -53,14 +53,14 @@ bool ReadElementFile(const std::string& path, ElementRecord& element, LoadError*
         return false;
     };
     if (path.empty()) return fail("No file name was given.");
-    if (!common::FileExists(path)) return fail("The file \"" + path + "\" does not exist.");
+    if (!common::PathExists(path)) return fail("The file \"" + path + "\" does not exist.");
     if (!common::EndsWithNoCase(path, ".nlelem")) {
         return fail("The file name does not end in \".nlelem\".");
     }
     ClearElement(element);
     common::FileBytes bytes;
     std::string readError;
-    if (!bytes.Load(path, &readError)) return fail(readError);
+    if (!bytes.Load(path, &readError, "ELEM")) return fail(readError);
     return DecodeElement(bytes.Span(), element, error);
 }
 

@@ -110,7 +110,7 @@ bool ReadTrackFile(const std::string& path, TrackRecord& track, LoadError* error
         Fail(error, "No file name was given.");
         return false;
     }
-    if (!common::FileExists(path)) {
+    if (!common::PathExists(path)) {
         Fail(error, "The file \"" + path + "\" does not exist.");
         return false;
     }
@@ -121,7 +121,7 @@ bool ReadTrackFile(const std::string& path, TrackRecord& track, LoadError* error
     ClearTrack(track);
     common::FileBytes bytes;
     std::string readError;
-    if (!bytes.Load(path, &readError)) {
+    if (!bytes.Load(path, &readError, "NLIM")) {
         Fail(error, readError);
         return false;
     }

@@ -99,6 +99,23 @@ TEST_F(InstallCommands, DryRunPrintsAPlanAndChangesNothing) {
     EXPECT_EQ(Tree(), before);
 }
 
+// An environment's own text in the organizer's notes reaches a terminal with its controls shown,
+// not acted on; to a pipe it is as the file holds it.
+TEST_F(InstallCommands, NotesShowAnEnvironmentsControlCharactersEscapedOnATerminal) {
+    MakePrefix(false);
+    Put("Environments/Odd.env", "sky.texture.path = Environments\\\x1B[2J\x1B]0;x\x07gone.bmp\r\n");
+    const std::vector<std::string> args = {"env-organize", "--dry-run", "--install",
+                                           install_.string()};
+    const auto pipe = RunCli(kCli, args);
+    EXPECT_EQ(pipe.ExitCode, 0) << pipe.Out;
+    EXPECT_NE(pipe.Out.find("\x1B[2J\x1B]0;x\x07gone.bmp"), std::string::npos) << pipe.Out;
+    const auto tty = testing::RunCliOnTerminal(kCli, args);
+    EXPECT_EQ(tty.ExitCode, 0) << tty.Out;
+    EXPECT_NE(tty.Out.find("\\x1B[2J\\x1B]0;x\\x07gone.bmp"), std::string::npos) << tty.Out;
+    EXPECT_EQ(tty.Out.find('\x1B'), std::string::npos) << tty.Out;
+    EXPECT_EQ(tty.Out.find('\x07'), std::string::npos) << tty.Out;
+}
+
 TEST_F(InstallCommands, OrganizeDoesTheWorkAndFailuresExitOne) {
     MakePrefix(false);
     Put("Environments/Alpine.env", "sky.texture.path = Environments/alpine_sky.bmp\r\n");

@@ -96,144 +96,92 @@ class Report {
     std::string text_;
 };
 
-void FileFacts(Report& r, const track::TrackRecord& t, std::string_view path,
-               std::optional<std::uint64_t> fileSize) {
-    r.Line("File Name...: " + OverviewFileName(path));
-    if (fileSize) {
-        r.Line("File Size...: " + r.Count(static_cast<std::int64_t>(*fileSize)) + " bytes.");
+void FileFacts(Report& r, const OverviewFigures& f) {
+    r.Line("File Name...: " + f.FileName);
+    if (f.FileSize) {
+        r.Line("File Size...: " + r.Count(static_cast<std::int64_t>(*f.FileSize)) + " bytes.");
     } else {
         r.Line("File Size...: unknown (file not found).");
     }
-    const auto& v = t.FileVersion;
+    const auto& v = f.FileVersion;
     r.Line("File Version: " + std::to_string(v[0]) + "." + std::to_string(v[1]) + "." +
            std::to_string(v[3]) + "." + std::to_string(v[2]));
     r.Line();
 }
 
-void TrackFacts(Report& r, const track::TrackRecord& t, const geometry::TrackCurve& curve) {
-    r.Line("Track Type..........: " + TrackTypeName(t.TrackType));
-    r.Line("Track Length........: " + r.Number(TrackLength(t), "###,###,##0.00") + " meters.");
-    r.Line("Complete Circut.....: " + YesNo(t.CompleteCircuit));
-    r.Line("Number of Trains....: " + std::to_string(t.TrainCount));
-    r.Line("Cars per Train......: " + std::to_string(t.CarsPerTrain));
-
-    Range x, y, z;
-    const std::size_t points =
-        std::min(curve.CurvePoints.size(),
-                 static_cast<std::size_t>(std::max<std::int64_t>(curve.CurvePointLast, -1) + 1));
-    for (std::size_t i = 0; i < points; ++i) {
-        x.Add(curve.CurvePoints[i].X);
-        y.Add(curve.CurvePoints[i].Y);
-        z.Add(curve.CurvePoints[i].Z);
-    }
+void TrackFacts(Report& r, const OverviewFigures& f) {
+    r.Line("Track Type..........: " + f.TrackTypeName);
+    r.Line("Track Length........: " + r.Number(f.TrackLength, "###,###,##0.00") + " meters.");
+    r.Line("Complete Circut.....: " + YesNo(f.CompleteCircuit));
+    r.Line("Number of Trains....: " + std::to_string(f.TrainCount));
+    r.Line("Cars per Train......: " + std::to_string(f.CarsPerTrain));
     constexpr const char* kMetres = "###,##0.00";
-    r.Line("Lowest Track Height.: " + r.Number(y.Lowest(), kMetres) + " meters.");
-    r.Line("Highest Track Height: " + r.Number(y.Highest(), kMetres) + " meters.");
-    r.Line("Area Track Requires.: " + r.Number(x.Extent(), kMetres) + " x " +
-           r.Number(z.Extent(), kMetres) + " x " + r.Number(y.Extent(), kMetres) +
-           " cubic meters.");
+    r.Line("Lowest Track Height.: " + r.Number(f.LowestTrack, kMetres) + " meters.");
+    r.Line("Highest Track Height: " + r.Number(f.HighestTrack, kMetres) + " meters.");
+    r.Line("Area Track Requires.: " + r.Number(f.AreaX, kMetres) + " x " +
+           r.Number(f.AreaZ, kMetres) + " x " + r.Number(f.AreaY, kMetres) + " cubic meters.");
     r.Line();
 }
 
-void SegmentFacts(Report& r, const track::TrackRecord& t) {
-    KindTable kinds;
-    std::int64_t tunnelled = 0;
-    std::int64_t runs = 0;
-    bool previousTunnelled = false;
-    for (std::size_t i = 0; i < Held(t.SegmentCount, t.Segments); ++i) {
-        const track::TrackSegment& s = t.Segments[i];
-        kinds.Add(s.SegType);
-        if (s.Tunnel) {
-            ++tunnelled;
-            if (!previousTunnelled) ++runs;
-        }
-        previousTunnelled = s.Tunnel;
-    }
-    r.Line("Total Segments...: " + r.Count(t.SegmentCount));
-    r.Line("   Normal...: " + r.Count(kinds[0]));
-    r.Line("   Station..: " + r.Count(kinds[1]));
-    r.Line("   Lift.....: " + r.Count(kinds[2]));
-    r.Line("   Transport: " + r.Count(kinds[3]));
-    r.Line("   Brake....: " + r.Count(kinds[4]));
-    r.Line("Tunneled Segments: " + r.Count(tunnelled));
-    r.Line("Actual Tunnels...: " + r.Count(runs));
+void SegmentFacts(Report& r, const OverviewFigures& f) {
+    r.Line("Total Segments...: " + r.Count(f.Segments));
+    r.Line("   Normal...: " + r.Count(f.SegmentKinds[0]));
+    r.Line("   Station..: " + r.Count(f.SegmentKinds[1]));
+    r.Line("   Lift.....: " + r.Count(f.SegmentKinds[2]));
+    r.Line("   Transport: " + r.Count(f.SegmentKinds[3]));
+    r.Line("   Brake....: " + r.Count(f.SegmentKinds[4]));
+    r.Line("Tunneled Segments: " + r.Count(f.TunneledSegments));
+    r.Line("Actual Tunnels...: " + r.Count(f.Tunnels));
     r.Line();
 
-    r.Line("Total Free Nodes.......: " + r.Count(t.FreeNodeCount));
-    r.Line("Total Fundamental Nodes: " + r.Count(t.FundNodeCount));
+    r.Line("Total Free Nodes.......: " + r.Count(f.FreeNodes));
+    r.Line("Total Fundamental Nodes: " + r.Count(f.FundamentalNodes));
     r.Line();
 }
 
-void SupportFacts(Report& r, const track::TrackRecord& t) {
-    KindTable beams;
-    for (std::size_t i = 0; i < Held(t.BeamCount, t.Beams); ++i) beams.Add(t.Beams[i].BeamType);
-    r.Line("Total Support Beams: " + r.Count(t.BeamCount));
-    r.Line("   Small...: " + r.Count(beams[2]));
-    r.Line("   Medium..: " + r.Count(beams[0]));
-    r.Line("   Large...: " + r.Count(beams[1]));
-    r.Line("   X Large.: " + r.Count(beams[5]));
-    r.Line("   XX Large: " + r.Count(beams[6]));
-    r.Line("   'L' Beam: " + r.Count(beams[3]));
-    r.Line("   'H' Beam: " + r.Count(beams[4]));
-    r.Line("   Wood 4x4: " + r.Count(beams[7]));
-    r.Line("   Wood 2x2: " + r.Count(beams[9]));
-    r.Line("   Wood 1x4: " + r.Count(beams[8]));
+void SupportFacts(Report& r, const OverviewFigures& f) {
+    static constexpr const char* kBeamLabels[10] = {
+        "   Small...: ", "   Medium..: ", "   Large...: ", "   X Large.: ", "   XX Large: ",
+        "   'L' Beam: ", "   'H' Beam: ", "   Wood 4x4: ", "   Wood 2x2: ", "   Wood 1x4: "};
+    r.Line("Total Support Beams: " + r.Count(f.Beams));
+    for (std::size_t k = 0; k < f.BeamKinds.size(); ++k)
+        r.Line(kBeamLabels[k] + r.Count(f.BeamKinds[k]));
     r.Line();
 
-    r.Line("Total Wood Catwalks: " + r.Count(t.CatwalkCount));
+    r.Line("Total Wood Catwalks: " + r.Count(f.Catwalks));
     r.Line();
 
-    KindTable supports;
-    std::int64_t total = 0;
-    for (std::size_t i = 0; i < Held(t.PrefabNodeCount, t.PrefabNodes); ++i) {
-        const track::PrefabNode& node = t.PrefabNodes[i];
-        total += node.SupportCount;
-        for (std::size_t k = 0; k < Held(node.SupportCount, node.Supports); ++k) {
-            supports.Add(node.Supports[k].SupportType);
-        }
-    }
-    r.Line("Total Pre-Fabricated Supports: " + r.Count(total));
-    r.Line("   Track Nodes...: " + r.Count(supports[0]));
-    r.Line("   Single........: " + r.Count(supports[2]));
-    r.Line("   Complex.......: " + r.Count(supports[3]));
-    r.Line("   Inverted......: " + r.Count(supports[4]));
-    r.Line("   90 Degree Bank: " + r.Count(supports[5]));
-    r.Line("   Small Inverted: " + r.Count(supports[6]));
-    r.Line("   'A' Shape.....: " + r.Count(supports[7]));
-    r.Line();
-}
-
-void SceneryFacts(Report& r, const track::TrackRecord& t) {
-    KindTable trees;
-    for (std::size_t i = 0; i < Held(t.TreeCount, t.Trees); ++i) trees.Add(t.Trees[i].TreeType);
-    r.Line("Total Trees: " + r.Count(t.TreeCount));
-    r.Line("   Type A: " + r.Count(trees[1]));
-    r.Line("   Type B: " + r.Count(trees[2]));
-    r.Line("   Type C: " + r.Count(trees[3]));
-    r.Line();
-
-    r.Line("Total Objects: " + r.Count(t.ObjectCount));
-    for (std::size_t k = 0; k < Held(t.ObjectCount, t.Objects); ++k) {
-        r.Line("   Object " + r.Number(static_cast<double>(k + 1), "000") + ": " +
-               t.Objects[k].FileName);
+    static constexpr const char* kPrefabLabels[7] = {
+        "   Track Nodes...: ", "   Single........: ", "   Complex.......: ", "   Inverted......: ",
+        "   90 Degree Bank: ", "   Small Inverted: ", "   'A' Shape.....: "};
+    r.Line("Total Pre-Fabricated Supports: " + r.Count(f.PrefabSupports));
+    for (std::size_t k = 0; k < f.PrefabKinds.size(); ++k) {
+        r.Line(kPrefabLabels[k] + r.Count(f.PrefabKinds[k]));
     }
     r.Line();
 }
 
-void TerrainFacts(Report& r, const track::TrackRecord& t) {
-    r.Line("Has Terrain...........: " + YesNo(t.HasTerrain));
-    if (t.HasTerrain) {
-        r.Line("Terrain Grid Size.....: " + std::to_string(t.TerrainCols) + " x " +
-               std::to_string(t.TerrainRows));
-        Range heights;
-        if (t.TerrainCols > 0 && t.TerrainRows > 0) {
-            const std::size_t cells =
-                std::min(t.TerrainHeights.size(), static_cast<std::size_t>(t.TerrainCols) *
-                                                      static_cast<std::size_t>(t.TerrainRows));
-            heights.AddAll(t.TerrainHeights.data(), cells);
-        }
-        r.Line("Lowest Terrain Height.: " + r.Short(heights.Lowest()) + " meters.");
-        r.Line("Highest Terrain Height: " + r.Short(heights.Highest()) + " meters.");
+void SceneryFacts(Report& r, const OverviewFigures& f) {
+    r.Line("Total Trees: " + r.Count(f.Trees));
+    r.Line("   Type A: " + r.Count(f.TreeKinds[0]));
+    r.Line("   Type B: " + r.Count(f.TreeKinds[1]));
+    r.Line("   Type C: " + r.Count(f.TreeKinds[2]));
+    r.Line();
+
+    r.Line("Total Objects: " + r.Count(f.ObjectCount));
+    for (std::size_t k = 0; k < f.Objects.size(); ++k) {
+        r.Line("   Object " + r.Number(static_cast<double>(k + 1), "000") + ": " + f.Objects[k]);
+    }
+    r.Line();
+}
+
+void TerrainFacts(Report& r, const OverviewFigures& f) {
+    r.Line("Has Terrain...........: " + YesNo(f.HasTerrain));
+    if (f.HasTerrain) {
+        r.Line("Terrain Grid Size.....: " + std::to_string(f.TerrainCols) + " x " +
+               std::to_string(f.TerrainRows));
+        r.Line("Lowest Terrain Height.: " + r.Short(f.LowestTerrain) + " meters.");
+        r.Line("Highest Terrain Height: " + r.Short(f.HighestTerrain) + " meters.");
     }
     r.Line();
 }
@@ -281,22 +229,114 @@ std::string OverviewFileName(std::string_view documentPath) {
     return result;
 }
 
+OverviewFigures ComputeOverviewFigures(const track::TrackRecord& t, std::string_view documentPath,
+                                       std::optional<std::uint64_t> fileSize,
+                                       const geometry::TrackCurve& curve) {
+    OverviewFigures f;
+    f.FileName = OverviewFileName(documentPath);
+    f.FileSize = fileSize;
+    f.FileVersion = t.FileVersion;
+
+    f.TrackType = t.TrackType;
+    f.TrackTypeName = TrackTypeName(t.TrackType);
+    f.TrackLength = TrackLength(t);
+    f.CompleteCircuit = t.CompleteCircuit;
+    f.TrainCount = t.TrainCount;
+    f.CarsPerTrain = t.CarsPerTrain;
+    Range x, y, z;
+    const std::size_t points =
+        std::min(curve.CurvePoints.size(),
+                 static_cast<std::size_t>(std::max<std::int64_t>(curve.CurvePointLast, -1) + 1));
+    for (std::size_t i = 0; i < points; ++i) {
+        x.Add(curve.CurvePoints[i].X);
+        y.Add(curve.CurvePoints[i].Y);
+        z.Add(curve.CurvePoints[i].Z);
+    }
+    f.LowestTrack = y.Lowest();
+    f.HighestTrack = y.Highest();
+    f.AreaX = x.Extent();
+    f.AreaZ = z.Extent();
+    f.AreaY = y.Extent();
+
+    KindTable kinds;
+    bool previousTunnelled = false;
+    for (std::size_t i = 0; i < Held(t.SegmentCount, t.Segments); ++i) {
+        const track::TrackSegment& s = t.Segments[i];
+        kinds.Add(s.SegType);
+        if (s.Tunnel) {
+            ++f.TunneledSegments;
+            if (!previousTunnelled) ++f.Tunnels;
+        }
+        previousTunnelled = s.Tunnel;
+    }
+    f.Segments = t.SegmentCount;
+    for (std::int32_t k = 0; k < 5; ++k) f.SegmentKinds[static_cast<std::size_t>(k)] = kinds[k];
+    f.FreeNodes = t.FreeNodeCount;
+    f.FundamentalNodes = t.FundNodeCount;
+
+    KindTable beams;
+    for (std::size_t i = 0; i < Held(t.BeamCount, t.Beams); ++i) beams.Add(t.Beams[i].BeamType);
+    f.Beams = t.BeamCount;
+    // The report's order of the beam kinds by their codes.
+    static constexpr std::int32_t kBeamCodes[10] = {2, 0, 1, 5, 6, 3, 4, 7, 9, 8};
+    for (std::size_t k = 0; k < 10; ++k) f.BeamKinds[k] = beams[kBeamCodes[k]];
+    f.Catwalks = t.CatwalkCount;
+
+    KindTable supports;
+    for (std::size_t i = 0; i < Held(t.PrefabNodeCount, t.PrefabNodes); ++i) {
+        const track::PrefabNode& node = t.PrefabNodes[i];
+        f.PrefabSupports += node.SupportCount;
+        for (std::size_t k = 0; k < Held(node.SupportCount, node.Supports); ++k) {
+            supports.Add(node.Supports[k].SupportType);
+        }
+    }
+    static constexpr std::int32_t kPrefabCodes[7] = {0, 2, 3, 4, 5, 6, 7};
+    for (std::size_t k = 0; k < 7; ++k) f.PrefabKinds[k] = supports[kPrefabCodes[k]];
+
+    KindTable trees;
+    for (std::size_t i = 0; i < Held(t.TreeCount, t.Trees); ++i) trees.Add(t.Trees[i].TreeType);
+    f.Trees = t.TreeCount;
+    for (std::int32_t k = 0; k < 3; ++k) f.TreeKinds[static_cast<std::size_t>(k)] = trees[k + 1];
+    f.ObjectCount = t.ObjectCount;
+    for (std::size_t k = 0; k < Held(t.ObjectCount, t.Objects); ++k)
+        f.Objects.push_back(t.Objects[k].FileName);
+
+    f.HasTerrain = t.HasTerrain;
+    if (t.HasTerrain) {
+        f.TerrainCols = t.TerrainCols;
+        f.TerrainRows = t.TerrainRows;
+        Range heights;
+        if (t.TerrainCols > 0 && t.TerrainRows > 0) {
+            const std::size_t cells =
+                std::min(t.TerrainHeights.size(), static_cast<std::size_t>(t.TerrainCols) *
+                                                      static_cast<std::size_t>(t.TerrainRows));
+            heights.AddAll(t.TerrainHeights.data(), cells);
+        }
+        f.LowestTerrain = heights.Lowest();
+        f.HighestTerrain = heights.Highest();
+    }
+    f.PreferredEnv = t.PreferredEnv;
+    f.AuthorComment = t.AuthorComment;
+    return f;
+}
+
 std::string BuildOverview(const track::TrackRecord& track, std::string_view documentPath,
                           std::optional<std::uint64_t> fileSize, const geometry::TrackCurve& curve,
                           const common::NumberSeparators& separators) {
+    const OverviewFigures f = ComputeOverviewFigures(track, documentPath, fileSize, curve);
     Report r(separators);
-    FileFacts(r, track, documentPath, fileSize);
-    TrackFacts(r, track, curve);
-    SegmentFacts(r, track);
-    SupportFacts(r, track);
-    SceneryFacts(r, track);
-    TerrainFacts(r, track);
+    FileFacts(r, f);
+    TrackFacts(r, f);
+    SegmentFacts(r, f);
+    SupportFacts(r, f);
+    SceneryFacts(r, f);
+    TerrainFacts(r, f);
     r.Line("Prefered Environment: " +
-           (track.PreferredEnv.empty() ? std::string("-none-") : track.PreferredEnv));
+           (f.PreferredEnv.empty() ? std::string("-none-") : f.PreferredEnv));
     r.Line();
-    r.Line("Author's Comments: " + r.Count(static_cast<std::int64_t>(track.AuthorComment.size())) +
+    r.Line("Author's Comments: " + r.Count(static_cast<std::int64_t>(f.AuthorComment.size())) +
            " character(s) long.");
-    r.Line(track.AuthorComment);
+    r.Line(f.AuthorComment);
     return r.Take();
 }
 
