@@ -18,14 +18,8 @@ using install::InstallFolder;
 
 constexpr const char* kNotFound = "Unable to locate your NoLimits Installation Path.";
 
-// Native paths are UTF-8 on POSIX systems and ANSI on Windows; the terminal takes UTF-8.
-std::string NativeText(const std::string& native) {
-#ifdef _WIN32
-    return common::AnsiToUtf8(native);
-#else
-    return native;
-#endif
-}
+// Native paths are UTF-8 on every system, as the terminal takes them.
+std::string NativeText(const std::string& native) { return native; }
 
 std::string SourceText(install::InstallSource source) {
     switch (source) {
@@ -48,12 +42,7 @@ bool ResolveInstall(const Args& args, install::PathMapper& mapper, install::Regi
                     InstallFolder& folder, std::ostream& err) {
     if (auto given = args.Option("--install")) {
         if (given->empty()) throw UsageError{"--install needs a folder"};
-#ifdef _WIN32
         folder = install::InstallFolderFromText(*given, mapper);
-#else
-        folder = install::InstallFolderFromText(
-            install::LooksLikeWindowsPath(*given) ? common::Utf8ToAnsi(*given) : *given, mapper);
-#endif
         return true;
     }
     if (install::FindNoLimitsPath(install::OwnExecutableFolder(), registry, mapper, nullptr,
@@ -64,15 +53,14 @@ bool ResolveInstall(const Args& args, install::PathMapper& mapper, install::Regi
     registry.RegReadValue(install::kHkeyCurrentUser, install::kInstallKey, install::kInstallValue,
                           ignored, &why);
     err << kNotFound << "\n"
-        << "No " << install::kSimulatorExe << " is beside railkit-cli. "
-        << common::AnsiToUtf8(why.Message) << "\n(" << registry.Describe()
-        << "; name the folder with --install DIR.)\n";
+        << "No " << install::kSimulatorExe << " is beside railkit-cli. " << why.Message << "\n("
+        << registry.Describe() << "; name the folder with --install DIR.)\n";
     return false;
 }
 
 bool NeedNative(const InstallFolder& folder, std::ostream& err) {
     if (folder.NativePath.empty()) {
-        err << "The installation folder " << common::AnsiToUtf8(folder.WindowsPath)
+        err << "The installation folder " << folder.WindowsPath
             << " has no folder on this system (its drive is not known).\n";
         return false;
     }
@@ -102,7 +90,7 @@ int RunFindInstall(const std::vector<std::string>& words, std::ostream& out, std
     auto mapper = install::CreateSystemPathMapper();
     InstallFolder folder;
     if (!ResolveInstall(args, *mapper, *registry, folder, err)) return kExitFailure;
-    out << "NoLimitsPath: " << common::AnsiToUtf8(folder.WindowsPath) << "\n"
+    out << "NoLimitsPath: " << folder.WindowsPath << "\n"
         << "Folder: "
         << (folder.NativePath.empty() ? "(none on this system)" : NativeText(folder.NativePath))
         << "\n"
@@ -208,8 +196,7 @@ int RunAssociate(const std::vector<std::string>& words, std::ostream& out, std::
 #ifdef _WIN32
             page.OwnIconPath = *icon;
 #else
-            page.OwnIconPath = install::WindowsFormOfFile(
-                install::LooksLikeWindowsPath(*icon) ? common::Utf8ToAnsi(*icon) : *icon, *mapper);
+            page.OwnIconPath = install::WindowsFormOfFile(*icon, *mapper);
             if (page.OwnIconPath.empty()) {
                 err << "The icon file " << *icon << " is on no drive of " << registry->Describe()
                     << ".\n";
@@ -232,7 +219,7 @@ int RunAssociate(const std::vector<std::string>& words, std::ostream& out, std::
         install::SetTrackAssociation(state, *registry, settings);
     out << "Registry: " << registry->Describe() << "\n";
     for (const install::AssociationStep& step : report.Steps) {
-        const std::string key = "HKEY_CLASSES_ROOT\\" + common::AnsiToUtf8(step.Key);
+        const std::string& key = step.FullKey;
         if (step.Remove) {
             out << "  remove " << key
                 << (step.Ok                                         ? ""
@@ -240,12 +227,13 @@ int RunAssociate(const std::vector<std::string>& words, std::ostream& out, std::
                                                                     : "  (not removed)")
                 << "\n";
         } else {
-            out << "  write  " << key << " = " << common::AnsiToUtf8(step.Value)
-                << (step.Ok ? "" : "  (failed)") << "\n";
+            out << "  write  " << key << " = " << step.Value << (step.Ok ? "" : "  (failed)")
+                << "\n";
         }
     }
+    if (report.PerUser) out << install::kPerUserAssociationNote << "\n";
     for (const std::string& failure : report.Failures) {
-        err << "error: " << common::AnsiToUtf8(failure) << "\n";
+        err << "error: " << failure << "\n";
     }
     return report.Failures.empty() ? kExitOk : kExitFailure;
 }

@@ -20,13 +20,13 @@ inline constexpr const char* kUnusedFolder = "__Unused Files__";
 
 // One .env file of "Environments\".
 struct EnvEntry {
-    std::string Path;        // native path of the .env file
+    std::string Path;        // native path (UTF-8) of the .env file
     std::string Name;        // the file name with every ".env" removed (any case)
     bool Organized = false;  // needs no organizing
 };
 
-// The organizer's state, rebuilt by every scan. EnvRoot and EnvDir are native folders with a
-// trailing separator.
+// The organizer's state, rebuilt by every scan. EnvRoot and EnvDir are native folders (UTF-8) with
+// a trailing separator.
 struct EnvironmentState {
     std::string EnvRoot;
     std::string EnvDir;
@@ -37,8 +37,11 @@ struct EnvironmentState {
     bool Running = false;  // an OrganizeEnvironments call is in progress
 };
 
-// Scans installFolder (native) for environments; rebuilds EnvRoot, EnvDir, EnvList and EnvCount.
-// Returns how many environments are not organized.
+// Scans installFolder (native, UTF-8) for environments; rebuilds EnvRoot, EnvDir, EnvList and
+// EnvCount. Returns how many environments are not organized: an environment is organized when a
+// folder or file of its name exists in "Environments" that no unfinished run left marked, or when
+// its file names no texture. Nothing outside "Environments" (links followed) is read; without
+// such a folder no environment is listed.
 std::int32_t ScanEnvironments(EnvironmentState& state, const std::string& installFolder,
                               OrganizerFiles& files);
 
@@ -76,21 +79,32 @@ struct OrganizeReport {
     std::vector<std::string> Notes;     // skipped and missing textures
 };
 
-// Organizes every environment of installFolder (native) that is not organized: its text has
-// every "/" turned into "\", each texture path below "Environments\" is pointed into
-// "Environments\<Name>\" and the texture copied there (folders created as needed), and the file
-// is rewritten; then every loose file of "Environments\" but the .env files is moved into
-// "__Unused Files__". Texture paths that are absolute, name a drive, lead outside the
-// installation folder or already point into the environment's own folder are left alone. Files
-// are replaced atomically. Every action goes through files, which records it; failures do not
-// stop the run and are returned. A call made while a run is in progress does nothing; without an
-// "Environments" folder nothing is done and that is the failure returned.
+// Organizes every environment of installFolder (native, UTF-8) that is not organized: its text
+// has every "/" turned into "\", each texture path below "Environments\" is pointed into
+// "Environments\<Name>\" where it stands and the texture copied there once (folders created as
+// needed), and the file is rewritten, keeping its own line ends; then every loose file of
+// "Environments\" but the .env files is moved into "__Unused Files__".
+//
+// Every path is resolved as Windows resolves it ("\" and "/" separators, ".." taken before
+// anything is looked up, names in any letter case) with its symbolic links followed, and must
+// lie inside "Environments": an environment, texture or target that does not, a texture that is
+// no regular file (FIFO, device), and a texture path already in the environment's folder are
+// left alone, each with a note. Only regular files are read, copied or moved; no call waits on a
+// FIFO. Files are replaced atomically.
+//
+// An environment's folder is marked unfinished from its first copy until its file is rewritten;
+// a failure leaves the environment unorganized (reported, with the loose files it names left in
+// place), and the next run finishes it. Every action goes through files, which records it;
+// failures do not stop the run and are returned. A call made while a run is in progress does
+// nothing; without an "Environments" folder inside the installation nothing is done and that is
+// the failure returned.
 OrganizeReport OrganizeEnvironments(EnvironmentState& state, const std::string& installFolder,
                                     OrganizerFiles& files, const ProgressCallback& progress);
 
 // Lists the texture paths of an environment text into state.TextureList: the text after each
-// ".texture.path" (any case) and one more character, up to the next CR LF or the end of the text,
-// with every "=" removed and blanks trimmed at both ends; empty values are left out.
+// ".texture.path" (any case) and one more character, up to the end of its line (CR LF, a lone LF,
+// or the end of the text), with every "=" removed and blanks trimmed at both ends; empty values
+// are left out. Linear in the size of the text.
 void ParseTexturePaths(EnvironmentState& state, const std::string& text);
 
 // The name of an environment file: fileName with every ".env" removed, compared without regard

@@ -19,6 +19,7 @@ struct Verb {
     const char* Switches;  // between the program and the file
 };
 
+constexpr int kRailkitVerb = 3;  // Tool: this program
 constexpr Verb kVerbs[kRightClickCount] = {
     {"Ride", "Ride!", "NoLimitsSimulator.exe", " -s"},
     {"Edit", "Edit", "NoLimitsEditor.exe", ""},
@@ -56,10 +57,12 @@ AssociationSettings CollectAssociationSettings(AssociationPage& page) {
     return settings;
 }
 
-bool PrepareAssociation(AssociationState& state, const std::string& windowsInstallFolder) {
+bool PrepareAssociation(AssociationState& state, const std::string& windowsInstallFolder,
+                        const std::string& railkitProgram) {
     // No folder stays no folder: a lone "\" would make every command line name the drive's root.
     state.ExeDir =
         windowsInstallFolder.empty() ? std::string() : WithBackslash(windowsInstallFolder);
+    state.RailkitProgram = railkitProgram;
     return true;
 }
 
@@ -85,21 +88,34 @@ AssociationReport SetTrackAssociation(const AssociationState& state, Registry& r
         }
         report.Failures.push_back(reason);
     };
+    std::uint32_t root = kHkeyClassesRoot;
+    std::string below;  // the classes root's path below root
     auto write = [&](const std::string& key, const std::string& text) {
         RegData value = text;
         RegError error;
-        const bool ok = registry.RegWriteValue(kHkeyClassesRoot, key, kRegSz, "", value, &error);
-        report.Steps.push_back({false, key, text, ok, error.Kind});
+        const bool ok = registry.RegWriteValue(root, below + key, kRegSz, "", value, &error);
+        report.Steps.push_back(
+            {false, key, RootName(root) + "\\" + below + key, text, ok, error.Kind});
         if (!ok) fail(error.Message);
+        return error.Kind;
     };
     auto remove = [&](const std::string& key) {
         RegError error;
-        const bool ok = registry.RegRemoveKey(kHkeyClassesRoot, key, &error);
-        report.Steps.push_back({true, key, {}, ok, error.Kind});
+        const bool ok = registry.RegRemoveKey(root, below + key, &error);
+        report.Steps.push_back(
+            {true, key, RootName(root) + "\\" + below + key, {}, ok, error.Kind});
         if (!ok && error.Kind != RegFailure::NotFound) fail(error.Message);
     };
 
-    write(kExtensionKey, kFileType);
+    if (write(kExtensionKey, kFileType) == RegFailure::AccessDenied) {
+        // Without administrator rights the classes root of all users is closed; the user's own
+        // classes take the same keys.
+        report = {};
+        report.PerUser = true;
+        root = kHkeyCurrentUser;
+        below = std::string(kPerUserClassesKey) + "\\";
+        write(kExtensionKey, kFileType);
+    }
     for (int i = 0; i < kRightClickCount; ++i) {
         const Verb& verb = kVerbs[i];
         const std::string key = std::string(kShellKey) + "\\" + verb.Key;
@@ -108,8 +124,10 @@ AssociationReport SetTrackAssociation(const AssociationState& state, Registry& r
             write(key, verb.Caption);
             // The program's path is quoted: unquoted, a path with blanks would let Windows start
             // another program.
-            write(command,
-                  "\"" + state.ExeDir + verb.Program + "\"" + verb.Switches + kFileArgument);
+            const std::string program = i == kRailkitVerb && !state.RailkitProgram.empty()
+                                            ? state.RailkitProgram
+                                            : state.ExeDir + verb.Program;
+            write(command, "\"" + program + "\"" + verb.Switches + kFileArgument);
         } else {
             remove(command);
             remove(key);

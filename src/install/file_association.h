@@ -90,21 +90,37 @@ struct AssociationSettings {
 // read from the page.
 AssociationSettings CollectAssociationSettings(AssociationPage& page);
 
-// The module's state: the installation folder in Windows form, ending in "\".
+// The module's state: the installation folder in Windows form, ending in "\", and the program
+// the "Railkit" verb starts.
 struct AssociationState {
     std::string ExeDir;
+    std::string RailkitProgram;  // full Windows path; empty: ExeDir & "NoLimitsRailkit.exe"
 };
 
 // Sets ExeDir from the installation folder's Windows form ("\" appended when missing; an empty
-// folder leaves ExeDir empty). Returns true.
-bool PrepareAssociation(AssociationState& state, const std::string& windowsInstallFolder);
+// folder leaves ExeDir empty) and the program of the "Railkit" verb: the running program's own
+// full Windows path as the caller knows it (on Windows GetModuleFileNameW, see
+// OwnExecutablePath), or empty for the window's program in the installation folder. Both are
+// UTF-8, as the registry layer takes them. Returns true.
+bool PrepareAssociation(AssociationState& state, const std::string& windowsInstallFolder,
+                        const std::string& railkitProgram = {});
+
+// Where the file types are registered when the classes root of all users may not be written.
+inline constexpr const char* kPerUserClassesKey = "Software\\Classes";
+// What the page says after such a registration.
+inline constexpr const char* kPerUserAssociationNote =
+    "Changing the file types of all users needs administrator rights, so the association was "
+    "registered for you alone (HKEY_CURRENT_USER\\Software\\Classes).";
 
 // One registry operation of the association, in the order made.
 struct AssociationStep {
     bool Remove = false;  // RegRemoveKey; otherwise RegWriteValue of the default value
-    std::string Key;      // below HKEY_CLASSES_ROOT
-    std::string Value;    // the text written
-    bool Ok = true;       // the operation's result
+    std::string Key;      // below the classes root
+    std::string FullKey;  // with its root: "HKEY_CLASSES_ROOT\\..." or
+                          // "HKEY_CURRENT_USER\\Software\\Classes\\..."
+
+    std::string Value;                      // the text written
+    bool Ok = true;                         // the operation's result
     RegFailure Failure = RegFailure::None;  // why it failed
 };
 
@@ -113,13 +129,19 @@ struct AssociationReport {
     std::vector<AssociationStep> Steps;
     std::vector<std::string> Failures;  // failed writes, and removals that failed for a reason
                                         // other than the key being absent; empty on success
+    // True when HKEY_CLASSES_ROOT refused the first write for want of rights, so every key was
+    // written below HKEY_CURRENT_USER\Software\Classes instead (Windows merges it into the
+    // classes root for this user); kPerUserAssociationNote says so.
+    bool PerUser = false;
 };
 
 // Writes the file type under HKEY_CLASSES_ROOT: ".nltrack" = "NoLimits.Trackfile"; each verb
 // (Ride, Edit, Tera, Tool) written with its caption and "Command" (the quoted program path,
 // then " \"%1\"", with " -s" for Ride), or, when not wanted, its "Command" key removed and then
-// the verb key; the default verb; the default icon. Nothing is done when ExeDir is empty (the
-// one failure then says so). A removal of a key that is not there is not a failure.
+// the verb key; the default verb; the default icon. When HKEY_CLASSES_ROOT refuses the first
+// write for want of rights, the same operations go to HKEY_CURRENT_USER\Software\Classes
+// (PerUser). Nothing is done when ExeDir is empty (the one failure then says so). A removal of a
+// key that is not there is not a failure.
 AssociationReport SetTrackAssociation(const AssociationState& state, Registry& registry,
                                       const AssociationSettings& settings);
 

@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "common/file_io.h"
+#include "common/unicode_text.h"
 #include "install/native_path.h"
 
 #ifdef _WIN32
@@ -17,7 +19,7 @@ bool HoldsSimulator(const std::string& folder) {
     const std::string name = FindEntryNoCase(folder, kSimulatorExe);
     if (name.empty()) return false;
     std::error_code ec;
-    return fs::is_regular_file(fs::path(folder) / name, ec);
+    return fs::is_regular_file(common::PathFromUtf8(folder) / common::PathFromUtf8(name), ec);
 }
 
 InstallFolder FromNative(const std::string& native, const PathMapper& mapper,
@@ -41,11 +43,22 @@ bool FindNoLimitsPath(const std::string& ownFolder, Registry& registry, const Pa
     }
     std::string path;
     if (registry.RegReadValue(kHkeyCurrentUser, kInstallKey, kInstallValue, path)) {
-        // The folder is taken as the registry names it, without looking for the simulator.
-        folder.WindowsPath = WithBackslash(path);
-        folder.NativePath = mapper.WindowsToNative(folder.WindowsPath);
-        folder.Source = InstallSource::Registry;
-        return true;
+        // A text with a zero inside ends there for Windows, so the folder is the text before it;
+        // such a value is suspect, so that folder counts only when it holds the simulator.
+        const std::size_t zero = path.find('\0');
+        const bool cut = zero != std::string::npos;
+        if (cut) path.resize(zero);
+        InstallFolder named;
+        named.WindowsPath = WithBackslash(path);
+        named.NativePath = mapper.WindowsToNative(named.WindowsPath);
+        named.Source = InstallSource::Registry;
+        // Otherwise the folder is taken as the registry names it, without looking for the
+        // simulator.
+        if (!cut ||
+            (!path.empty() && !named.NativePath.empty() && HoldsSimulator(named.NativePath))) {
+            folder = std::move(named);
+            return true;
+        }
     }
     if (!ask) return false;
     const std::optional<std::string> chosen = ask();
@@ -77,32 +90,50 @@ InstallFolder InstallFolderFromText(const std::string& text, const PathMapper& m
         return folder;
     }
     std::error_code ec;
-    const fs::path absolute = fs::absolute(fs::path(text), ec);
-    return FromNative(ec ? text : absolute.lexically_normal().string(), mapper,
+    const fs::path absolute = fs::absolute(common::PathFromUtf8(text), ec);
+    return FromNative(ec ? text : common::Utf8FromPath(absolute.lexically_normal()), mapper,
                       InstallSource::User);
 }
 
 std::string WindowsFormOfFile(const std::string& text, const PathMapper& mapper) {
     if (text.empty() || LooksLikeWindowsPath(text)) return text;
     std::error_code ec;
-    const fs::path absolute = fs::absolute(fs::path(text), ec);
+    const fs::path absolute = fs::absolute(common::PathFromUtf8(text), ec);
     if (ec) return {};
-    return mapper.NativeToWindows(absolute.lexically_normal().string());
+    return mapper.NativeToWindows(common::Utf8FromPath(absolute.lexically_normal()));
 }
 
 std::string OwnExecutableFolder() {
+    const std::string path = OwnExecutablePath();
 #ifdef _WIN32
-    char buffer[MAX_PATH + 1] = {};
-    const DWORD n = GetModuleFileNameA(nullptr, buffer, MAX_PATH);
-    if (n == 0 || n >= MAX_PATH) return {};
-    std::string path(buffer, n);
-    const std::size_t cut = path.find_last_of('\\');
+    const std::size_t cut = path.find_last_of("\\/");
+#else
+    const std::size_t cut = path.find_last_of('/');
+#endif
     return cut == std::string::npos ? std::string() : path.substr(0, cut + 1);
+}
+
+std::string OwnExecutablePath() {
+#ifdef _WIN32
+    std::wstring buffer(MAX_PATH, L'\0');
+    while (true) {
+        const DWORD n =
+            GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+        if (n == 0) return {};
+        // A full buffer means the path may have been cut: try again with more room.
+        if (n < buffer.size()) {
+            buffer.resize(n);
+            break;
+        }
+        if (buffer.size() >= 32768) return {};
+        buffer.resize(buffer.size() * 2);
+    }
+    return common::Utf16ToUtf8(std::u16string(buffer.begin(), buffer.end()));
 #else
     std::error_code ec;
     const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
     if (ec) return {};
-    return WithNativeSeparator(exe.parent_path().string());
+    return common::Utf8FromPath(exe);
 #endif
 }
 

@@ -32,7 +32,7 @@ inline constexpr const char* kNoteText =
 // Where the folder was found.
 enum class InstallSource { None, OwnFolder, Registry, User };
 
-// The installation folder in both forms.
+// The installation folder in both forms, UTF-8 text.
 struct InstallFolder {
     std::string WindowsPath;  // NoLimitsPath: Windows form, ends in "\"; for command lines
     std::string NativePath;   // native folder with a trailing separator, for file work; empty
@@ -46,7 +46,9 @@ using AskForSimulator = std::function<std::optional<std::string>()>;
 
 // Looks for the installation folder: the program's own native folder when it holds a file named
 // NoLimitsSimulator.exe (any letter case), else the registry value InstPath of
-// HKEY_CURRENT_USER\Software\NoLimits Coasters (not tested for the simulator), else the folder of
+// HKEY_CURRENT_USER\Software\NoLimits Coasters (not tested for the simulator; a value with a zero
+// inside names the folder before the zero, taken only when it holds the simulator), else the
+// folder of
 // the file the user chooses through ask (when given). Returns false and leaves folder untouched
 // when none was found.
 bool FindNoLimitsPath(const std::string& ownFolder, Registry& registry, const PathMapper& mapper,
@@ -64,8 +66,12 @@ InstallFolder InstallFolderFromText(const std::string& text, const PathMapper& m
 // drive holds it.
 std::string WindowsFormOfFile(const std::string& text, const PathMapper& mapper);
 
-// The native folder of the running program's executable, with a trailing separator; empty when
-// it cannot be told.
+// The native folder of the running program's executable (UTF-8), with a trailing separator;
+// empty when it cannot be told.
 std::string OwnExecutableFolder();
+
+// The running program's own full path as UTF-8 (Windows: GetModuleFileNameW, any length; Linux:
+// /proc/self/exe); empty when it cannot be told.
+std::string OwnExecutablePath();
 
 }  // namespace railkit::install

@@ -1,6 +1,6 @@
 #include "install/memory_registry.h"
 
-#include "common/ansi_text.h"
+#include "common/unicode_text.h"
 
 namespace railkit::install {
 namespace {
@@ -19,10 +19,22 @@ std::string Printable(const std::string& data) {
     return out;
 }
 
+RegError Denied(std::uint32_t root, const std::string& keyPath) {
+    return {RegFailure::AccessDenied,
+            "Cannot change " + RootName(root) + "\\" + keyPath + ": Access denied."};
+}
+
+// Names compared as Windows compares them.
+std::string Folded(const std::string& utf8) {
+    std::u16string text = common::Utf8ToUtf16(utf8);
+    for (char16_t& c : text) c = common::FoldCase(c);
+    return common::Utf16ToUtf8(text);
+}
+
 }  // namespace
 
 std::string MemoryRegistry::Id(std::uint32_t root, const std::string& keyPath) {
-    return common::ToUpperAscii(RootName(root) + "\\" + keyPath);
+    return Folded(RootName(root) + "\\" + keyPath);
 }
 
 MemoryRegistry::Key& MemoryRegistry::Create(std::uint32_t root, const std::string& keyPath) {
@@ -38,7 +50,7 @@ MemoryRegistry::Key& MemoryRegistry::Create(std::uint32_t root, const std::strin
 
 void MemoryRegistry::SetRaw(std::uint32_t root, const std::string& keyPath,
                             const std::string& valueName, std::uint32_t type, std::string data) {
-    Create(root, keyPath).Values[common::ToUpperAscii(valueName)] = {type, std::move(data)};
+    Create(root, keyPath).Values[Folded(valueName)] = {type, std::move(data)};
 }
 
 void MemoryRegistry::CreateKey(std::uint32_t root, const std::string& keyPath) {
@@ -53,7 +65,7 @@ const MemoryRegistry::Value* MemoryRegistry::Find(std::uint32_t root, const std:
                                                   const std::string& valueName) const {
     auto key = keys_.find(Id(root, keyPath));
     if (key == keys_.end()) return nullptr;
-    auto value = key->second.Values.find(common::ToUpperAscii(valueName));
+    auto value = key->second.Values.find(Folded(valueName));
     return value == key->second.Values.end() ? nullptr : &value->second;
 }
 
@@ -88,11 +100,13 @@ RegError MemoryRegistry::SetValue(std::uint32_t root, const std::string& keyPath
     existed = HasKey(root, keyPath);
     if (readOnly_) {
         e = {RegFailure::Refused, "The memory registry is read-only."};
+    } else if (deniedRoot_ != 0 && root == deniedRoot_) {
+        e = Denied(root, keyPath);
     } else if (keyPath.empty()) {
         e = {RegFailure::System, "No key was named."};
     } else {
         Key& key = Create(root, keyPath);
-        if (type != 0) key.Values[common::ToUpperAscii(valueName)] = {type, data};
+        if (type != 0) key.Values[Folded(valueName)] = {type, data};
     }
     log_.push_back("write " + RootName(root) + "\\" + keyPath + " [" + valueName +
                    "] = " + Printable(data) + Result(e));
@@ -105,6 +119,8 @@ RegError MemoryRegistry::DeleteKey(std::uint32_t root, const std::string& keyPat
     auto key = keys_.find(id);
     if (readOnly_) {
         e = {RegFailure::Refused, "The memory registry is read-only."};
+    } else if (deniedRoot_ != 0 && root == deniedRoot_) {
+        e = Denied(root, keyPath);
     } else if (keyPath.empty() || key == keys_.end()) {
         e = {RegFailure::NotFound,
              "The key " + RootName(root) + "\\" + keyPath + " does not exist."};

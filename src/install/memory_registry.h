@@ -32,7 +32,7 @@ class MemoryRegistry final : public Registry {
     // The stored value, or nullptr.
     const Value* Find(std::uint32_t root, const std::string& keyPath,
                       const std::string& valueName) const;
-    // Every key, as "ROOT\path", in order of their upper-cased names.
+    // Every key, as "ROOT\path", in order of their upper-cased names (common::FoldCase).
     std::vector<std::string> Keys() const;
     // The operations made through the interface, one line each: "read ROOT\path [name]",
     // "write ROOT\path [name] = data" or "remove ROOT\path", with "-> ok" or "-> fail".
@@ -40,6 +40,9 @@ class MemoryRegistry final : public Registry {
     void ClearLog() { log_.clear(); }
     // When set, every write and removal is refused (to test failure reports).
     void SetReadOnly(bool readOnly) { readOnly_ = readOnly; }
+    // When set, every write and removal under root is refused for want of rights, as Windows
+    // refuses HKEY_CLASSES_ROOT to a user without administrator rights.
+    void DenyRoot(std::uint32_t root) { deniedRoot_ = root; }
 
   protected:
     RegError QueryValue(std::uint32_t root, const std::string& keyPath,
@@ -51,7 +54,7 @@ class MemoryRegistry final : public Registry {
   private:
     struct Key {
         std::string Path;                     // as first spelled
-        std::map<std::string, Value> Values;  // by upper-cased name
+        std::map<std::string, Value> Values;  // by upper-cased name (common::FoldCase)
     };
     static std::string Id(std::uint32_t root, const std::string& keyPath);
     Key& Create(std::uint32_t root, const std::string& keyPath);
@@ -59,6 +62,7 @@ class MemoryRegistry final : public Registry {
     std::map<std::string, Key> keys_;  // by upper-cased "ROOT\path"
     std::vector<std::string> log_;
     bool readOnly_ = false;
+    std::uint32_t deniedRoot_ = 0;
 };
 
 }  // namespace railkit::install

@@ -18,13 +18,13 @@ std::string WithNativeSeparator(const std::string& folder);
 // text with a trailing "\"; empty text gives "\".
 std::string WithBackslash(const std::string& text);
 
-// True when a and b are the same name without regard to letter case (ASCII and Latin-1 letters of
-// UTF-8 or Windows-1252 text, as the platform's file names are spelled).
+// True when the UTF-8 names a and b are the same without regard to letter case, by the one case
+// rule of common::FoldCase (the rule Windows and Wine compare file names by).
 bool SameNameNoCase(const std::string& a, const std::string& b);
 
-// The entry of folder named name in any letter case: the exact name when it exists (on a file
-// system that ignores case, the name as given), else the
-// first case-insensitive match in name order. Empty when there is none.
+// The entry of folder named name in any letter case (folder and name UTF-8): the exact name when it
+// exists (on a file system that ignores case, the name as given), else the first case-insensitive
+// match in name order. Empty when there is none.
 std::string FindEntryNoCase(const std::string& folder, const std::string& name);
 
 }  // namespace railkit::install

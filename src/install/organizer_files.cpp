@@ -4,15 +4,18 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
+#include <string_view>
 
 #include "common/ansi_text.h"
-#include "install/native_path.h"
 
 #ifdef _WIN32
 #include <windows.h>
 #else
+#include <dirent.h>
 #include <fcntl.h>
+#include <limits.h>
+#include <stdlib.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 #endif
@@ -21,25 +24,177 @@ namespace railkit::install {
 namespace fs = std::filesystem;
 namespace {
 
+#ifdef _WIN32
+constexpr char kSeparator = '\\';
+#else
+constexpr char kSeparator = '/';
+#endif
+
+bool IsSeparator(char c) { return c == '/' || c == kSeparator; }
+
+// Name order: ASCII letters compared in lower case first, then the exact bytes.
 bool NameBefore(const std::string& a, const std::string& b) {
-    const std::string la = common::ToLowerAscii(a);
-    const std::string lb = common::ToLowerAscii(b);
-    return la != lb ? la < lb : a < b;
+    auto lower = [](char c) {
+        return static_cast<unsigned char>(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c);
+    };
+    const std::size_t n = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        const unsigned char x = lower(a[i]);
+        const unsigned char y = lower(b[i]);
+        if (x != y) return x < y;
+    }
+    if (a.size() != b.size()) return a.size() < b.size();
+    return a < b;
 }
 
-std::string Trimmed(const std::string& folder) {
-    std::string out = folder;
-    while (out.size() > 1 && (out.back() == '/' || out.back() == kNativeSeparator)) out.pop_back();
+// path without trailing separators (a lone root separator stays).
+std::string Trimmed(const std::string& path) {
+    std::string out = path;
+    while (out.size() > 1 && IsSeparator(out.back())) out.pop_back();
+#ifdef _WIN32
+    if (out.size() == 2 && out[1] == ':') out += '\\';
+#endif
     return out;
 }
 
-// Renames source to target unless target exists. On Linux the kernel checks that in the same
-// step; elsewhere the check comes just before the rename.
-common::Status RenameNoReplace(const std::string& source, const std::string& target) {
+// path without trailing separators, without copying it.
+std::string_view TrimmedView(const std::string& path) {
+    std::string_view view = path;
+    while (view.size() > 1 && IsSeparator(view.back())) view.remove_suffix(1);
 #ifdef _WIN32
-    if (MoveFileA(source.c_str(), target.c_str())) return common::Status::Success();
-    return common::Status::Failure("Cannot move \"" + source + "\" to \"" + target +
-                                   "\" (Windows error " + std::to_string(GetLastError()) + ").");
+    if (view.size() == 2 && view[1] == ':') return std::string_view(path).substr(0, 3);
+#endif
+    return view;
+}
+
+// path itself when it has no trailing separator, else its trimmed copy kept in storage.
+const std::string& TrimmedRef(const std::string& path, std::string& storage) {
+    if (TrimmedView(path).size() == path.size()) return path;
+    storage = Trimmed(path);
+    return storage;
+}
+
+std::string Joined(std::string_view folder, std::string_view name) {
+    std::string out;
+    out.reserve(folder.size() + 1 + name.size());
+    out += folder;
+    if (!folder.empty() && !IsSeparator(folder.back())) out += kSeparator;
+    out += name;
+    return out;
+}
+
+// The folder part and the last name of a trimmed path; the folder is empty for a bare name.
+std::pair<std::string, std::string> SplitLast(const std::string& path) {
+    std::size_t at = path.size();
+    while (at > 0 && !IsSeparator(path[at - 1])) --at;
+    if (at == 0) return {std::string(), path};
+    std::string folder = path.substr(0, at);
+    if (folder.size() > 1) folder = Trimmed(folder);
+    return {folder, path.substr(at)};
+}
+
+// SplitLast without copies: views into path.
+std::pair<std::string_view, std::string_view> SplitLastView(std::string_view path) {
+    std::size_t at = path.size();
+    while (at > 0 && !IsSeparator(path[at - 1])) --at;
+    if (at == 0) return {std::string_view(), path};
+    std::string_view folder = path.substr(0, at);
+    while (folder.size() > 1 && IsSeparator(folder.back())) folder.remove_suffix(1);
+#ifdef _WIN32
+    if (folder.size() == 2 && folder[1] == ':') folder = path.substr(0, 3);
+#endif
+    return {folder, path.substr(at)};
+}
+
+// A name folded for comparing without regard to case: ASCII letters and the Latin-1 letters
+// U+00E0..U+00FE (but U+00F7) of UTF-8 text to upper case, as Windows and Wine match names.
+std::string Folded(const std::string& name) {
+    std::string out = name;
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        const auto c = static_cast<unsigned char>(out[i]);
+        if (c >= 'a' && c <= 'z') {
+            out[i] = static_cast<char>(c - 32);
+        } else if (c == 0xC3 && i + 1 < out.size()) {
+            const auto d = static_cast<unsigned char>(out[i + 1]);
+            if (d >= 0xA0 && d <= 0xBE && d != 0xB7) out[i + 1] = static_cast<char>(d - 32);
+            ++i;
+        }
+    }
+    return out;
+}
+
+std::string Quoted(const std::string& path) { return "\"" + path + "\""; }
+
+#ifdef _WIN32
+std::string LastError() { return "Windows error " + std::to_string(GetLastError()); }
+
+// A handle closed when it goes out of scope.
+struct Handle {
+    HANDLE Value = INVALID_HANDLE_VALUE;
+    ~Handle() {
+        if (Value != INVALID_HANDLE_VALUE) CloseHandle(Value);
+    }
+};
+
+// Names Windows opens as devices in every folder: CON, PRN, AUX, NUL, COM1-9 and LPT1-9, with
+// any extension.
+bool IsDeviceName(const std::string& name) {
+    std::string base = common::ToUpperAscii(name.substr(0, name.find('.')));
+    while (!base.empty() && base.back() == ' ') base.pop_back();
+    if (base == "CON" || base == "PRN" || base == "AUX" || base == "NUL") return true;
+    return base.size() == 4 && (base.compare(0, 3, "COM") == 0 || base.compare(0, 3, "LPT") == 0) &&
+           base[3] >= '1' && base[3] <= '9';
+}
+
+// The path an open handle really names, in the "C:\..." form; empty when unknown.
+std::string FinalPathOf(const fs::path& path) {
+    Handle h;
+    h.Value = CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                          nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h.Value == INVALID_HANDLE_VALUE) return {};
+    std::wstring buffer(512, L'\0');
+    DWORD got =
+        GetFinalPathNameByHandleW(h.Value, buffer.data(), static_cast<DWORD>(buffer.size()), 0);
+    if (got >= buffer.size()) {
+        buffer.assign(got + 1, L'\0');
+        got =
+            GetFinalPathNameByHandleW(h.Value, buffer.data(), static_cast<DWORD>(buffer.size()), 0);
+    }
+    if (got == 0 || got >= buffer.size()) return {};
+    buffer.resize(got);
+    if (buffer.rfind(L"\\\\?\\UNC\\", 0) == 0) {
+        buffer = L"\\\\" + buffer.substr(8);
+    } else if (buffer.rfind(L"\\\\?\\", 0) == 0) {
+        buffer = buffer.substr(4);
+    }
+    return Trimmed(Utf8Of(fs::path(buffer)));
+}
+#else
+std::string LastError() { return std::strerror(errno); }
+#endif
+
+// Replaces path atomically (links followed, permissions kept, read-only targets refused).
+common::Status WriteAtomic(const std::string& path, const char* data, std::size_t size) {
+    return common::WriteFileAtomic(path, reinterpret_cast<const std::uint8_t*>(data), size);
+}
+
+// Reads a whole regular file. Anything else (a folder, a FIFO, a device) is refused before it
+// is opened, and checked again on the open handle, so no read ever waits for a writer.
+bool ReadRegularFile(const std::string& path, std::string& out, std::string* error) {
+    std::vector<std::uint8_t> bytes;
+    if (!common::ReadWholeFile(path, bytes, error)) return false;
+    out.assign(bytes.begin(), bytes.end());
+    return true;
+}
+
+// Renames source to target unless target exists. On Linux the kernel checks that in the same
+// step; on Windows MoveFileExW without the replace flag does.
+common::Status RenameNoReplace(const std::string& source, const std::string& target) {
+    const std::string prefix = "Cannot move " + Quoted(source) + " to " + Quoted(target);
+#ifdef _WIN32
+    if (MoveFileExW(PathFromUtf8(source).c_str(), PathFromUtf8(target).c_str(), 0))
+        return common::Status::Success();
+    return common::Status::Failure(prefix + " (" + LastError() + ").");
 #else
 #if defined(SYS_renameat2)
     constexpr unsigned kNoReplace = 1;  // RENAME_NOREPLACE
@@ -47,23 +202,37 @@ common::Status RenameNoReplace(const std::string& source, const std::string& tar
         0) {
         return common::Status::Success();
     }
-    if (errno != EINVAL && errno != ENOSYS) {
-        return common::Status::Failure("Cannot move \"" + source + "\" to \"" + target +
-                                       "\": " + std::strerror(errno) + ".");
-    }
+    if (errno != EINVAL && errno != ENOSYS)
+        return common::Status::Failure(prefix + ": " + LastError() + ".");
 #endif
-    std::error_code ec;
-    if (fs::exists(fs::symlink_status(target, ec))) {
-        return common::Status::Failure("Cannot move \"" + source + "\" to \"" + target +
-                                       "\": the target already exists.");
-    }
-    if (std::rename(source.c_str(), target.c_str()) != 0) {
-        return common::Status::Failure("Cannot move \"" + source + "\" to \"" + target +
-                                       "\": " + std::strerror(errno) + ".");
-    }
+    struct stat st;
+    if (::lstat(target.c_str(), &st) == 0)
+        return common::Status::Failure(prefix + ": the target already exists.");
+    if (std::rename(source.c_str(), target.c_str()) != 0)
+        return common::Status::Failure(prefix + ": " + LastError() + ".");
     return common::Status::Success();
 #endif
 }
+
+#ifndef _WIN32
+// Every entry of folder but "." and "..", with whether it is a regular file (links followed).
+template <class Visit>
+void ListFolder(const std::string& folder, Visit&& visit) {
+    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (!dir) return;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string_view name = entry->d_name;
+        if (name == "." || name == "..") continue;
+        bool regular = entry->d_type == DT_REG;
+        if (entry->d_type == DT_UNKNOWN || entry->d_type == DT_LNK) {
+            struct stat st;
+            regular = ::fstatat(::dirfd(dir), entry->d_name, &st, 0) == 0 && S_ISREG(st.st_mode);
+        }
+        visit(std::string(name), regular);
+    }
+    ::closedir(dir);
+}
+#endif
 
 }  // namespace
 
@@ -83,52 +252,75 @@ const char* FileActionVerb(FileAction::Kind kind) {
 
 std::vector<std::string> DiskFiles::ListNormalFiles(const std::string& folder) {
     std::vector<std::string> names;
+#ifndef _WIN32
+    ListFolder(folder, [&](std::string name, bool regular) {
+        // Wine shows files whose name starts with "." as hidden.
+        if (regular && name[0] != '.') names.push_back(std::move(name));
+    });
+#else
     std::error_code ec;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    for (fs::directory_iterator it(PathFromUtf8(folder), ec), end; !ec && it != end;
+         it.increment(ec)) {
         std::error_code typeError;
         if (!it->is_regular_file(typeError)) continue;
-        const std::string name = it->path().filename().string();
-#ifdef _WIN32
-        const DWORD attributes = GetFileAttributesA(it->path().string().c_str());
+        const std::string name = Utf8Of(it->path().filename());
+        const DWORD attributes = GetFileAttributesW(it->path().c_str());
         if (attributes == INVALID_FILE_ATTRIBUTES ||
             (attributes &
              (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_DIRECTORY))) {
             continue;
         }
-#else
-        // Wine shows files whose name starts with "." as hidden.
-        if (!name.empty() && name[0] == '.') continue;
-#endif
         names.push_back(name);
     }
+#endif
     std::sort(names.begin(), names.end(), NameBefore);
     return names;
 }
 
 bool DiskFiles::Exists(const std::string& path) {
     std::error_code ec;
-    return !path.empty() && fs::exists(fs::path(path), ec);
+    return !path.empty() && fs::exists(PathFromUtf8(path), ec);
+}
+
+EntryKind DiskFiles::KindOf(const std::string& path) {
+    if (path.empty()) return EntryKind::Missing;
+#ifndef _WIN32
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0) return EntryKind::Missing;
+    if (S_ISREG(st.st_mode)) return EntryKind::File;
+    return S_ISDIR(st.st_mode) ? EntryKind::Folder : EntryKind::Other;
+#endif
+    std::error_code ec;
+    const fs::file_status status = fs::status(PathFromUtf8(path), ec);
+    switch (status.type()) {
+        case fs::file_type::regular:
+            return EntryKind::File;
+        case fs::file_type::directory:
+            return EntryKind::Folder;
+        case fs::file_type::not_found:
+        case fs::file_type::none:
+            return EntryKind::Missing;
+        default:
+            return EntryKind::Other;
+    }
 }
 
 bool DiskFiles::ReadTextFile(const std::string& path, std::string& text, std::string* error) {
-    if (!common::FileExists(path)) return false;
-    std::vector<std::uint8_t> bytes;
-    if (!common::ReadWholeFile(path, bytes, error)) return false;
-    text.assign(bytes.begin(), bytes.end());
-    return true;
+    if (KindOf(path) == EntryKind::Missing) return false;
+    return ReadRegularFile(path, text, error);
 }
 
 common::Status DiskFiles::WriteTextFile(const std::string& path, const std::string& text) {
-    common::Status status = common::WriteFileAtomic(path, text);
+    common::Status status = WriteAtomic(path, text.data(), text.size());
     if (status) Record(FileAction::Kind::Rewrite, path);
     return status;
 }
 
 common::Status DiskFiles::Copy(const std::string& source, const std::string& target) {
-    std::vector<std::uint8_t> bytes;
+    std::string bytes;
     std::string error;
-    if (!common::ReadWholeFile(source, bytes, &error)) return common::Status::Failure(error);
-    common::Status status = common::WriteFileAtomic(target, bytes);
+    if (!ReadRegularFile(source, bytes, &error)) return common::Status::Failure(error);
+    common::Status status = WriteAtomic(target, bytes.data(), bytes.size());
     if (status) Record(FileAction::Kind::Copy, source, target);
     return status;
 }
@@ -136,11 +328,11 @@ common::Status DiskFiles::Copy(const std::string& source, const std::string& tar
 common::Status DiskFiles::CreateFolder(const std::string& folder) {
     std::error_code ec;
     const std::string path = Trimmed(folder);
-    fs::create_directories(path, ec);
-    if (ec || !common::FolderExists(path)) {
-        return common::Status::Failure(
-            "Cannot create the folder \"" + path +
-            "\": " + (ec ? ec.message() : std::string("a file has that name")) + ".");
+    fs::create_directories(PathFromUtf8(path), ec);
+    if (ec || KindOf(path) != EntryKind::Folder) {
+        return common::Status::Failure("Cannot create the folder " + Quoted(path) + ": " +
+                                       (ec ? ec.message() : std::string("a file has that name")) +
+                                       ".");
     }
     Record(FileAction::Kind::CreateFolder, path);
     return common::Status::Success();
@@ -152,85 +344,195 @@ common::Status DiskFiles::Move(const std::string& source, const std::string& tar
     return status;
 }
 
+common::Status DiskFiles::MarkUnfinished(const std::string& folder) {
+    if (IsUnfinished(folder)) return common::Status::Success();
+    return WriteAtomic(Joined(folder, kUnfinishedMarker), "", 0);
+}
+
+common::Status DiskFiles::MarkFinished(const std::string& folder) {
+    const std::string marker = Joined(folder, kUnfinishedMarker);
+    std::error_code ec;
+    fs::remove(PathFromUtf8(marker), ec);
+    if (ec)
+        return common::Status::Failure("Cannot remove " + Quoted(marker) + ": " + ec.message() +
+                                       ".");
+    return common::Status::Success();
+}
+
+bool DiskFiles::IsUnfinished(const std::string& folder) {
+    std::error_code ec;
+    return fs::exists(fs::symlink_status(PathFromUtf8(Joined(folder, kUnfinishedMarker)), ec));
+}
+
+void DryRunFiles::Created(const std::string& path, EntryKind kind) {
+    const std::string_view at = TrimmedView(path);
+    const auto made = created_.find(at);
+    if (made != created_.end()) {
+        made->second = kind;
+    } else {
+        created_.emplace(std::string(at), kind);
+    }
+    const auto gone = removed_.find(at);
+    if (gone != removed_.end()) removed_.erase(gone);
+    // Its folders exist too from now on.
+    std::string_view child = at;
+    while (true) {
+        const std::string_view parent = SplitLastView(child).first;
+        if (parent.empty() || parent == child || created_.find(parent) != created_.end()) break;
+        created_.emplace(std::string(parent), EntryKind::Folder);
+        child = parent;
+    }
+}
+
 std::vector<std::string> DryRunFiles::ListNormalFiles(const std::string& folder) {
     std::vector<std::string> names;
     const std::string base = Trimmed(folder);
     for (const std::string& name : disk_.ListNormalFiles(folder)) {
-        const std::string path = WithNativeSeparator(base) + name;
-        if (std::find(removed_.begin(), removed_.end(), path) == removed_.end())
+        if (!removed_.count(Joined(base, name))) names.push_back(name);
+    }
+    for (const auto& [path, kind] : created_) {
+        if (kind != EntryKind::File) continue;
+        const auto [parent, name] = SplitLast(path);
+        if (parent == base && !name.empty() && name[0] != '.' &&
+            std::find(names.begin(), names.end(), name) == names.end()) {
             names.push_back(name);
+        }
     }
     std::sort(names.begin(), names.end(), NameBefore);
     return names;
 }
 
-bool DryRunFiles::Exists(const std::string& path) {
-    const std::string wanted = Trimmed(path);
-    if (std::find(removed_.begin(), removed_.end(), wanted) != removed_.end()) return false;
-    for (const std::string& made : created_) {
-        if (made == wanted ||
-            (made.size() > wanted.size() && made.compare(0, wanted.size(), wanted) == 0 &&
-             (made[wanted.size()] == '/' || made[wanted.size()] == kNativeSeparator))) {
-            return true;
-        }
-    }
-    return disk_.Exists(wanted);
+bool DryRunFiles::Exists(const std::string& path) { return KindOf(path) != EntryKind::Missing; }
+
+EntryKind DryRunFiles::KindOf(const std::string& path) {
+    std::string storage;
+    const std::string& wanted = TrimmedRef(path, storage);
+    if (removed_.find(std::string_view(wanted)) != removed_.end()) return EntryKind::Missing;
+    const auto made = created_.find(wanted);
+    if (made != created_.end()) return made->second;
+    // A dry run changes nothing on disk, so what is there is looked at once.
+    const auto seen = seen_.find(wanted);
+    if (seen != seen_.end()) return seen->second;
+    return seen_.emplace(wanted, disk_.KindOf(wanted)).first->second;
 }
 
 bool DryRunFiles::ReadTextFile(const std::string& path, std::string& text, std::string* error) {
-    for (auto it = written_.rbegin(); it != written_.rend(); ++it) {
-        if (it->first == path) {
-            text = it->second;
-            return true;
-        }
+    const auto it = written_.find(path);
+    if (it != written_.end()) {
+        text = it->second;
+        return true;
     }
-    if (std::find(removed_.begin(), removed_.end(), path) != removed_.end()) return false;
+    if (removed_.count(Trimmed(path))) return false;
     return disk_.ReadTextFile(path, text, error);
 }
 
 common::Status DryRunFiles::WriteTextFile(const std::string& path, const std::string& text) {
-    written_.emplace_back(path, text);
-    created_.push_back(path);
+    if (KindOf(path) == EntryKind::Folder)
+        return common::Status::Failure(Quoted(path) + " is a folder.");
+    written_[path] = text;
+    Created(path, EntryKind::File);
     Record(FileAction::Kind::Rewrite, path);
     return common::Status::Success();
 }
 
 common::Status DryRunFiles::Copy(const std::string& source, const std::string& target) {
-    if (!Exists(source)) return common::Status::Failure("\"" + source + "\" does not exist.");
-    created_.push_back(target);
+    const EntryKind kind = KindOf(source);
+    if (kind == EntryKind::Missing)
+        return common::Status::Failure(Quoted(source) + " does not exist.");
+    if (kind != EntryKind::File)
+        return common::Status::Failure(Quoted(source) + " is not a regular file.");
+    const auto text = written_.find(source);
+    if (text != written_.end()) written_[target] = text->second;
+    Created(target, EntryKind::File);
     Record(FileAction::Kind::Copy, source, target);
     return common::Status::Success();
 }
 
 common::Status DryRunFiles::CreateFolder(const std::string& folder) {
     const std::string path = Trimmed(folder);
-    created_.push_back(path);
+    if (KindOf(path) == EntryKind::File)
+        return common::Status::Failure("Cannot create the folder " + Quoted(path) +
+                                       ": a file has that name.");
+    Created(path, EntryKind::Folder);
     Record(FileAction::Kind::CreateFolder, path);
     return common::Status::Success();
 }
 
 common::Status DryRunFiles::Move(const std::string& source, const std::string& target) {
     if (Exists(target)) {
-        return common::Status::Failure("Cannot move \"" + source + "\" to \"" + target +
-                                       "\": the target already exists.");
+        return common::Status::Failure("Cannot move " + Quoted(source) + " to " + Quoted(target) +
+                                       ": the target already exists.");
     }
-    removed_.push_back(Trimmed(source));
-    created_.push_back(target);
+    const EntryKind kind = KindOf(source);
+    removed_.insert(Trimmed(source));
+    Created(target, kind == EntryKind::Missing ? EntryKind::File : kind);
     Record(FileAction::Kind::Move, source, target);
     return common::Status::Success();
 }
 
-std::string ResolveBelow(const std::string& root, const std::string& relative) {
+common::Status DryRunFiles::MarkUnfinished(const std::string&) { return common::Status::Success(); }
+
+common::Status DryRunFiles::MarkFinished(const std::string&) { return common::Status::Success(); }
+
+bool DryRunFiles::IsUnfinished(const std::string& folder) { return disk_.IsUnfinished(folder); }
+
+PathResolver::Listing& PathResolver::ListingOf(std::string_view folder) {
+    const auto found = listings_.find(folder);
+    if (found != listings_.end()) return found->second;
+    const std::string key(folder);
+    Listing& listing = listings_[key];
+    std::vector<std::string> names;
+#ifndef _WIN32
+    ListFolder(key, [&](std::string name, bool) { names.push_back(std::move(name)); });
+#else
+    std::error_code ec;
+    for (fs::directory_iterator it(PathFromUtf8(key.empty() ? "." : key), ec), end;
+         !ec && it != end; it.increment(ec)) {
+        names.push_back(Utf8Of(it->path().filename()));
+    }
+#endif
+    // The first match in name order wins, whatever order the folder lists its entries in.
+    std::sort(names.begin(), names.end());
+    for (const std::string& name : names) {
+        listing.Names.insert(name);
+        listing.Folded.emplace(Folded(name), name);
+    }
+    return listing;
+}
+
+std::string PathResolver::Find(const std::string& folder, const std::string& name) {
+    if (name.empty()) return {};
+    Listing& listing = ListingOf(TrimmedView(folder));
+    if (listing.Names.find(std::string_view(name)) != listing.Names.end()) return name;
+    const auto match = listing.Folded.find(std::string_view(Folded(name)));
+    return match == listing.Folded.end() ? std::string() : match->second;
+}
+
+bool PathResolver::Added(const std::string& folder, const std::string& name) {
+    if (name.empty()) return false;
+    Listing& listing = ListingOf(TrimmedView(folder));
+    if (!listing.Names.insert(name).second) return false;
+    std::string folded = Folded(name);
+    const auto at = listing.Folded.find(std::string_view(folded));
+    if (at == listing.Folded.end()) {
+        listing.Folded.emplace(std::move(folded), name);
+    } else if (name < at->second) {
+        at->second = name;
+    }
+    return true;
+}
+
+std::string PathResolver::Below(const std::string& root, const std::string& relative) {
     if (relative.empty() || relative[0] == '\\' || relative[0] == '/' ||
         relative.find(':') != std::string::npos) {
         return {};
     }
-    std::vector<std::string> parts;
+    std::vector<std::string_view> parts;
     std::size_t start = 0;
     while (start <= relative.size()) {
         std::size_t at = relative.find_first_of("\\/", start);
         if (at == std::string::npos) at = relative.size();
-        const std::string part = relative.substr(start, at - start);
+        const std::string_view part = std::string_view(relative).substr(start, at - start);
         if (part == "..") {
             if (parts.empty()) return {};
             parts.pop_back();
@@ -240,19 +542,141 @@ std::string ResolveBelow(const std::string& root, const std::string& relative) {
         start = at + 1;
     }
     if (parts.empty()) return {};
-    std::string path = WithNativeSeparator(root);
+    // The names in an environment are in the ANSI code page; the file system's are UTF-8.
+    auto append = [&](std::string& path, std::string_view part, bool* found) {
+        const std::string name = common::AnsiToUtf8(part);
 #ifdef _WIN32
-    for (std::size_t i = 0; i < parts.size(); ++i) path += (i ? "\\" : "") + parts[i];
-#else
-    // Below root the names are in the ANSI code page; the file system spells them in UTF-8.
-    for (std::size_t i = 0; i < parts.size(); ++i) {
-        const std::string name = common::AnsiToUtf8(parts[i]);
-        const std::string found = FindEntryNoCase(path, name);
-        path += found.empty() ? name : found;
-        if (i + 1 < parts.size()) path += '/';
-    }
+        if (IsDeviceName(name)) return false;
 #endif
+        const std::string match = Find(path, name);
+        if (match.empty() && found) *found = false;
+        path = Joined(path, match.empty() ? name : match);
+        return true;
+    };
+    // Many textures share their folders: each folder is looked up once, once all of its names
+    // were found (a name not found may yet be made by the run, in any spelling).
+    std::string key = root;
+    key += '\0';
+    for (std::size_t i = 0; i + 1 < parts.size(); ++i) {
+        key += parts[i];
+        key += '\\';
+    }
+    std::string path;
+    const auto cached = folders_.find(std::string_view(key));
+    if (cached != folders_.end()) {
+        path = cached->second;
+    } else {
+        path = std::string(TrimmedView(root));
+        bool found = true;
+        for (std::size_t i = 0; i + 1 < parts.size(); ++i) {
+            if (!append(path, parts[i], &found)) return {};
+        }
+        if (found) folders_.emplace(std::move(key), path);
+    }
+    if (!append(path, parts.back(), nullptr)) return {};
     return path;
+}
+
+const PathResolver::RealPath& PathResolver::ResolvedAbsolute(const std::string& path) {
+    static const RealPath kNone;
+    if (path.empty()) return kNone;
+    const std::string_view at = TrimmedView(path);
+#ifdef _WIN32
+    const bool absolute = PathFromUtf8(std::string(at)).is_absolute();
+#else
+    const bool absolute = at[0] == '/';
+#endif
+    if (absolute) return Resolved(at);
+    std::error_code ec;
+    const fs::path full = fs::absolute(PathFromUtf8(at), ec);
+    if (ec) return kNone;
+    return Resolved(Trimmed(Utf8Of(full)));
+}
+
+const std::string& PathResolver::Real(const std::string& path) {
+    return ResolvedAbsolute(path).Path;
+}
+
+bool PathResolver::ExistedOnDisk(const std::string& path) { return ResolvedAbsolute(path).Exists; }
+
+// Within one run a path keeps its real path: the run makes plain files and folders only, so
+// what it makes lies where its name says.
+const PathResolver::RealPath& PathResolver::Resolved(std::string_view at) {
+    const auto cached = real_.find(at);
+    if (cached != real_.end()) return cached->second;
+    std::string key(at);
+    RealPath real = ResolvedUncached(key);
+    return real_.emplace(std::move(key), std::move(real)).first->second;
+}
+
+PathResolver::RealPath PathResolver::ResolvedUncached(const std::string& at) {
+    const auto [parent, name] = SplitLastView(at);
+    const bool isRoot = parent.empty() || name.empty() || parent == at;
+    static const RealPath kNone;
+    const RealPath* above = &kNone;
+    if (!isRoot) {
+        above = &Resolved(parent);  // map entries stay where they are as the map grows
+        if (above->Path.empty()) return {};
+        // Nothing exists in a folder that does not.
+        if (!above->Exists) return {Joined(above->Path, name), false};
+    }
+#ifdef _WIN32
+    const DWORD attributes = GetFileAttributesW(PathFromUtf8(at).c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        const DWORD why = GetLastError();
+        if (isRoot || (why != ERROR_FILE_NOT_FOUND && why != ERROR_PATH_NOT_FOUND)) return {};
+        return {Joined(above->Path, name), false};
+    }
+    if (isRoot || (attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
+        const std::string real = FinalPathOf(PathFromUtf8(at));
+        return {real.empty() && isRoot ? at : real, true};
+    }
+    return {Joined(above->Path, name), true};
+#else
+    if (isRoot) return {at, true};
+    struct stat st;
+    if (::lstat(at.c_str(), &st) != 0) {
+        if (errno != ENOENT && errno != ENOTDIR) return {};
+        return {Joined(above->Path, name), false};
+    }
+    if (S_ISLNK(st.st_mode)) {
+        // A link that leads nowhere cannot be placed, so it counts as outside everything.
+        char* resolved = ::realpath(at.c_str(), nullptr);
+        if (!resolved) return {};
+        std::string real = resolved;
+        std::free(resolved);
+        return {std::move(real), true};
+    }
+    return {Joined(above->Path, name), true};
+#endif
+}
+
+bool PathWithin(const std::string& folder, const std::string& path) {
+    if (folder.empty() || path.empty()) return false;
+#ifdef _WIN32
+    const std::string base = Trimmed(folder);
+    const std::string full = Trimmed(path);
+    // Windows matches names without regard to case, with its own table for all of Unicode.
+    const std::wstring a = PathFromUtf8(base).wstring();
+    const std::wstring b = PathFromUtf8(full).wstring();
+    if (a.empty() || b.size() < a.size()) return false;
+    if (CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(),
+                             static_cast<int>(a.size()), TRUE) != CSTR_EQUAL) {
+        return false;
+    }
+    return b.size() == a.size() || a.back() == L'\\' || a.back() == L'/' || b[a.size()] == L'\\' ||
+           b[a.size()] == L'/';
+#else
+    const std::string_view base = TrimmedView(folder);
+    const std::string_view full = TrimmedView(path);
+    if (full.size() < base.size() || full.compare(0, base.size(), base) != 0) return false;
+    return full.size() == base.size() || IsSeparator(base.back()) || IsSeparator(full[base.size()]);
+#endif
+}
+
+std::string ResolveBelow(const std::string& root, const std::string& relative) {
+    PathResolver resolver;
+    return resolver.Below(root, relative);
 }
 
 }  // namespace railkit::install

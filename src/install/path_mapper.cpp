@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "common/ansi_text.h"
+#include "common/file_io.h"
+#include "common/unicode_text.h"
 #include "install/native_path.h"
 
 namespace railkit::install {
@@ -39,7 +41,7 @@ std::vector<Drive> ReadDrives(const std::string& prefix) {
 std::vector<std::string> Parts(const fs::path& path) {
     std::vector<std::string> parts;
     for (const fs::path& part : path.relative_path()) {
-        const std::string text = part.string();
+        const std::string text = common::Utf8FromPath(part);
         if (!text.empty()) parts.push_back(text);
     }
     return parts;
@@ -58,8 +60,7 @@ std::string WinePathMapper::WindowsToNative(const std::string& windowsPath) cons
     if (!drive) return {};
     std::vector<std::string> parts;
     std::size_t start = 2;
-    const std::string rest = common::AnsiToUtf8(windowsPath);
-    // AnsiToUtf8 keeps the two ASCII bytes of the drive, so the offsets still hold.
+    const std::string& rest = windowsPath;
     while (start <= rest.size()) {
         std::size_t at = rest.find_first_of("\\/", start);
         if (at == std::string::npos) at = rest.size();
@@ -71,7 +72,7 @@ std::string WinePathMapper::WindowsToNative(const std::string& windowsPath) cons
         }
         start = at + 1;
     }
-    std::string native = drive->Folder.string();
+    std::string native = common::Utf8FromPath(drive->Folder);
     for (const std::string& part : parts) {
         native = WithNativeSeparator(native);
         const std::string found = FindEntryNoCase(native, part);
@@ -85,7 +86,7 @@ std::string WinePathMapper::WindowsToNative(const std::string& windowsPath) cons
 std::string WinePathMapper::NativeToWindows(const std::string& nativePath) const {
     if (nativePath.empty()) return {};
     std::error_code ec;
-    const fs::path path = fs::absolute(fs::path(nativePath), ec).lexically_normal();
+    const fs::path path = fs::absolute(common::PathFromUtf8(nativePath), ec).lexically_normal();
     if (ec) return {};
     const std::vector<std::string> wanted = Parts(path);
     const Drive* best = nullptr;
@@ -107,7 +108,7 @@ std::string WinePathMapper::NativeToWindows(const std::string& nativePath) const
     std::string windows = std::string(1, best->Letter) + ":";
     for (std::size_t i = bestLength; i < wanted.size(); ++i) {
         windows += '\\';
-        windows += common::Utf8ToAnsi(wanted[i]);
+        windows += wanted[i];
     }
     const char last = nativePath.back();
     if (last == '/' || last == '\\' || bestLength == wanted.size()) windows += "\\";

@@ -12,6 +12,7 @@ class PathMapper {
   public:
     virtual ~PathMapper() = default;
 
+    // Both forms are UTF-8.
     // The native path of a Windows path such as "C:\Games\NoLimits\". Parts below the drive are
     // matched without regard to case against what exists; parts that do not exist keep their
     // spelling. A trailing "\" becomes the native separator. Empty when the drive is unknown or

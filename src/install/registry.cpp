@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <limits>
 
+#include "common/unicode_text.h"
+
 namespace railkit::install {
 namespace {
 
@@ -84,10 +86,12 @@ bool Registry::RegReadValue(std::uint32_t root, const std::string& keyPath,
     Query query;
     const RegError e = QueryValue(root, keyPath, valueName, query);
     if (e.Kind != RegFailure::None) return Failed(e, error);
-    if (query.Data.size() > kRegReadLimit) {
+    const bool isText = query.Type == 1 || query.Type == 2 || query.Type == 7;
+    const std::size_t size = isText ? common::Utf8ToUtf16(query.Data).size() : query.Data.size();
+    if (size > kRegReadLimit) {
         return Failed(
             {RegFailure::TooLarge, "The value \"" + valueName + "\" of " + RootName(root) + "\\" +
-                                       keyPath + " is longer than 1024 bytes."},
+                                       keyPath + " is longer than 1024 characters."},
             error);
     }
     if (query.Type != static_cast<std::uint32_t>(kRegSz)) {

@@ -20,15 +20,27 @@ inline constexpr std::int32_t kRegDword = 4;
 // Keys are opened with this access mask (KEY_ALL_ACCESS), for reading as well as for writing.
 inline constexpr std::uint32_t kRegAccessMask = 0x2003Fu;
 
-// A query reads at most this many bytes; a larger value cannot be read.
+// A query reads at most this many bytes (for a text: this many UTF-16 units, its terminating zero
+// included, the characters the ANSI form would read); a larger value cannot be read.
 inline constexpr std::size_t kRegReadLimit = 1024;
 
 // The data handed to RegWriteValue: text or a number. It is converted to the value type's form.
 using RegData = std::variant<std::string, std::int64_t>;
 
 // Why an operation failed. NotFound covers a missing key or value; Refused means the backend
-// would not change anything (for example a Wine prefix whose wineserver is running).
-enum class RegFailure { None, NotFound, HasSubkeys, TooLarge, WrongType, Refused, BadData, System };
+// would not change anything (for example a Wine prefix whose wineserver is running);
+// AccessDenied means the user lacks the rights (HKEY_CLASSES_ROOT without administrator rights).
+enum class RegFailure {
+    None,
+    NotFound,
+    HasSubkeys,
+    TooLarge,
+    WrongType,
+    Refused,
+    AccessDenied,
+    BadData,
+    System
+};
 
 // The detail of a failed operation, for messages; Kind is None after a success.
 struct RegError {
@@ -36,9 +48,10 @@ struct RegError {
     std::string Message;  // a sentence for the user
 };
 
-// The registry operations. Strings (paths, names, text values) are single-byte ANSI text
-// (Windows-1252); key paths are parts separated by "\", without a leading "\". Every call is
-// self-contained: no handle or cache outlives it. Nothing throws.
+// The registry operations. Strings (paths, names, text values) are UTF-8, as everywhere inside the
+// program; each backend converts them at its edge (the Win32 one to UTF-16 for the wide API).
+// Key paths are parts separated by "\", without a leading "\". Every call is self-contained: no
+// handle or cache outlives it. Nothing throws.
 class Registry {
   public:
     virtual ~Registry() = default;
@@ -46,7 +59,7 @@ class Registry {
     // Reads value valueName ("" for the key's default value) of root\keyPath into result. True
     // when a REG_SZ value was read: the data the query returned, with one terminating zero byte
     // dropped. False, with result unchanged, when the key does not open, the value is missing or
-    // longer than 1024 bytes, or is of another type than REG_SZ.
+    // longer than 1024 characters, or is of another type than REG_SZ.
     bool RegReadValue(std::uint32_t root, const std::string& keyPath, const std::string& valueName,
                       std::string& result, RegError* error = nullptr);
 
@@ -65,8 +78,8 @@ class Registry {
     virtual std::string Describe() const = 0;
 
   protected:
-    // The raw result of a value query, as RegQueryValueExA gives it for a buffer of
-    // kRegReadLimit bytes: the type and the data (ANSI text for string types).
+    // The raw result of a value query, as RegQueryValueEx gives it for a buffer of kRegReadLimit
+    // characters: the type and the data (UTF-8 text, zero included, for string types).
     struct Query {
         std::uint32_t Type = 0;
         std::string Data;

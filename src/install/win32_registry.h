@@ -1,4 +1,6 @@
-// The Windows registry through the ANSI registry functions (Windows builds only).
+// The Windows registry through the wide registry functions (Windows builds only): the registry
+// layer's UTF-8 text is converted to UTF-16 at each call and back, so any path works whatever the
+// system's ANSI code page is.
 #pragma once
 
 #ifdef _WIN32

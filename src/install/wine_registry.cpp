@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "common/ansi_text.h"
 #include "common/file_io.h"
+#include "common/unicode_text.h"
 #include "install/wine_hive.h"
 
 #ifndef _WIN32
@@ -46,7 +46,7 @@ bool Locate(const std::string& prefix, std::uint32_t root, const std::string& ke
                  "No Wine prefix is known (neither WINEPREFIX nor HOME is set)."};
         return false;
     }
-    const std::string path = common::AnsiToUtf8(keyPath);
+    const std::string& path = keyPath;
     if (root == kHkeyCurrentUser) {
         place = {prefix + "/user.reg", path};
         return true;
@@ -94,26 +94,15 @@ RegError RefuseWhileServerRuns(const std::string& prefix) {
     return {};
 }
 
-// ANSI data as Wine keeps it: string types as UTF-16LE.
+// UTF-8 data as Wine keeps it: string types as UTF-16LE.
 std::string ToStored(std::uint32_t type, const std::string& data) {
     if (!IsStringType(type)) return data;
-    const std::u16string text = Utf8ToUtf16(common::AnsiToUtf8(data));
-    std::string out;
-    for (char16_t c : text) {
-        out.push_back(static_cast<char>(c & 0xFF));
-        out.push_back(static_cast<char>(c >> 8));
-    }
-    return out;
+    return Utf16LeBytes(common::Utf8ToUtf16(data));
 }
 
 std::string FromStored(const HiveValue& value) {
     if (!IsStringType(value.Type)) return value.Data;
-    std::u16string text;
-    for (std::size_t i = 0; i + 1 < value.Data.size(); i += 2) {
-        text.push_back(static_cast<char16_t>(static_cast<unsigned char>(value.Data[i]) |
-                                             (static_cast<unsigned char>(value.Data[i + 1]) << 8)));
-    }
-    return common::Utf8ToAnsi(Utf16ToUtf8(text));
+    return common::Utf16ToUtf8(FromUtf16LeBytes(value.Data));
 }
 
 }  // namespace
@@ -140,7 +129,7 @@ RegError WineRegistry::QueryHive(std::uint32_t root, const std::string& keyPath,
         return {RegFailure::NotFound,
                 "The key " + RootName(root) + "\\" + keyPath + " does not exist."};
     }
-    const auto value = hive.FindValue(place.Path, common::AnsiToUtf8(valueName));
+    const auto value = hive.FindValue(place.Path, valueName);
     if (!value) {
         return {RegFailure::NotFound, "The key " + RootName(root) + "\\" + keyPath +
                                           " has no value \"" + valueName + "\"."};
@@ -166,8 +155,7 @@ RegError WineRegistry::SetValue(std::uint32_t root, const std::string& keyPath,
         if (existed) return {};
         hive.CreateKey(place.Path, Now());
     } else {
-        hive.SetValue(place.Path, common::AnsiToUtf8(valueName), {type, ToStored(type, data)},
-                      Now());
+        hive.SetValue(place.Path, valueName, {type, ToStored(type, data)}, Now());
     }
     return SaveHive(place.File, hive);
 }

@@ -179,7 +179,7 @@ TEST_F(InstallCommands, OwnIconFilesAreNamedInTheirWindowsForm) {
     std::string icon;
     ASSERT_TRUE(registry.RegReadValue(install::kHkeyClassesRoot, "NoLimits.Trackfile\\DefaultIcon",
                                       "", icon));
-    EXPECT_EQ(icon, "D:\\Art\\Caf\xE9.ico,0");  // stored in the ANSI code page
+    EXPECT_EQ(icon, "D:\\Art\\Caf\xC3\xA9.ico,0");  // as given, the registry layer's text is UTF-8
 }
 
 TEST_F(InstallCommands, UsageErrorsExitTwo) {

@@ -43,7 +43,9 @@ TEST_F(ReportCommands, OverviewWithCrlfKeepsTheReportsLineEnds) {
     const std::string end = "Sample coaster: station, lift, drop, turns, tunnel and brake run.\r\n";
     EXPECT_EQ(r.Out.substr(r.Out.size() - end.size()), end);
     for (std::size_t i = 0; i < r.Out.size(); ++i) {
-        if (r.Out[i] == '\n') ASSERT_TRUE(i > 0 && r.Out[i - 1] == '\r') << "bare LF at " << i;
+        if (r.Out[i] == '\n') {
+            ASSERT_TRUE(i > 0 && r.Out[i - 1] == '\r') << "bare LF at " << i;
+        }
     }
 }
 

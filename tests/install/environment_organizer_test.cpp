@@ -15,7 +15,7 @@ namespace fs = std::filesystem;
 
 class Organizer : public ::testing::Test {
   protected:
-    std::string Root() const { return WithNativeSeparator(dir_.Path().string()); }
+    std::string Root() const { return WithNativeSeparator(Utf8Of(dir_.Path())); }
     void Put(const std::string& relative, const std::string& text) {
         testing::WriteText(dir_.Path() / relative, text);
     }
@@ -102,11 +102,15 @@ TEST_F(Organizer, TexturesOutsideEnvironmentsStayWhereTheyAre) {
     const std::string text = "ground.texture.path = Textures\\rock.bmp\r\n";
     Put("Environments/Quarry.env", text);
     Put("Textures/rock.bmp", "rock");
-    EXPECT_TRUE(Organize().Failures.empty());
+    const OrganizeReport report = Organize();
+    EXPECT_TRUE(report.Failures.empty());
+    ASSERT_EQ(report.Notes.size(), 1u);
+    EXPECT_NE(report.Notes[0].find("outside the \"Environments\" folder"), std::string::npos);
     EXPECT_EQ(Get("Environments/Quarry.env"), text);
     EXPECT_EQ(Get("Textures/rock.bmp"), "rock");
-    EXPECT_TRUE(Has("Environments/Quarry"));  // the texture was found, so the folder is made
-    EXPECT_EQ(Scan(), 0);
+    // Nothing is done for a texture outside "Environments", not even the folder it would need.
+    EXPECT_FALSE(Has("Environments/Quarry"));
+    EXPECT_EQ(Scan(), 1);
 }
 
 TEST_F(Organizer, TwoEnvironmentsSharingALooseTextureEachGetACopy) {
@@ -167,7 +171,7 @@ TEST_F(Organizer, PathsLeadingOutOfTheInstallationAreLeftAlone) {
     Put("NoLimits/Environments/x.bmp", "x");
     DiskFiles files;
     const OrganizeReport report = OrganizeEnvironments(
-        state_, WithNativeSeparator((dir_.Path() / "NoLimits").string()), files, nullptr);
+        state_, WithNativeSeparator(Utf8Of(dir_.Path() / "NoLimits")), files, nullptr);
     EXPECT_TRUE(report.Failures.empty());
     EXPECT_EQ(report.Notes.size(), 5u);
     EXPECT_EQ(Get("NoLimits/Environments/Alpine.env"), text);
@@ -273,7 +277,13 @@ TEST(TexturePaths, ValuesAreCutTrimmedAndListed) {
         {"LastLineWithoutBreak", "x = 1\r\na.texture.path = last", {"last"}},
         {"TagAtTheEnd", "a.texture.path", {}},
         {"TabsStay", "a.texture.path =\tx\t\r\n", {"\tx\t"}},
-        {"OnlyCrLfEnds", "a.texture.path = x\ny\r\n", {"x\ny"}},
+        {"LoneLfEndsALineToo", "a.texture.path = x\ny\r\n", {"x"}},
+        {"LfOnly", "a.texture.path = x\nb.texture.path = y\n", {"x", "y"}},
+        {"MixedEnds",
+         "a.texture.path = x\r\nb.texture.path = y\nc.texture.path = z",
+         {"x", "y", "z"}},
+        {"LoneCrIsNoLineEnd", "a.texture.path = x\ry\r\n", {"x\ry"}},
+        {"LineEndRightAfterTheTag", "a.texture.path\nx.bmp\nb.texture.path\r\ny.bmp\r\n", {}},
         {"NoEntry", "sky = blue\r\n", {}},
     };
     for (const Case& c : cases) {

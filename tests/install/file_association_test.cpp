@@ -163,5 +163,71 @@ TEST(FileAssociation, AVerbKeyThatKeepsSubkeysIsAFailure) {
     EXPECT_NE(report.Failures[0].find("subkeys"), std::string::npos);
 }
 
+// Both places the association can go, with the running program's own path in the Railkit verb:
+// the classes root when it may be written, else the user's own classes, and the report says which.
+TEST(FileAssociation, PerUserClassesWhenTheClassesRootIsDenied) {
+    struct Case {
+        const char* Name;
+        bool Denied;
+        const char* Prefix;  // of every key written
+    };
+    const Case cases[] = {
+        {"ClassesRoot", false, "HKEY_CLASSES_ROOT\\"},
+        {"PerUser", true, "HKEY_CURRENT_USER\\Software\\Classes\\"},
+    };
+    for (const Case& c : cases) {
+        MemoryRegistry registry;
+        if (c.Denied) registry.DenyRoot(kHkeyClassesRoot);
+        AssociationState state;
+        PrepareAssociation(state, "C:\\NL", "D:\\Tools\\Rail Kit\\NoLimitsRailkit.exe");
+        AssociationSettings settings;
+        settings.RightClick[2] = false;  // one removal among the writes
+        const AssociationReport report = SetTrackAssociation(state, registry, settings);
+        EXPECT_TRUE(report.Failures.empty()) << c.Name << ": " << report.Failures[0];
+        EXPECT_EQ(report.PerUser, c.Denied) << c.Name;
+        ASSERT_EQ(report.Steps.size(), 11u) << c.Name;
+        for (const AssociationStep& step : report.Steps) {
+            EXPECT_EQ(step.FullKey, c.Prefix + step.Key) << c.Name;
+            EXPECT_TRUE(step.Ok || step.Remove) << c.Name << " " << step.Key;
+        }
+        const std::uint32_t root = c.Denied ? kHkeyCurrentUser : kHkeyClassesRoot;
+        const std::string below = c.Denied ? "Software\\Classes\\" : "";
+        std::string command;
+        ASSERT_TRUE(registry.RegReadValue(root, below + "NoLimits.Trackfile\\Shell\\Tool\\Command",
+                                          "", command))
+            << c.Name;
+        EXPECT_EQ(command, "\"D:\\Tools\\Rail Kit\\NoLimitsRailkit.exe\" \"%1\"");
+        std::string type;
+        ASSERT_TRUE(registry.RegReadValue(root, below + ".nltrack", "", type)) << c.Name;
+        EXPECT_EQ(type, "NoLimits.Trackfile");
+        // The other verbs still name the installation's programs.
+        ASSERT_TRUE(registry.RegReadValue(root, below + "NoLimits.Trackfile\\Shell\\Edit\\Command",
+                                          "", command));
+        EXPECT_EQ(command, "\"C:\\NL\\NoLimitsEditor.exe\" \"%1\"");
+        if (c.Denied) {
+            // Nothing reached the classes root, and the refused first write is not reported.
+            EXPECT_FALSE(registry.HasKey(kHkeyClassesRoot, ".nltrack"));
+            EXPECT_EQ(registry.Log().front(),
+                      "write HKEY_CLASSES_ROOT\\.nltrack [] = NoLimits.Trackfile\\0 -> fail");
+            EXPECT_EQ(registry.Log()[1],
+                      "write HKEY_CURRENT_USER\\Software\\Classes\\.nltrack [] = "
+                      "NoLimits.Trackfile\\0 -> ok");
+        }
+    }
+}
+
+// A registry that refuses for another reason (a running wineserver, a read-only registry) is
+// reported as a failure; the per-user place is no way round it.
+TEST(FileAssociation, OtherRefusalsAreFailuresNotPerUser) {
+    MemoryRegistry registry;
+    registry.SetReadOnly(true);
+    AssociationState state;
+    PrepareAssociation(state, "C:\\NL");
+    const AssociationReport report = SetTrackAssociation(state, registry, AssociationSettings{});
+    EXPECT_FALSE(report.PerUser);
+    ASSERT_FALSE(report.Failures.empty());
+    EXPECT_FALSE(registry.HasKey(kHkeyCurrentUser, "Software\\Classes\\.nltrack"));
+}
+
 }  // namespace
 }  // namespace railkit::install

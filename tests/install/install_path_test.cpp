@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "common/file_io.h"
+#include "common/unicode_text.h"
 #include "install/memory_registry.h"
 #include "install/native_path.h"
 #include "tests/install/install_fixture.h"
@@ -160,6 +164,49 @@ TEST(WindowsFormOfFile, NativeFilesGetTheirDriveWindowsPathsStay) {
               "Q:\\icons\\my.ico");
     EXPECT_EQ(WindowsFormOfFile("/elsewhere/my.ico", mapper), "");
 #endif
+}
+
+// A value with a zero inside names the text before the zero, in both forms, and that folder is
+// taken only when the simulator is there; otherwise the user is asked.
+TEST_F(FindInstall, ValueWithAZeroInsideNamesTheTextBeforeItAndNeedsTheSimulator) {
+    struct Case {
+        const char* Name;
+        std::string Stored;
+        bool Simulator;
+        bool Found;
+    };
+    const std::vector<Case> cases = {
+        {"CutWithSimulator", std::string("Q:\\WithSim\0Q:\\Else", 18), true, true},
+        {"CutWithoutSimulator", std::string("Q:\\NoSim\0Q:\\WithSim", 19), false, false},
+        {"ZeroFirst", std::string("\0Q:\\WithSim", 11), false, false},
+        {"TwoZerosAtTheEnd", std::string("Q:\\WithSim\0", 11), true, true},
+    };
+    const std::string withSim = Folder("WithSim");
+    testing::WriteText(withSim + "NoLimitsSimulator.exe", "MZ");
+    Folder("NoSim");
+    for (const Case& c : cases) {
+        SetInstPath(c.Stored);
+        asked_ = 0;
+        InstallFolder found;
+        const bool ok = FindNoLimitsPath("", registry_, mapper_, Ask(std::nullopt), found);
+        EXPECT_EQ(ok, c.Found) << c.Name;
+        EXPECT_EQ(asked_, c.Found ? 0 : 1) << c.Name;
+        if (c.Found) {
+            EXPECT_EQ(found.WindowsPath, "Q:\\WithSim\\") << c.Name;
+            EXPECT_EQ(found.NativePath, withSim) << c.Name;
+            EXPECT_EQ(found.WindowsPath.find('\0'), std::string::npos) << c.Name;
+        }
+    }
+}
+
+TEST(OwnExecutable, PathIsTheRunningProgramAndFolderHoldsIt) {
+    const std::string path = OwnExecutablePath();
+    ASSERT_FALSE(path.empty());
+    const std::filesystem::path exe = common::PathFromUtf8(path);
+    EXPECT_TRUE(exe.is_absolute()) << path;
+    EXPECT_TRUE(std::filesystem::is_regular_file(exe)) << path;
+    EXPECT_NE(exe.filename().string().find("railkit_install_tests"), std::string::npos) << path;
+    EXPECT_EQ(WithNativeSeparator(common::Utf8FromPath(exe.parent_path())), OwnExecutableFolder());
 }
 
 }  // namespace

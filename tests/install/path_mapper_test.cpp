@@ -58,10 +58,14 @@ TEST_F(WineDrives, NativePathsTakeTheDriveThatHoldsThemMost) {
     EXPECT_EQ(mapper_.NativeToWindows("/usr/share/icons/"), "");
 }
 
-TEST_F(WineDrives, TextOfTheFileSystemIsUtf8AndOfWindowsAnsi) {
+TEST_F(WineDrives, BothFormsAreUtf8AndMatchInAnyCase) {
     fs::create_directories(dir_.Path() / "drive_c" / "Caf\xC3\xA9");
-    EXPECT_EQ(mapper_.WindowsToNative("C:\\CAF\xC9\\"), Native("drive_c/Caf\xC3\xA9/"));
-    EXPECT_EQ(mapper_.NativeToWindows(Native("drive_c/Caf\xC3\xA9/")), "C:\\Caf\xE9\\");
+    fs::create_directories(dir_.Path() / "drive_c" / "\xD0\x96\xC3\xBF");
+    EXPECT_EQ(mapper_.WindowsToNative("C:\\CAF\xC3\x89\\"), Native("drive_c/Caf\xC3\xA9/"));
+    EXPECT_EQ(mapper_.NativeToWindows(Native("drive_c/Caf\xC3\xA9/")), "C:\\Caf\xC3\xA9\\");
+    // Cyrillic and the y diaeresis, whose capital lies outside Latin-1.
+    EXPECT_EQ(mapper_.WindowsToNative("C:\\\xD0\xB6\xC5\xB8\\"),
+              Native("drive_c/\xD0\x96\xC3\xBF/"));
 }
 
 }  // namespace

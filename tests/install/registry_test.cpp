@@ -193,6 +193,13 @@ TEST_P(RegistryRules, ReadsAtMost1024Bytes) {
     const std::string tooLong(1024, 'b');  // 1025 bytes with its zero
     ASSERT_TRUE(Write(Key("Long"), "long", tooLong));
     EXPECT_EQ(Read(Key("Long"), "long"), "<false>");
+    // A text is measured in characters, as the ANSI form measures it, not in its UTF-8 bytes.
+    std::string accents;
+    for (int i = 0; i < 1023; ++i) accents += "\xC3\xA9";
+    ASSERT_TRUE(Write(Key("Long"), "accents", accents));
+    EXPECT_EQ(Read(Key("Long"), "accents"), accents);
+    ASSERT_TRUE(Write(Key("Long"), "accents2", accents + "\xC3\xA9"));
+    EXPECT_EQ(Read(Key("Long"), "accents2"), "<false>");
     // 1024 bytes without a zero fill the buffer exactly. (Wine's own RegQueryValueExA wants room
     // for a zero it appends, so the Win32 backend under Wine is not asked this.)
     if (std::string(GetParam().Name) != "Win32") {
@@ -258,10 +265,14 @@ TEST_P(RegistryRules, FailedWriteEmptiesTheValue) {
     }
 }
 
-TEST_P(RegistryRules, AnsiTextCrossesUnchanged) {
-    const std::string text = "Caf\xE9 \x80 \"quoted\" back\\slash";
-    ASSERT_TRUE(Write(Key("Caf\xE9"), "N\xE4me", text));
-    EXPECT_EQ(Read(Key("Caf\xE9"), "N\xE4me"), text);
+// Paths, names and texts are UTF-8 on every backend, with characters outside Windows-1252 too.
+TEST_P(RegistryRules, Utf8TextCrossesUnchanged) {
+    const std::string text =
+        "Caf\xC3\xA9 \xE2\x82\xAC \"quoted\" back\\slash \xD0\x96\xD0\xB8\xD0\xB2 \xF0\x9F\x8E\xA2";
+    ASSERT_TRUE(Write(Key("Caf\xC3\xA9 \xD0\x96"), "N\xC3\xA4me", text));
+    EXPECT_EQ(Read(Key("Caf\xC3\xA9 \xD0\x96"), "N\xC3\xA4me"), text);
+    // Names match in any letter case, by the one case rule.
+    EXPECT_EQ(Read(Key("CAF\xC3\x89 \xD0\xB6"), "n\xC3\x84ME"), text);
 }
 
 std::vector<BackendCase> Backends() {

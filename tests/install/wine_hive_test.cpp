@@ -3,6 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <random>
+
+#include "common/unicode_text.h"
+
 // GCC 12 warns, wrongly, that the strings of the case table below may be used uninitialized.
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
@@ -43,7 +48,7 @@ TEST_P(HiveValueLines, FormatAsWineAndReadBack) {
     EXPECT_EQ(FormatHiveValue(c.ValueName, c.Value), c.Line);
     WineHive hive;
     ASSERT_TRUE(hive.Parse(testing::kUserHiveHead + "\n[K] 1\n#time=1\n" + c.Line + "\n", nullptr));
-    const auto read = hive.FindValue("K", Utf16ToUtf8(c.ValueName));
+    const auto read = hive.FindValue("K", common::Utf16ToUtf8(c.ValueName));
     ASSERT_TRUE(read);
     EXPECT_EQ(read->Type, c.Value.Type);
     EXPECT_EQ(read->Data, c.Value.Data);
@@ -186,7 +191,7 @@ TEST(WineHive, UnescapesWhatWineEscapes) {
         {"a\\\\b\\\"c\"", u"a\\b\"c"},
         {"\\t\\n\\r\\e\"", std::u16string(u"\t\n\r\x1b")},
         {"\xC3\xA9\"", u"\u00e9"},  // a raw UTF-8 character
-        {"\xE9\"", u"\u00e9"},      // a raw byte that is no UTF-8: Latin-1
+        {"\xE9\"", u""},            // a raw byte that is no UTF-8: dropped, as Wine drops it
     };
     for (const Case& c : cases) {
         std::size_t pos = 0;
@@ -197,6 +202,210 @@ TEST(WineHive, UnescapesWhatWineEscapes) {
     }
     std::size_t pos = 0;
     EXPECT_FALSE(UnescapeHiveText("no end", pos, '"'));
+}
+
+// What this program reads from hand-written hostile lines is what Wine 8 reads from them (the
+// real-Wine test checks the same table against Wine itself).
+TEST(WineHive, ReadsHostileLinesAsWineDoes) {
+    WineHive hive;
+    ASSERT_TRUE(hive.Parse(testing::kUserHiveHead + testing::kHostileHive, nullptr));
+    for (const testing::HostileValue& row : testing::HostileValues()) {
+        const auto value = hive.FindValue(row.Key, row.Name);
+        ASSERT_EQ(value.has_value(), row.Exported.has_value()) << row.Key << " " << row.Name;
+        if (value) {
+            EXPECT_EQ(testing::ExportLine(row.Name, value->Type, value->Data), *row.Exported)
+                << row.Key;
+        }
+    }
+    EXPECT_TRUE(hive.HasKey("Software\\RkHostile\\Twice"));
+    EXPECT_FALSE(hive.HasKey("Software\\RkHostile\\Swallowed"));  // its header was taken in
+}
+
+// A rewrite changes the lines of the changed value and the changed keys' stamps, nothing else:
+// the line after the malformed "@" stays, the new value does not go where hex data at the end of
+// the file would take it in, and a new key at the end is kept apart from that data.
+TEST(WineHive, RewritingHostileLinesKeepsEveryOtherLine) {
+    WineHive hive;
+    const std::string before = testing::kUserHiveHead + testing::kHostileHive;
+    ASSERT_TRUE(hive.Parse(before, nullptr));
+    hive.SetValue(testing::kFixedKey, "", Text(u"Ride fixed"), 1800000000);
+    hive.SetValue(testing::kAddedKey, "New", Text(u"n"), 1800000000);
+    hive.SetValue(testing::kNewKey, "", Text(u"z"), 1800000000);
+
+    std::string expected = before;
+    const auto replace = [&](const std::string& from, const std::string& to) {
+        const std::size_t at = expected.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        expected.replace(at, from.size(), to);
+    };
+    replace("[Software\\\\RkHostile\\\\Broken] 1700000000\n#time=1d9f0a0b0c0d0e0\n@=\"Ride\\\n",
+            "[Software\\\\RkHostile\\\\Broken] 1800000000\n#time=1dda4c66b338000\n"
+            "@=\"Ride fixed\"\n");
+    replace("\n[Software\\\\RkHostile\\\\Twice] 1700000000\n\"Two\"",
+            "\n[Software\\\\RkHostile\\\\Twice] 1800000000\n#time=1dda4c66b338000\n"
+            "\"New\"=\"n\"\n\"Two\"");
+    expected += ";\n\n[Zzz Railkit] 1800000000\n#time=1dda4c66b338000\n@=\"z\"\n";
+    EXPECT_EQ(hive.Text(), expected);
+
+    WineHive again;
+    ASSERT_TRUE(again.Parse(hive.Text(), nullptr));
+    for (const testing::HostileValue& row : testing::HostileValues()) {
+        const auto value = again.FindValue(row.Key, row.Name);
+        ASSERT_EQ(value.has_value(), row.Exported.has_value()) << row.Key << " " << row.Name;
+        if (!value) continue;
+        const std::string line = testing::ExportLine(row.Name, value->Type, value->Data);
+        if (row.Key == std::string(testing::kFixedKey) && !*row.Name) {
+            EXPECT_EQ(line, "@=\"Ride fixed\"");
+        } else {
+            EXPECT_EQ(line, *row.Exported) << row.Key;
+        }
+    }
+    EXPECT_TRUE(again.FindValue(testing::kAddedKey, "New"));
+    EXPECT_TRUE(again.FindValue(testing::kNewKey, ""));
+}
+
+// A key written in two sections is one key: removing it removes both, and no line of another key
+// (nor the malformed header between them and what follows it) goes.
+TEST(WineHive, RemovingAKeyOfTwoSectionsRemovesBothAndNothingElse) {
+    WineHive hive;
+    ASSERT_TRUE(hive.Parse(testing::kUserHiveHead + testing::kHostileHive, nullptr));
+    hive.RemoveKey(testing::kAddedKey, 1800000000);
+    EXPECT_FALSE(hive.HasKey(testing::kAddedKey));
+    std::string expected = testing::kUserHiveHead + testing::kHostileHive;
+    const std::size_t first = expected.find("[Software\\\\RkHostile\\\\Twice]");
+    const std::size_t broken = expected.find("[Broken\n");
+    const std::size_t orphan = expected.find("\"Orphan\"=\"lost\"\n");
+    ASSERT_NE(first, std::string::npos);
+    expected = expected.substr(0, first) + expected.substr(broken, orphan - broken) +
+               "\"Orphan\"=\"lost\"\n";
+    EXPECT_EQ(hive.Text(), expected);
+    for (const testing::HostileValue& row : testing::HostileValues()) {
+        if (row.Key == std::string(testing::kAddedKey)) continue;
+        const auto value = hive.FindValue(row.Key, row.Name);
+        ASSERT_EQ(value.has_value(), row.Exported.has_value()) << row.Key << " " << row.Name;
+        if (value) {
+            EXPECT_EQ(testing::ExportLine(row.Name, value->Type, value->Data), *row.Exported);
+        }
+    }
+}
+
+// Random hives made of the hostile lines above: whatever the mix, setting one value or removing
+// one key leaves every other value as it was read before (this program reads as Wine reads, so
+// Wine too still finds them), and the change itself reads back.
+TEST(WineHive, RandomHostileHivesKeepEveryOtherValue) {
+    const std::vector<std::string> pool = testing::HostilePool("");
+    const std::vector<std::string>& keys = testing::kHostileKeys;
+    const std::vector<std::string>& names = testing::kHostileNames;
+    using Reading = std::map<std::pair<std::string, std::string>, std::optional<HiveValue>>;
+    const auto read = [&](const WineHive& hive) {
+        Reading r;
+        for (const std::string& k : keys) {
+            for (const std::string& n : names) r[{k, n}] = hive.FindValue(k, n);
+        }
+        return r;
+    };
+    const auto same = [](const std::optional<HiveValue>& x, const std::optional<HiveValue>& y) {
+        return x.has_value() == y.has_value() && (!x || (x->Type == y->Type && x->Data == y->Data));
+    };
+    std::mt19937 random(12345);
+    for (int round = 0; round < 20000; ++round) {
+        std::string text = testing::kUserHiveHead;
+        const int count = 1 + static_cast<int>(random() % 14);
+        for (int i = 0; i < count; ++i) text += pool[random() % pool.size()] + "\n";
+        if (random() % 4 == 0) text.pop_back();  // no newline at the end
+        WineHive hive;
+        ASSERT_TRUE(hive.Parse(text, nullptr));
+        const Reading before = read(hive);
+        const std::string& key = keys[random() % keys.size()];
+        if (random() % 2 == 0) {
+            const std::string& name = names[random() % names.size()];
+            const HiveValue value = Text(u"set");
+            hive.SetValue(key, name, value, 1800000000);
+            WineHive again;
+            ASSERT_TRUE(again.Parse(hive.Text(), nullptr));
+            for (const auto& [at, was] : read(again)) {
+                if (at.first == key && at.second == name) {
+                    EXPECT_TRUE(same(was, value)) << text;
+                } else {
+                    EXPECT_TRUE(same(was, before.at(at))) << at.first << " " << at.second << "\n"
+                                                          << text << "\n---\n"
+                                                          << hive.Text();
+                }
+            }
+        } else if (hive.HasKey(key) && !hive.HasSubkeys(key)) {
+            hive.RemoveKey(key, 1800000000);
+            WineHive again;
+            ASSERT_TRUE(again.Parse(hive.Text(), nullptr));
+            EXPECT_FALSE(again.HasKey(key)) << text;
+            for (const auto& [at, was] : read(again)) {
+                if (at.first == key) continue;
+                EXPECT_TRUE(same(was, before.at(at))) << at.first << " " << at.second << "\n"
+                                                      << text << "\n---\n"
+                                                      << hive.Text();
+            }
+        }
+        if (::testing::Test::HasFailure()) break;
+    }
+}
+
+// Each case: a key's lines, and what Wine reads for value "v" of key K.
+TEST(WineHive, ValueLinesAsWineReadsThem) {
+    struct Case {
+        const char* Name;
+        std::string Lines;
+        std::optional<std::string> Exported;
+    };
+    const std::vector<Case> cases = {
+        {"Plain", "\"v\"=\"x\"\n", "\"v\"=\"x\""},
+        {"BlanksBefore", " \t\"v\"=\"x\"\n", "\"v\"=\"x\""},
+        {"BlanksAroundEquals", "\"v\"  =  \"x\"\n", "\"v\"=\"x\""},
+        {"CrLf", "\"v\"=\"x\"\r\n", "\"v\"=\"x\""},
+        {"NameInOtherCase", "\"V\"=\"x\"\n", "\"v\"=\"x\""},
+        {"LastWins", "\"v\"=\"1\"\n\"v\"=\"2\"\n", "\"v\"=\"2\""},
+        {"MalformedLastClears", "\"v\"=\"1\"\n\"v\"=\"2\n", "\"v\"=hex(0):"},
+        {"UnknownType", "\"v\"=foo:1\n", "\"v\"=hex(0):"},
+        {"StrOfOtherType", "\"v\"=str(1):\"x\"\n", "\"v\"=hex(0):"},
+        {"ExpandString", "\"v\"=str(2):\"%x%\"\n", "\"v\"=hex(2):25,00,78,00,25,00,00,00"},
+        {"NoEquals", "\"v\" \"x\"\n", std::nullopt},
+        {"UnclosedName", "\"v=\"x\"\n", std::nullopt},
+        {"DwordJunk", "\"v\"=dword:zz\n", "\"v\"=dword:00000000"},
+        {"DwordBlanksAndPrefix", "\"v\"=dword: 0x1f\n", "\"v\"=dword:0000001f"},
+        {"DwordTooLong", "\"v\"=dword:100000001\n", "\"v\"=dword:00000001"},
+        {"HexSpaced", "\"v\"=hex:01 ,02, 03\n", "\"v\"=hex:01,02,03"},
+        {"HexContinued", "\"v\"=hex:01,\\\n  02\n", "\"v\"=hex:01,02"},
+        {"HexByteTooLarge", "\"v\"=hex:123\n", "\"v\"=hex(0):"},
+        {"HexBlankFirst", "\"v\"=hex: 1\n", "\"v\"=hex(0):"},
+        {"HexTypeInHex", "\"v\"=hex(4):01,00,00,00\n", "\"v\"=dword:00000001"},
+        {"HexTakesInTheNextHeader", "\"v\"=hex:01,\\\n[K2]\n\"w\"=\"x\"\n", "\"v\"=hex(0):"},
+        {"EscapedQuoteAtEnd", "\"v\"=\"Ride\\\n\"w\"=\"x\"\n", "\"v\"=hex(0):"},
+        {"JunkAfterString", "\"v\"=\"a\" b\n", "\"v\"=\"a\""},
+        {"RawUtf8", "\"v\"=\"caf\xC3\xA9\"\n", "\"v\"=\"caf\xC3\xA9\""},
+        {"RawNoUtf8Dropped", "\"v\"=\"x\xE9y\"\n", "\"v\"=\"xy\""},
+        {"AfterBrokenHeader", "[Broken\n\"v\"=\"x\"\n", std::nullopt},
+        // Outside a readable key Wine skips a value line alone, so the hex data takes in no line.
+        {"NoContinuationOutsideAKey", "[Broken\n\"w\"=hex:01,\\\n[K]\n\"v\"=\"x\"\n",
+         "\"v\"=\"x\""},
+        {"SecondSection", "[L]\n[K]\n\"v\"=\"x\"\n", "\"v\"=\"x\""},
+    };
+    for (const Case& c : cases) {
+        WineHive hive;
+        ASSERT_TRUE(hive.Parse(testing::kUserHiveHead + "\n[K] 1\n" + c.Lines, nullptr));
+        const auto value = hive.FindValue("K", "v");
+        ASSERT_EQ(value.has_value(), c.Exported.has_value()) << c.Name;
+        if (value) {
+            EXPECT_EQ(testing::ExportLine("v", value->Type, value->Data), *c.Exported) << c.Name;
+        }
+        // Setting another value of K leaves what Wine read for v as it was.
+        hive.SetValue("K", "other", Text(u"o"), 1800000000);
+        WineHive after;
+        ASSERT_TRUE(after.Parse(hive.Text(), nullptr));
+        const auto kept = after.FindValue("K", "v");
+        ASSERT_EQ(kept.has_value(), c.Exported.has_value()) << c.Name;
+        if (kept) {
+            EXPECT_EQ(testing::ExportLine("v", kept->Type, kept->Data), *c.Exported) << c.Name;
+        }
+        EXPECT_TRUE(after.FindValue("K", "other")) << c.Name;
+    }
 }
 
 }  // namespace

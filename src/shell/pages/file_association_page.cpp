@@ -66,9 +66,8 @@ FileAssociationPage::FileAssociationPage(ShellContext& context, QWidget* parent)
     }
     ownIcon_ = Place<QLineEdit>(frame3, "txtNLAssoc", 12, 200, 230, 21);
     ownIcon_->setFont(UiFont());
-    connect(ownIcon_, &QLineEdit::textChanged, this, [this](const QString& text) {
-        page_.OwnIconPath = common::Utf8ToAnsi(text.toStdString());
-    });
+    connect(ownIcon_, &QLineEdit::textChanged, this,
+            [this](const QString& text) { page_.OwnIconPath = text.toStdString(); });
     browse_ = MakeButton(frame3, "btnNLAssocBrowse", install::kBrowseButton, 250, 199, 75, 23);
     connect(browse_, &QPushButton::clicked, this, &FileAssociationPage::Browse);
     MakeLabel(frame3, "lblNLAssocPreview", "Preview:", 220, 24, 100, 13);
