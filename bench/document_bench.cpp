@@ -89,7 +89,7 @@ void BM_PlainWrite(benchmark::State& state) {
 void BM_SaveTrack(benchmark::State& state) {
     Fixture& f = Pick(static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        benchmark::DoNotOptimize(railkit::track::WriteTrackFile(f.SavePath, f.Track).Status.Ok);
+        benchmark::DoNotOptimize(railkit::track::WriteTrackFile(f.SavePath, f.Track).Ok);
     }
     Label(state, f);
 }

@@ -3,7 +3,6 @@
 
 #include <vector>
 
-#include "geometry/bezier.h"
 #include "geometry/element_curve.h"
 #include "geometry/track_curve.h"
 #include "preview/element_preview.h"
@@ -41,44 +40,6 @@ void BM_TrackLength(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(tools::TrackLength(t));
 }
 BENCHMARK(BM_TrackLength)->Unit(benchmark::kMillisecond);
-
-// The parts of the sampling on the same 5,000 curves, each kernel width: the curve points (plan
-// coordinates only, as the sampling needs them; steps:0), the plan steps between them in double
-// (steps:1, as the float chain uses them) and in float (steps:2, as the threshold walk uses
-// them). What is left of BM_SampleTrackCurve is the threshold walk and the kept points.
-void BM_SamplingKernels(benchmark::State& state) {
-    const track::TrackRecord& t = LargeTrack();
-    const auto kernel = static_cast<geometry::SampleKernel>(state.range(1));
-    const geometry::CurveSampleWeights w = geometry::MakeCurveSampleWeights();
-    const std::size_t curves = t.Nodes.size();
-    const std::size_t steps = curves * geometry::kCurveSamples;
-    std::vector<float> x(1 + steps + geometry::kCurveSampleSlots), z(x.size());
-    std::vector<double> step(steps + geometry::kCurveSampleSlots);
-    for (auto _ : state) {
-        if (state.range(0) == 0) {
-            for (std::size_t i = 0; i < curves; ++i) {
-                const track::TrackNode& a = t.Nodes[i];
-                const track::TrackNode& b = t.Nodes[(i + 1) % curves];
-                const std::size_t at = 1 + i * geometry::kCurveSamples;
-                geometry::CurveSamplePoints(w, a.Pos, a.CtrlOut, b.CtrlIn, b.Pos, &x[at], nullptr,
-                                            &z[at], kernel);
-            }
-        } else if (state.range(0) == 1) {
-            geometry::PlanSteps(x.data(), z.data(), step.data(), steps, kernel);
-        } else {
-            geometry::RoughPlanSteps(x.data(), z.data(), step.data(), steps, kernel);
-        }
-        benchmark::DoNotOptimize(x.data());
-        benchmark::DoNotOptimize(step.data());
-    }
-}
-BENCHMARK(BM_SamplingKernels)
-    ->ArgNames({"steps", "kernel"})
-    ->ArgsProduct({{0, 1, 2},
-                   {static_cast<int>(geometry::SampleKernel::Best),
-                    static_cast<int>(geometry::SampleKernel::Avx2),
-                    static_cast<int>(geometry::SampleKernel::Baseline)}})
-    ->Unit(benchmark::kMillisecond);
 
 // The whole report, with its track length and the 1025 x 1025 terrain.
 void BM_BuildOverview(benchmark::State& state) {

@@ -11,7 +11,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::span<const std::uint8_t> input(data, size);
     railkit::track::TrackRecord track;
-    railkit::track::LoadError error;
+    railkit::common::Status error;
     if (!railkit::track::DecodeTrack(input, track, &error)) return 0;
     const auto first = railkit::track::EncodeTrack(track);
     // A file already in the writer's own form decodes to the record just encoded, so the round

@@ -1,6 +1,7 @@
 // Writes the bundled sample track and element: railkit-make-samples OUTPUT_FOLDER
 #include <iostream>
 #include <string>
+#include <utility>
 
 #include "element/element_io.h"
 #include "tests/support/track_builder.h"
@@ -14,14 +15,16 @@ int main(int argc, char** argv) {
     const std::string folder = std::string(argv[1]) + "/";
     auto track = railkit::testing::MakeSampleTrack();
     auto element = railkit::testing::MakeSampleElement();
-    const auto t = railkit::track::WriteTrackFile(folder + "Sample Coaster.nltrack", track);
-    const auto e = railkit::element::WriteElementFile(folder + "Sample Element.nlelem", element);
-    for (const auto* result : {&t, &e}) {
+    const std::string trackPath = folder + "Sample Coaster.nltrack";
+    const std::string elementPath = folder + "Sample Element.nlelem";
+    const railkit::common::Status t = railkit::track::WriteTrackFile(trackPath, track);
+    const railkit::common::Status e = railkit::element::WriteElementFile(elementPath, element);
+    for (const auto& [result, path] : {std::pair{&t, &trackPath}, std::pair{&e, &elementPath}}) {
         if (!*result) {
-            std::cerr << result->Status.Error << "\n";
+            std::cerr << result->Message << "\n";
             return 1;
         }
-        std::cout << "wrote " << result->Path << "\n";
+        std::cout << "wrote " << *path << "\n";
     }
     return 0;
 }

@@ -77,7 +77,7 @@ DocumentKind KindOfPath(const std::string& path) {
 }
 
 bool LoadDocument(const std::string& path, Document& doc, std::ostream& err) {
-    track::LoadError detail;
+    common::Status detail;
     doc.Path = path;
     switch (KindOfPath(path)) {
         case DocumentKind::Track:
@@ -102,20 +102,23 @@ bool LoadDocument(const std::string& path, Document& doc, std::ostream& err) {
 }
 
 bool SaveDocument(Document& doc, const std::string& path, std::ostream& out, std::ostream& err) {
-    track::SaveResult result;
+    common::Status result;
+    std::string saved;
     if (doc.Kind == DocumentKind::Track) {
         result = track::WriteTrackFile(path, doc.Track);
+        saved = track::TrackSavePath(path);
     } else if (doc.Kind == DocumentKind::Element) {
         result = element::WriteElementFile(path, doc.Element);
+        saved = element::ElementSavePath(path);
     } else {
         err << "No document is loaded.\n";
         return false;
     }
     if (!result) {
-        err << "Error Saving File!\n" << result.Status.Error << "\n";
+        err << "Error Saving File!\n" << result.Message << "\n";
         return false;
     }
-    out << "Saved " << result.Path << "\n";
+    out << "Saved " << saved << "\n";
     return true;
 }
 

@@ -186,7 +186,7 @@ int WritePreview(const std::string& input, const std::string& target, ImageKind 
         status = common::WriteFileAtomic(target, preview::SvgSheet(plan, side));
     }
     if (!status) {
-        err << "Error Saving File!\n" << status.Error << "\n";
+        err << "Error Saving File!\n" << status.Message << "\n";
         return kExitFailure;
     }
     out << "Saved " << target << "\n";

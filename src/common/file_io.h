@@ -13,17 +13,9 @@
 #include <string_view>
 #include <vector>
 
+#include "common/status.h"
+
 namespace railkit::common {
-
-// The outcome of an operation that can fail: ok, or the reason it did not work.
-struct Status {
-    bool Ok = true;
-    std::string Error;  // a sentence for the user when Ok is false
-
-    static Status Success() { return {}; }
-    static Status Failure(std::string reason) { return {false, std::move(reason)}; }
-    explicit operator bool() const { return Ok; }
-};
 
 // True when path names an existing regular file (symbolic links are followed).
 bool FileExists(const std::string& path);

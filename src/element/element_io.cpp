@@ -2,8 +2,8 @@
 
 #include "common/ansi_text.h"
 #include "common/file_io.h"
-#include "track/byte_codec.h"
-#include "track/chunk_io.h"
+#include "format/byte_codec.h"
+#include "format/chunk_visitors.h"
 
 namespace railkit::element {
 namespace {
@@ -26,10 +26,11 @@ void CurveRecord(IO& io, ElementNode& from, ElementNode& to) {
 
 void ClearElement(ElementRecord& element) { element = ElementRecord{}; }
 
-bool DecodeElement(std::span<const std::uint8_t> bytes, ElementRecord& element, LoadError* error) {
+bool DecodeElement(std::span<const std::uint8_t> bytes, ElementRecord& element,
+                   common::Status* error) {
     ClearElement(element);
-    track::ByteReader reader(bytes);
-    track::detail::ReadingVisitor io(reader);
+    format::ByteReader reader(bytes);
+    format::ReadingVisitor io(reader);
     try {
         if (reader.ReadTag() != "ELEM") reader.Fail("the file does not start with the tag \"ELEM\"");
         element.ElemLength = reader.ReadLong();
@@ -40,16 +41,16 @@ bool DecodeElement(std::span<const std::uint8_t> bytes, ElementRecord& element, 
         for (std::size_t k = 1; k < element.ElemNodes.size(); ++k) {
             CurveRecord(io, element.ElemNodes[k - 1], element.ElemNodes[k]);
         }
-    } catch (const track::ReadError& e) {
-        if (error) *error = LoadError{e.Message, e.Offset, "ELEM"};
+    } catch (const format::ReadError& e) {
+        if (error) *error = common::Status::Failure(e.Message, e.Offset, "ELEM");
         return false;
     }
     return true;
 }
 
-bool ReadElementFile(const std::string& path, ElementRecord& element, LoadError* error) {
+bool ReadElementFile(const std::string& path, ElementRecord& element, common::Status* error) {
     auto fail = [&](std::string message) {
-        if (error) *error = LoadError{std::move(message), -1, {}};
+        if (error) *error = common::Status::Failure(std::move(message));
         return false;
     };
     if (path.empty()) return fail("No file name was given.");
@@ -66,8 +67,8 @@ bool ReadElementFile(const std::string& path, ElementRecord& element, LoadError*
 
 std::vector<std::uint8_t> EncodeElement(const ElementRecord& element) {
     const std::int32_t count = std::max(element.ElemNodeCount, 0);
-    track::ByteWriter writer(144 + kCurveRecordBytes * static_cast<std::size_t>(count));
-    track::detail::WritingVisitor io(writer);
+    format::ByteWriter writer(144 + kCurveRecordBytes * static_cast<std::size_t>(count));
+    format::WritingVisitor io(writer);
     writer.WriteTag("ELEM");
     writer.WriteLong(element.ElemLength);
     writer.WriteZeros(64);
@@ -91,14 +92,9 @@ std::string ElementSavePath(const std::string& path) {
     return common::EndsWithNoCase(path, ".nlelem") ? path : path + ".nlelem";
 }
 
-SaveResult WriteElementFile(const std::string& path, const ElementRecord& element) {
-    SaveResult result{common::Status::Success(), ElementSavePath(path)};
-    if (path.empty()) {
-        result.Status = common::Status::Failure("No file name was given.");
-        return result;
-    }
-    result.Status = common::WriteFileAtomic(result.Path, EncodeElement(element));
-    return result;
+common::Status WriteElementFile(const std::string& path, const ElementRecord& element) {
+    if (path.empty()) return common::Status::Failure("No file name was given.");
+    return common::WriteFileAtomic(ElementSavePath(path), EncodeElement(element));
 }
 
 }  // namespace railkit::element

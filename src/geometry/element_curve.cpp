@@ -1,7 +1,7 @@
 #include "geometry/element_curve.h"
 
-#include <algorithm>
 
+#include "common/used_count.h"
 #include "geometry/bezier.h"
 
 namespace railkit::geometry {
@@ -17,8 +17,8 @@ constexpr std::size_t kSamplesPerPiece = 19;
 ElementCurve SampleElementCurve(const element::ElementRecord& element) {
     ElementCurve curve;
     // Nodes 0 .. pieces must all be present.
-    const std::int64_t held = static_cast<std::int64_t>(element.ElemNodes.size()) - 1;
-    const std::int64_t pieces = std::min<std::int64_t>(element.ElemNodeCount, held);
+    const std::int64_t pieces =
+        static_cast<std::int64_t>(common::UsedCount(std::int64_t{element.ElemNodeCount} + 1, element.ElemNodes)) - 1;
     if (pieces < 1) return curve;
 
     std::vector<Vector3>& points = curve.ElemCurvePoints;

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "element/element_record.h"
-#include "geometry/vector3.h"
+#include "common/vector3.h"
 
 namespace railkit::geometry {
 

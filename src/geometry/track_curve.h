@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "geometry/vector3.h"
+#include "common/vector3.h"
 #include "track/track_record.h"
 
 namespace railkit::geometry {

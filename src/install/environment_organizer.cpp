@@ -363,11 +363,11 @@ EnvironmentOutcome OrganizeEnvironment(Run& run, std::size_t i, OrganizeReport& 
         if (!marked) {
             if (!files.Exists(folder)) {
                 const common::Status made = files.CreateFolder(folder);
-                if (!made) return unfinished(made.Error);
+                if (!made) return unfinished(made.Message);
                 run.Paths.Added(state.EnvDir, folder.substr(state.EnvDir.size()));
             }
             const common::Status mark = files.MarkUnfinished(folder);
-            if (!mark) return unfinished(mark.Error);
+            if (!mark) return unfinished(mark.Message);
             marked = true;
         }
         std::size_t cut = copy.Target.size();
@@ -376,10 +376,10 @@ EnvironmentOutcome OrganizeEnvironment(Run& run, std::size_t i, OrganizeReport& 
         const std::string parent = copy.Target.substr(0, cut > 0 ? cut - 1 : 0);
         if (!files.Exists(parent)) {
             const common::Status made = files.CreateFolder(parent);
-            if (!made) return unfinished(made.Error);
+            if (!made) return unfinished(made.Message);
         }
         const common::Status copied = files.Copy(copy.Source, copy.Target);
-        if (!copied) return unfinished(copied.Error);
+        if (!copied) return unfinished(copied.Message);
     }
 
     // The new text, made in one pass: each entry's value is rewritten where it stands.
@@ -398,11 +398,11 @@ EnvironmentOutcome OrganizeEnvironment(Run& run, std::size_t i, OrganizeReport& 
     }
     rewritten.append(text, done, std::string::npos);
     const common::Status written = files.WriteTextFile(entry.Path, rewritten);
-    if (!written) return unfinished(written.Error);
+    if (!written) return unfinished(written.Message);
     // A run that stopped after the rewrite left the mark with nothing more to copy.
     if (marked || files.IsUnfinished(folder)) {
         const common::Status finished = files.MarkFinished(folder);
-        if (!finished) return unfinished(finished.Error);
+        if (!finished) return unfinished(finished.Message);
     }
     return outcome;
 }
@@ -425,7 +425,7 @@ void MoveUnusedFiles(Run& run, const std::unordered_set<std::string>& kept,
     if (!files.Exists(unused)) {
         const common::Status made = files.CreateFolder(unused);
         if (!made) {
-            report.Failures.push_back(made.Error);
+            report.Failures.push_back(made.Message);
             return;
         }
         run.Paths.Added(state.EnvDir, unused.substr(state.EnvDir.size()));
@@ -457,7 +457,7 @@ void MoveUnusedFiles(Run& run, const std::unordered_set<std::string>& kept,
         }
         const common::Status moved = files.Move(source, into + name);
         if (!moved) {
-            report.Failures.push_back(moved.Error);
+            report.Failures.push_back(moved.Message);
             continue;
         }
         run.Paths.Added(unused, name);

@@ -20,8 +20,8 @@ std::string Printable(const std::string& data) {
 }
 
 RegError Denied(std::uint32_t root, const std::string& keyPath) {
-    return {RegFailure::AccessDenied,
-            "Cannot change " + RootName(root) + "\\" + keyPath + ": Access denied."};
+    return RegError::Fail(RegFailure::AccessDenied,
+                          "Cannot change " + RootName(root) + "\\" + keyPath + ": Access denied.");
 }
 
 // Names compared as Windows compares them.
@@ -80,11 +80,11 @@ RegError MemoryRegistry::QueryValue(std::uint32_t root, const std::string& keyPa
     RegError e;
     const Value* value = nullptr;
     if (!HasKey(root, keyPath)) {
-        e = {RegFailure::NotFound,
-             "The key " + RootName(root) + "\\" + keyPath + " does not exist."};
+        e = RegError::Fail(RegFailure::NotFound,
+                           "The key " + RootName(root) + "\\" + keyPath + " does not exist.");
     } else if (!(value = Find(root, keyPath, valueName))) {
-        e = {RegFailure::NotFound,
-             "The key " + RootName(root) + "\\" + keyPath + " has no value \"" + valueName + "\"."};
+        e = RegError::Fail(RegFailure::NotFound, "The key " + RootName(root) + "\\" + keyPath +
+                                                     " has no value \"" + valueName + "\".");
     } else {
         query.Type = value->Type;
         query.Data = value->Data;
@@ -99,11 +99,11 @@ RegError MemoryRegistry::SetValue(std::uint32_t root, const std::string& keyPath
     RegError e;
     existed = HasKey(root, keyPath);
     if (readOnly_) {
-        e = {RegFailure::Refused, "The memory registry is read-only."};
+        e = RegError::Fail(RegFailure::Refused, "The memory registry is read-only.");
     } else if (deniedRoot_ != 0 && root == deniedRoot_) {
         e = Denied(root, keyPath);
     } else if (keyPath.empty()) {
-        e = {RegFailure::System, "No key was named."};
+        e = RegError::Fail(RegFailure::System, "No key was named.");
     } else {
         Key& key = Create(root, keyPath);
         if (type != 0) key.Values[Folded(valueName)] = {type, data};
@@ -118,17 +118,17 @@ RegError MemoryRegistry::DeleteKey(std::uint32_t root, const std::string& keyPat
     const std::string id = Id(root, keyPath);
     auto key = keys_.find(id);
     if (readOnly_) {
-        e = {RegFailure::Refused, "The memory registry is read-only."};
+        e = RegError::Fail(RegFailure::Refused, "The memory registry is read-only.");
     } else if (deniedRoot_ != 0 && root == deniedRoot_) {
         e = Denied(root, keyPath);
     } else if (keyPath.empty() || key == keys_.end()) {
-        e = {RegFailure::NotFound,
-             "The key " + RootName(root) + "\\" + keyPath + " does not exist."};
+        e = RegError::Fail(RegFailure::NotFound,
+                           "The key " + RootName(root) + "\\" + keyPath + " does not exist.");
     } else {
         auto child = keys_.lower_bound(id + "\\");
         if (child != keys_.end() && child->first.rfind(id + "\\", 0) == 0) {
-            e = {RegFailure::HasSubkeys,
-                 "The key " + RootName(root) + "\\" + keyPath + " still has subkeys."};
+            e = RegError::Fail(RegFailure::HasSubkeys, "The key " + RootName(root) + "\\" +
+                                                           keyPath + " still has subkeys.");
         } else {
             keys_.erase(key);
         }

@@ -89,16 +89,16 @@ bool Registry::RegReadValue(std::uint32_t root, const std::string& keyPath,
     const bool isText = query.Type == 1 || query.Type == 2 || query.Type == 7;
     const std::size_t size = isText ? common::Utf8ToUtf16(query.Data).size() : query.Data.size();
     if (size > kRegReadLimit) {
-        return Failed(
-            {RegFailure::TooLarge, "The value \"" + valueName + "\" of " + RootName(root) + "\\" +
-                                       keyPath + " is longer than 1024 characters."},
-            error);
+        return Failed(RegError::Fail(RegFailure::TooLarge, "The value \"" + valueName + "\" of " +
+                                                               RootName(root) + "\\" + keyPath +
+                                                               " is longer than 1024 characters."),
+                      error);
     }
     if (query.Type != static_cast<std::uint32_t>(kRegSz)) {
-        return Failed(
-            {RegFailure::WrongType, "The value \"" + valueName + "\" of " + RootName(root) + "\\" +
-                                        keyPath + " is not a text (REG_SZ)."},
-            error);
+        return Failed(RegError::Fail(RegFailure::WrongType, "The value \"" + valueName + "\" of " +
+                                                                RootName(root) + "\\" + keyPath +
+                                                                " is not a text (REG_SZ)."),
+                      error);
     }
     std::string text = std::move(query.Data);
     if (!text.empty() && text.back() == '\0') text.pop_back();
@@ -112,18 +112,19 @@ bool Registry::RegWriteValue(std::uint32_t root, const std::string& keyPath, std
     const bool known = valueType == kRegSz || valueType == kRegBinary || valueType == kRegDword;
     if (known && !EncodeRegData(valueType, value, bytes)) {
         value = std::string();
-        return Failed(
-            {RegFailure::BadData, "The value \"" + valueName + "\" for " + RootName(root) + "\\" +
-                                      keyPath + " is not a 32-bit number."},
-            error);
+        return Failed(RegError::Fail(RegFailure::BadData, "The value \"" + valueName + "\" for " +
+                                                              RootName(root) + "\\" + keyPath +
+                                                              " is not a 32-bit number."),
+                      error);
     }
     bool existed = false;
     const std::uint32_t type = known ? static_cast<std::uint32_t>(valueType) : 0u;
     RegError e = SetValue(root, keyPath, valueName, type, bytes, existed);
     if (e.Kind == RegFailure::None && !known && !existed) {
-        e = {RegFailure::NotFound, "The key " + RootName(root) + "\\" + keyPath +
-                                       " did not exist, and the value type " +
-                                       std::to_string(valueType) + " is not written."};
+        e = RegError::Fail(RegFailure::NotFound, "The key " + RootName(root) + "\\" + keyPath +
+                                                     " did not exist, and the value type " +
+                                                     std::to_string(valueType) +
+                                                     " is not written.");
     }
     if (e.Kind != RegFailure::None) {
         value = std::string();

@@ -6,6 +6,8 @@
 #include <string>
 #include <variant>
 
+#include "common/status.h"
+
 namespace railkit::install {
 
 // Predefined root keys, as the callers pass them.
@@ -42,10 +44,18 @@ enum class RegFailure {
     System
 };
 
-// The detail of a failed operation, for messages; Kind is None after a success.
-struct RegError {
+// Why an operation failed: the program's one error shape (Ok false and a sentence for the user
+// in Message) with the kind of failure; after a success Ok is true and Kind is None.
+struct RegError : common::Status {
     RegFailure Kind = RegFailure::None;
-    std::string Message;  // a sentence for the user
+
+    static RegError Fail(RegFailure kind, std::string message) {
+        RegError e;
+        e.Ok = false;
+        e.Message = std::move(message);
+        e.Kind = kind;
+        return e;
+    }
 };
 
 // The registry operations. Strings (paths, names, text values) are UTF-8, as everywhere inside the

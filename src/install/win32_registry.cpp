@@ -45,7 +45,7 @@ RegError Failure(LONG code, const std::string& what) {
     if (code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND) kind = RegFailure::NotFound;
     if (code == ERROR_MORE_DATA) kind = RegFailure::TooLarge;
     if (code == ERROR_ACCESS_DENIED) kind = RegFailure::AccessDenied;
-    return {kind, what + ": " + WindowsMessage(code) + "."};
+    return RegError::Fail(kind, what + ": " + WindowsMessage(code) + ".");
 }
 
 }  // namespace
@@ -114,7 +114,7 @@ RegError Win32Registry::SetValue(std::uint32_t root, const std::string& keyPath,
 
 RegError Win32Registry::DeleteKey(std::uint32_t root, const std::string& keyPath) {
     const std::string where = RootName(root) + "\\" + keyPath;
-    if (keyPath.empty()) return {RegFailure::NotFound, "No key was named."};
+    if (keyPath.empty()) return RegError::Fail(RegFailure::NotFound, "No key was named.");
     const std::wstring path = Wide(keyPath);
     const LONG code = RegDeleteKeyW(RootKey(root), path.c_str());
     if (code == ERROR_SUCCESS) return {};
@@ -127,7 +127,8 @@ RegError Win32Registry::DeleteKey(std::uint32_t root, const std::string& keyPath
             if (RegQueryInfoKeyW(key, nullptr, nullptr, nullptr, &subkeys, nullptr, nullptr,
                                  nullptr, nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS &&
                 subkeys > 0) {
-                e = {RegFailure::HasSubkeys, "The key " + where + " still has subkeys."};
+                e = RegError::Fail(RegFailure::HasSubkeys,
+                                   "The key " + where + " still has subkeys.");
             }
             RegCloseKey(key);
         }

@@ -42,8 +42,8 @@ struct Place {
 bool Locate(const std::string& prefix, std::uint32_t root, const std::string& keyPath, Place& place,
             RegError& error) {
     if (prefix.empty()) {
-        error = {RegFailure::NotFound,
-                 "No Wine prefix is known (neither WINEPREFIX nor HOME is set)."};
+        error = RegError::Fail(RegFailure::NotFound,
+                               "No Wine prefix is known (neither WINEPREFIX nor HOME is set).");
         return false;
     }
     const std::string& path = keyPath;
@@ -56,29 +56,33 @@ bool Locate(const std::string& prefix, std::uint32_t root, const std::string& ke
                  path.empty() ? "Software\\Classes" : "Software\\Classes\\" + path};
         return true;
     }
-    error = {RegFailure::NotFound,
-             "The root key " + RootName(root) + " is not kept by this program's Wine registry."};
+    error =
+        RegError::Fail(RegFailure::NotFound, "The root key " + RootName(root) +
+                                                 " is not kept by this program's Wine registry.");
     return false;
 }
 
 RegError LoadHive(const std::string& file, WineHive& hive) {
     if (!common::FileExists(file)) {
-        return {RegFailure::NotFound, "The Wine prefix has no registry file \"" + file +
-                                          "\" (run wineboot to set the prefix up)."};
+        return RegError::Fail(RegFailure::NotFound, "The Wine prefix has no registry file \"" +
+                                                        file +
+                                                        "\" (run wineboot to set the prefix up).");
     }
     std::vector<std::uint8_t> bytes;
     std::string reason;
-    if (!common::ReadWholeFile(file, bytes, &reason)) return {RegFailure::System, reason};
+    if (!common::ReadWholeFile(file, bytes, &reason))
+        return RegError::Fail(RegFailure::System, reason);
     std::string problem;
     if (!hive.Parse(std::string(bytes.begin(), bytes.end()), &problem)) {
-        return {RegFailure::BadData, "\"" + file + "\" is no Wine registry file: " + problem + "."};
+        return RegError::Fail(RegFailure::BadData,
+                              "\"" + file + "\" is no Wine registry file: " + problem + ".");
     }
     return {};
 }
 
 RegError SaveHive(const std::string& file, const WineHive& hive) {
     const common::Status status = common::WriteFileAtomic(file, hive.Text());
-    if (!status) return {RegFailure::System, status.Error};
+    if (!status) return RegError::Fail(RegFailure::System, status.Message);
     return {};
 }
 
@@ -87,9 +91,10 @@ RegError SaveHive(const std::string& file, const WineHive& hive) {
 RegError RefuseWhileServerRuns(const std::string& prefix) {
     std::string why;
     if (WineserverRunning(prefix, &why)) {
-        return {RegFailure::Refused, why +
-                                         " The registry is not changed while it runs: close the "
-                                         "Wine programs (or run \"wineserver -k\") and try again."};
+        return RegError::Fail(RegFailure::Refused,
+                              why +
+                                  " The registry is not changed while it runs: close the "
+                                  "Wine programs (or run \"wineserver -k\") and try again.");
     }
     return {};
 }
@@ -126,13 +131,13 @@ RegError WineRegistry::QueryHive(std::uint32_t root, const std::string& keyPath,
     WineHive hive;
     if (RegError e = LoadHive(place.File, hive); e.Kind != RegFailure::None) return e;
     if (!hive.HasKey(place.Path)) {
-        return {RegFailure::NotFound,
-                "The key " + RootName(root) + "\\" + keyPath + " does not exist."};
+        return RegError::Fail(RegFailure::NotFound,
+                              "The key " + RootName(root) + "\\" + keyPath + " does not exist.");
     }
     const auto value = hive.FindValue(place.Path, valueName);
     if (!value) {
-        return {RegFailure::NotFound, "The key " + RootName(root) + "\\" + keyPath +
-                                          " has no value \"" + valueName + "\"."};
+        return RegError::Fail(RegFailure::NotFound, "The key " + RootName(root) + "\\" + keyPath +
+                                                        " has no value \"" + valueName + "\".");
     }
     query.Type = value->Type;
     query.Data = FromStored(*value);
@@ -146,7 +151,7 @@ RegError WineRegistry::SetValue(std::uint32_t root, const std::string& keyPath,
     RegError error;
     existed = false;
     if (!Locate(prefix_, root, keyPath, place, error)) return error;
-    if (keyPath.empty()) return {RegFailure::System, "No key was named."};
+    if (keyPath.empty()) return RegError::Fail(RegFailure::System, "No key was named.");
     WineHive hive;
     if (RegError e = LoadHive(place.File, hive); e.Kind != RegFailure::None) return e;
     existed = hive.HasKey(place.Path);
@@ -164,16 +169,16 @@ RegError WineRegistry::DeleteKey(std::uint32_t root, const std::string& keyPath)
     Place place;
     RegError error;
     if (!Locate(prefix_, root, keyPath, place, error)) return error;
-    if (keyPath.empty()) return {RegFailure::NotFound, "No key was named."};
+    if (keyPath.empty()) return RegError::Fail(RegFailure::NotFound, "No key was named.");
     WineHive hive;
     if (RegError e = LoadHive(place.File, hive); e.Kind != RegFailure::None) return e;
     if (!hive.HasKey(place.Path)) {
-        return {RegFailure::NotFound,
-                "The key " + RootName(root) + "\\" + keyPath + " does not exist."};
+        return RegError::Fail(RegFailure::NotFound,
+                              "The key " + RootName(root) + "\\" + keyPath + " does not exist.");
     }
     if (hive.HasSubkeys(place.Path)) {
-        return {RegFailure::HasSubkeys,
-                "The key " + RootName(root) + "\\" + keyPath + " still has subkeys."};
+        return RegError::Fail(RegFailure::HasSubkeys,
+                              "The key " + RootName(root) + "\\" + keyPath + " still has subkeys.");
     }
     if (RegError e = RefuseWhileServerRuns(prefix_); e.Kind != RegFailure::None) return e;
     hive.RemoveKey(place.Path, Now());

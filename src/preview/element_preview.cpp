@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/used_count.h"
 #include "preview/palette.h"
 
 namespace railkit::preview {
@@ -111,10 +112,10 @@ void DrawElementPreview(const element::ElementRecord& element, const geometry::E
     }
 
     for (DrawingSurface* view : {&plan, &side}) view->SetLineWidth(3);
-    const std::int64_t nodes = std::min<std::int64_t>(
-        element.ElemNodeCount, static_cast<std::int64_t>(element.ElemNodes.size()) - 1);
-    for (std::int64_t k = 0; k <= nodes; ++k) {
-        const Vector3& pos = element.ElemNodes[static_cast<std::size_t>(k)].Pos;
+    // Nodes 0 .. ElemNodeCount that the vector holds; none for a negative count.
+    const std::size_t nodes = common::UsedCount(std::int64_t{element.ElemNodeCount} + 1, element.ElemNodes);
+    for (std::size_t k = 0; k < nodes; ++k) {
+        const Vector3& pos = element.ElemNodes[k].Pos;
         const Rgb colour = kElementPalette[k == 0 ? 2 : 1];
         const ViewPoint pp = Plan(pos, s), sp = Side(pos, s);
         plan.Point(static_cast<float>(pp.X), static_cast<float>(pp.Y), colour);

@@ -97,7 +97,7 @@ bool MainWindow::OpenDocument(const std::string& requested) {
     if (!ConfirmUnsavedChanges()) return false;
 
     doc_.DocumentChanged = false;
-    track::LoadError error;
+    common::Status error;
     switch (FileTypeOf(path)) {
         case FileType::Track:
             if (!track::ReadTrackFile(path, doc_.Track, &error)) {
@@ -156,14 +156,15 @@ SaveOutcome MainWindow::SaveDocumentAs() {
         return SaveOutcome::Cancelled;
     }
 
-    const track::SaveResult result = isTrack ? track::WriteTrackFile(fileName, doc_.Track)
-                                             : element::WriteElementFile(fileName, doc_.Element);
+    const common::Status result = isTrack ? track::WriteTrackFile(fileName, doc_.Track)
+                                          : element::WriteElementFile(fileName, doc_.Element);
     if (!result) {
         ShowMessage("Error", isTrack ? "Error Saving Track File!" : "Error Saving Element File!",
-                    MessageIcon::Exclamation, result.Status.Error);
+                    MessageIcon::Exclamation, result.Message);
         return SaveOutcome::Failed;
     }
-    doc_.DocumentPath = result.Path.empty() ? fileName : result.Path;
+    doc_.DocumentPath =
+        isTrack ? track::TrackSavePath(fileName) : element::ElementSavePath(fileName);
     doc_.DocumentChanged = false;
     SetTitle(DocumentTitle(doc_.DocumentPath, false));
     return SaveOutcome::Saved;

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "common/number_format.h"
-#include "geometry/vector3.h"
+#include "common/vector3.h"
 #include "tools/track/remove_data.h"
 #include "track/track_record.h"
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "track/chunk_io.h"
+#include "format/chunk_visitors.h"
 #include "track/track_record.h"
 
 namespace railkit::track::detail {

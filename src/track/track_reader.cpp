@@ -8,7 +8,9 @@
 namespace railkit::track {
 namespace {
 
-using detail::ReadingVisitor;
+using format::ByteReader;
+using format::ReadError;
+using format::ReadingVisitor;
 
 // Reads the own fields of the known chunk tag, from its Length to its ChildCount. Returns false
 // for a tag this program does not know.
@@ -64,13 +66,13 @@ bool ReadKnownChunk(std::string_view tag, ReadingVisitor& io, TrackRecord& t,
     return true;
 }
 
-void Fail(LoadError* error, std::string message) {
-    if (error) *error = LoadError{std::move(message), -1, {}};
+void Fail(common::Status* error, std::string message) {
+    if (error) *error = common::Status::Failure(std::move(message));
 }
 
 }  // namespace
 
-bool DecodeTrack(std::span<const std::uint8_t> bytes, TrackRecord& track, LoadError* error) {
+bool DecodeTrack(std::span<const std::uint8_t> bytes, TrackRecord& track, common::Status* error) {
     ClearTrack(track);
     ByteReader reader(bytes);
     ReadingVisitor io(reader);
@@ -99,13 +101,13 @@ bool DecodeTrack(std::span<const std::uint8_t> bytes, TrackRecord& track, LoadEr
             --remaining;
         }
     } catch (const ReadError& e) {
-        if (error) *error = LoadError{e.Message, e.Offset, chunk};
+        if (error) *error = common::Status::Failure(e.Message, e.Offset, chunk);
         return false;
     }
     return true;
 }
 
-bool ReadTrackFile(const std::string& path, TrackRecord& track, LoadError* error) {
+bool ReadTrackFile(const std::string& path, TrackRecord& track, common::Status* error) {
     if (path.empty()) {
         Fail(error, "No file name was given.");
         return false;

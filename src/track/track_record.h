@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "geometry/vector3.h"
+#include "common/vector3.h"
 
 namespace railkit::track {
 

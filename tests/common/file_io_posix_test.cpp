@@ -198,16 +198,16 @@ TEST(FileIoHostile, SavesOverHostileTargets) {
         const Status status = WriteFileAtomic(path, std::string("new bytes"));
         if (c.Refusal) {
             ASSERT_FALSE(status);
-            EXPECT_EQ(status.Error.find(".rk"), std::string::npos) << status.Error;
-            EXPECT_NE(status.Error.find("\"" + path + "\""), std::string::npos) << status.Error;
+            EXPECT_EQ(status.Message.find(".rk"), std::string::npos) << status.Message;
+            EXPECT_NE(status.Message.find("\"" + path + "\""), std::string::npos) << status.Message;
             const std::string end = c.Refusal;
-            EXPECT_TRUE(status.Error.size() >= end.size() &&
-                        status.Error.compare(status.Error.size() - end.size(), end.size(), end) ==
+            EXPECT_TRUE(status.Message.size() >= end.size() &&
+                        status.Message.compare(status.Message.size() - end.size(), end.size(), end) ==
                             0)
-                << status.Error;
+                << status.Message;
             EXPECT_EQ(NamesIn(dir.Path()), before);
         } else {
-            ASSERT_TRUE(status) << status.Error;
+            ASSERT_TRUE(status) << status.Message;
             EXPECT_EQ(Content(dir.File(c.ReplacedFile)), "new bytes");
             EXPECT_TRUE(S_ISREG(ModeOf(dir.File(c.ReplacedFile))));
         }
@@ -268,7 +268,7 @@ TEST(FileIoHostile, ReadOnlyTargetsAreRefusedForAUserWithoutPrivileges) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Path);
         const ChildResult r =
-            InChild([&] { return WriteFileAtomic(c.Path, std::string("new")).Error; }, &*user);
+            InChild([&] { return WriteFileAtomic(c.Path, std::string("new")).Message; }, &*user);
         ASSERT_EQ(r.ExitCode, 0);
         EXPECT_EQ(r.Said, c.Error);
         EXPECT_EQ(Content(c.Path), "old");
@@ -305,7 +305,7 @@ TEST(FileIoHostile, AWriteFailingHalfWayLeavesTheOldFile) {
         ::signal(SIGXFSZ, SIG_IGN);
         rlimit limit{4096, 4096};
         ::setrlimit(RLIMIT_FSIZE, &limit);
-        return WriteFileAtomic(path, std::string(100000, 'x')).Error;
+        return WriteFileAtomic(path, std::string(100000, 'x')).Message;
     });
     ASSERT_EQ(r.ExitCode, 0);
     EXPECT_EQ(r.Said, "Cannot save \"" + path + "\": " + std::strerror(EFBIG) + ".");

@@ -50,7 +50,7 @@ TEST(FileIo, FailuresAreReportedAndTouchNothing) {
     std::filesystem::create_directory(dir.File("folder"));
     const Status intoFolder = WriteFileAtomic(dir.File("folder"), std::string("x"));
     EXPECT_FALSE(intoFolder);
-    EXPECT_NE(intoFolder.Error.find("folder"), std::string::npos);
+    EXPECT_NE(intoFolder.Message.find("folder"), std::string::npos);
     EXPECT_TRUE(FolderExists(dir.File("folder")));
     EXPECT_FALSE(WriteFileAtomic(dir.File("none/x.bin"), std::string("x")));
     EXPECT_FALSE(WriteFileAtomic("", std::string("x")));
@@ -90,9 +90,9 @@ TEST(FileIo, AnyValidNameIsSavedAndReadBack) {
         testing::TempDir dir;
         const std::string path = InDir(dir, name);
         const Status first = WriteFileAtomic(path, std::string("first"));
-        ASSERT_TRUE(first) << first.Error;
+        ASSERT_TRUE(first) << first.Message;
         const Status second = WriteFileAtomic(path, std::string("second"));
-        ASSERT_TRUE(second) << second.Error;
+        ASSERT_TRUE(second) << second.Message;
         EXPECT_EQ(NamesIn(dir.Path()), std::vector<std::string>{name});
         EXPECT_TRUE(FileExists(path));
         EXPECT_TRUE(PathExists(path));
@@ -193,8 +193,8 @@ TEST(FileIo, RefusedSavesNameTheUsersFileAndCreateNothing) {
         SCOPED_TRACE(path);
         const Status status = WriteFileAtomic(path, std::string("bytes"));
         ASSERT_FALSE(status);
-        EXPECT_NE(status.Error.find("\"" + path + "\""), std::string::npos) << status.Error;
-        EXPECT_EQ(status.Error.find(".rk"), std::string::npos) << status.Error;
+        EXPECT_NE(status.Message.find("\"" + path + "\""), std::string::npos) << status.Message;
+        EXPECT_EQ(status.Message.find(".rk"), std::string::npos) << status.Message;
         EXPECT_EQ(NamesIn(dir.Path()), std::vector<std::string>{"sub.nltrack"});
         EXPECT_TRUE(fs::is_empty(dir.Path() / "sub.nltrack"));
     }

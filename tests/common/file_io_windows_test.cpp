@@ -133,7 +133,7 @@ TEST(FileIoWindows, NamesReachTheFileSystemAsUtf16) {
         testing::TempDir dir;
         const std::string path = Utf8FromPath(dir.Path()) + "\\" + c.Utf8;
         const Status saved = WriteFileAtomic(path, std::string("bytes"));
-        ASSERT_TRUE(saved) << saved.Error;
+        ASSERT_TRUE(saved) << saved.Message;
         EXPECT_EQ(WideNamesIn(dir.Path()), std::vector<std::wstring>{c.Utf16});
         EXPECT_EQ(Content(path), "bytes");
         EXPECT_EQ(FileSize(path), 5u);
@@ -160,7 +160,7 @@ TEST(FileIoWindows, TextThatIsNotUtf8IsRefusedAsAName) {
     const std::string path = Utf8FromPath(dir.Path()) + "\\Caf\xE9.nltrack";  // Windows-1252
     const Status status = WriteFileAtomic(path, std::string("x"));
     EXPECT_FALSE(status);
-    EXPECT_NE(status.Error.find("is not a valid file name"), std::string::npos) << status.Error;
+    EXPECT_NE(status.Message.find("is not a valid file name"), std::string::npos) << status.Message;
     EXPECT_TRUE(WideNamesIn(dir.Path()).empty());
 }
 
@@ -172,7 +172,7 @@ TEST(FileIoWindows, TheReadOnlyAttributeRefusesTheSave) {
     ASSERT_TRUE(SetFileAttributesW(wide.c_str(), FILE_ATTRIBUTE_READONLY));
     const Status status = WriteFileAtomic(path, std::string("new"));
     EXPECT_FALSE(status);
-    EXPECT_EQ(status.Error, "\"" + path + "\" is read-only.");
+    EXPECT_EQ(status.Message, "\"" + path + "\" is read-only.");
     EXPECT_EQ(Content(path), "old");
     EXPECT_EQ(WideNamesIn(dir.Path()), std::vector<std::wstring>{L"ro.nltrack"});
     SetFileAttributesW(wide.c_str(), FILE_ATTRIBUTE_NORMAL);
@@ -185,7 +185,7 @@ TEST(FileIoWindows, HiddenAndArchiveAttributesAreKept) {
     const std::wstring wide = PathFromUtf8(path).wstring();
     ASSERT_TRUE(SetFileAttributesW(wide.c_str(), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE));
     const Status status = WriteFileAtomic(path, std::string("new"));
-    ASSERT_TRUE(status) << status.Error;
+    ASSERT_TRUE(status) << status.Message;
     EXPECT_EQ(Content(path), "new");
     const DWORD attributes = GetFileAttributesW(wide.c_str());
     EXPECT_TRUE(attributes & FILE_ATTRIBUTE_HIDDEN);
@@ -205,7 +205,7 @@ TEST(FileIoWindows, ASymbolicLinkIsFollowed) {
     if (ec) GTEST_SKIP() << "no symbolic links here: " << ec.message();
     const std::string link = Utf8FromPath(dir.Path() / "link.nltrack");
     const Status status = WriteFileAtomic(link, std::string("new"));
-    ASSERT_TRUE(status) << status.Error;
+    ASSERT_TRUE(status) << status.Message;
     EXPECT_EQ(Content(real), "new");
     EXPECT_TRUE(fs::is_symlink(dir.Path() / "link.nltrack"));
     EXPECT_EQ(WideNamesIn(dir.Path() / "real"), std::vector<std::wstring>{L"t.nltrack"});
@@ -218,7 +218,7 @@ TEST(FileIoWindows, DevicesAreNotRegularFiles) {
     EXPECT_EQ(error, "\"NUL\" is not a regular file.");
     const Status status = WriteFileAtomic("NUL", std::string("x"));
     EXPECT_FALSE(status);
-    EXPECT_EQ(status.Error, "\"NUL\" is not a regular file.");
+    EXPECT_EQ(status.Message, "\"NUL\" is not a regular file.");
     EXPECT_FALSE(FileExists("NUL"));
 }
 

@@ -9,7 +9,7 @@ namespace railkit::element {
 namespace {
 
 using testing::Bytes;
-using track::ByteWriter;
+using format::ByteWriter;
 
 // An element file of n curve records, with or without the 68 trailing bytes.
 Bytes ElementFile(std::int32_t n, bool trailer, const char* tag = "ELEM", std::int32_t length = 1234) {
@@ -104,7 +104,7 @@ TEST(ElementFormat, DamagedFilesFail) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ElementRecord e;
-        LoadError error;
+        common::Status error;
         EXPECT_FALSE(DecodeElement(c.file, e, &error));
         EXPECT_FALSE(error.Message.empty());
         EXPECT_LT(e.ElemNodes.capacity(), 100u);
@@ -124,11 +124,13 @@ TEST(ElementFile, NameRulesOnReadAndWrite) {
     ASSERT_TRUE(ReadElementFile(dir.File("Hill.NLElem"), e));
     EXPECT_EQ(e.ElemNodeCount, 1);
 
-    const SaveResult plain = WriteElementFile(dir.File("Copy"), e);
-    ASSERT_TRUE(plain) << plain.Status.Error;
-    EXPECT_EQ(plain.Path, dir.File("Copy.nlelem"));
-    EXPECT_EQ(testing::ReadBytes(plain.Path), EncodeElement(e));
-    EXPECT_EQ(WriteElementFile(dir.File("Copy.NLELEM"), e).Path, dir.File("Copy.NLELEM"));
+    const common::Status plain = WriteElementFile(dir.File("Copy"), e);
+    ASSERT_TRUE(plain) << plain.Message;
+    EXPECT_EQ(ElementSavePath(dir.File("Copy")), dir.File("Copy.nlelem"));
+    EXPECT_EQ(testing::ReadBytes(dir.File("Copy.nlelem")), EncodeElement(e));
+    EXPECT_EQ(ElementSavePath(dir.File("Copy.NLELEM")), dir.File("Copy.NLELEM"));
+    ASSERT_TRUE(WriteElementFile(dir.File("Copy.NLELEM"), e));
+    EXPECT_EQ(testing::ReadBytes(dir.File("Copy.NLELEM")), EncodeElement(e));
     EXPECT_FALSE(WriteElementFile(dir.File("missing/Copy.nlelem"), e));
 }
 

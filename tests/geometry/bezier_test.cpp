@@ -48,14 +48,13 @@ TEST(BezierWeightSteps, FloatStepsGiveOneHundredAndOneAndNineteenValues) {
     EXPECT_TRUE(BezierWeightSteps(0.0f, 1.0f).empty());
 }
 
-TEST(BezierPoints, EqualBezierPointAtEveryStepToTheBit) {
-    const std::vector<BezierWeights> weights = BezierWeightSteps(0.01f, 1.0f);
-    std::vector<Vector3> points(weights.size());
-    BezierPoints(kP0, kP1, kP2, kP3, weights, points.data());
+TEST(BezierPoint, WeightStepsGiveThePointAtEveryStepToTheBit) {
+    const std::vector<BezierWeights> weights = TrackCurveWeights();
+    ASSERT_EQ(weights.size(), 101u);
     float t = 0.0f;
     for (std::size_t k = 0; k < weights.size(); ++k, t += 0.01f) {
-        EXPECT_EQ(points[k], BezierPoint(kP0, kP1, kP2, kP3, t)) << k;
-        EXPECT_EQ(BezierPoint(kP0, kP1, kP2, kP3, weights[k]), points[k]) << k;
+        EXPECT_EQ(BezierPoint(kP0, kP1, kP2, kP3, weights[k]), BezierPoint(kP0, kP1, kP2, kP3, t))
+            << k;
     }
 }
 

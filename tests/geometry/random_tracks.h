@@ -8,7 +8,7 @@
 #include <random>
 #include <vector>
 
-#include "geometry/vector3.h"
+#include "common/vector3.h"
 #include "track/track_record.h"
 
 namespace railkit::testing {

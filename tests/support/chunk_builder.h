@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "track/byte_codec.h"
+#include "format/byte_codec.h"
 
 namespace railkit::testing {
 
@@ -18,7 +18,7 @@ using Bytes = std::vector<std::uint8_t>;
 // children included), fields, ChildCount, children.
 inline Bytes Chunk(const std::string& tag, const Bytes& fields, const std::vector<Bytes>& children = {},
                    std::int32_t childCount = -1) {
-    track::ByteWriter w;
+    format::ByteWriter w;
     w.WriteTag(tag);
     std::size_t childBytes = 0;
     for (const auto& c : children) childBytes += c.size();
@@ -41,7 +41,7 @@ inline Bytes Root(const std::vector<Bytes>& children, std::int32_t childCount = 
 // Builds the own fields of a chunk with a ByteWriter.
 template <class Fn>
 Bytes Fields(Fn&& fn) {
-    track::ByteWriter w;
+    format::ByteWriter w;
     fn(w);
     return w.Take();
 }

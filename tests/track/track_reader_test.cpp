@@ -13,6 +13,7 @@ using testing::Bytes;
 using testing::Chunk;
 using testing::Fields;
 using testing::Root;
+using format::ByteWriter;
 
 Bytes ListFields(std::int32_t count, const Bytes& records) {
     return Fields([&](ByteWriter& w) {
@@ -49,7 +50,7 @@ Bytes EnvcChunk(const std::string& env) {
                  }));
 }
 
-bool Decode(const Bytes& bytes, TrackRecord& t, LoadError* e = nullptr) { return DecodeTrack(bytes, t, e); }
+bool Decode(const Bytes& bytes, TrackRecord& t, common::Status* e = nullptr) { return DecodeTrack(bytes, t, e); }
 
 TEST(TrackReader, BareRootIsAnEmptyTrack) {
     const Bytes file = Root({}, 0);
@@ -76,7 +77,7 @@ TEST(TrackReader, TagsAreReadWithoutRegardToCase) {
 
 TEST(TrackReader, RootTagOtherThanNlimFails) {
     TrackRecord t;
-    LoadError e;
+    common::Status e;
     EXPECT_FALSE(Decode(Root({}, 0, "NLIX"), t, &e));
     EXPECT_NE(e.Message.find("NLIM"), std::string::npos);
 }
@@ -139,7 +140,7 @@ TEST(TrackReader, SegmentRecordsTakeTheBytesOfTheirType) {
                          Case{-1, 0}}) {
         SCOPED_TRACE(c.type);
         TrackRecord t;
-        LoadError e;
+        common::Status e;
         ASSERT_TRUE(Decode(Root({SegmChunkWith(c.type, c.blockBytes, 0x00)}), t, &e)) << e.Describe();
         ASSERT_EQ(t.SegmentCount, 2);
         EXPECT_TRUE(t.CompleteCircuit);
@@ -267,7 +268,7 @@ TEST(TrackReader, UnknownChunksWithChildrenAreSkippedByTheirLength) {
     const Bytes unknown = Chunk("XTRA", Bytes(10, 0xEE),
                                 {Chunk("QQQQ", Bytes(3, 1)), BezrChunk({NodeRecord(9, 0, 0, 0)})});
     TrackRecord t;
-    LoadError e;
+    common::Status e;
     ASSERT_TRUE(Decode(Root({BezrChunk({NodeRecord(1, 0, 0, 0)}), unknown, EnvcChunk("Rain")}), t, &e))
         << e.Describe();
     ASSERT_EQ(t.NodeCount, 1);
@@ -316,7 +317,7 @@ TEST(TrackReader, CountsThatCannotFitFailBeforeAllocating) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TrackRecord t;
-        LoadError e;
+        common::Status e;
         EXPECT_FALSE(Decode(Root({c.chunk}), t, &e));
         EXPECT_GE(e.Offset, 32);
         EXPECT_FALSE(e.Message.empty());
@@ -330,11 +331,11 @@ TEST(TrackReader, AnyCutOfAFileFailsAndNamesTheChunk) {
     const Bytes file = EncodeTrack(sample);
     TrackRecord t;
     for (std::size_t cut = 0; cut < file.size(); ++cut) {
-        LoadError e;
+        common::Status e;
         ASSERT_FALSE(DecodeTrack(std::span(file).first(cut), t, &e)) << "cut at " << cut;
         EXPECT_LE(e.Offset, static_cast<std::int64_t>(cut));
     }
-    LoadError e;
+    common::Status e;
     // Cut inside the node records: the detail names BEZR.
     const std::size_t bezrAt = std::string(file.begin(), file.end()).find("BEZR");
     ASSERT_FALSE(DecodeTrack(std::span(file).first(bezrAt + 40), t, &e));
@@ -378,7 +379,7 @@ TEST_F(TrackFileTest, NameChecksLeaveTheRecordUntouched) {
         SCOPED_TRACE(c.path);
         TrackRecord t;
         t.TrackType = 42;
-        LoadError e;
+        common::Status e;
         EXPECT_EQ(ReadTrackFile(c.path, t, &e), c.ok);
         EXPECT_EQ(t.TrackType, c.ok ? 0 : 42);
         if (!c.ok) {

@@ -41,6 +41,44 @@ TEST(TrackWriter, EmptyTrackIs665Bytes) {
     EXPECT_EQ(file[9], 3);
 }
 
+// The lengths without writing are those the writer measures, also for counts past the lists
+// (written as default records) and negative ones (written as none); nothing else changes.
+TEST(TrackWriter, ComputedLengthsAreTheWrittenOnes) {
+    TrackRecord sample = testing::MakeSampleTrack();
+    TrackRecord odd = testing::MakeLargeTrack({12, 5, 3, 4});
+    odd.NodeCount += 3;
+    odd.BeamCount = -2;
+    odd.ObjectCount += 1;
+    odd.Catwalks.resize(2);
+    odd.Catwalks[0].ExtraSize = 9;
+    odd.Catwalks[1].ExtraSize = -4;
+    odd.CatwalkCount = 3;
+    odd.Segments.at(0).SegType = 7;
+    odd.PrefabNodes.at(0).SupportCount = -1;
+    odd.AuthorComment = "comment";
+    for (TrackRecord* t : {&sample, &odd}) {
+        t->NlimChildCount = 99;  // a count as read, which only the writer sets
+        TrackRecord computed = *t;
+        ComputeTrackLengths(computed);
+        EXPECT_EQ(computed.NlimChildCount, 99);
+        TrackRecord encoded = *t;
+        const Bytes file = EncodeTrack(encoded);
+        EXPECT_EQ(static_cast<std::size_t>(computed.NlimLength) + 8, file.size());
+        for (auto length : {&TrackRecord::NlimLength, &TrackRecord::TrckLength,
+                            &TrackRecord::InfoLength, &TrackRecord::BezrLength,
+                            &TrackRecord::SegmLength, &TrackRecord::SuppLength,
+                            &TrackRecord::FundLength, &TrackRecord::RascLength,
+                            &TrackRecord::FrenLength, &TrackRecord::TubeLength,
+                            &TrackRecord::CatwLength, &TrackRecord::ScenLength,
+                            &TrackRecord::ScobLength, &TrackRecord::TeraLength,
+                            &TrackRecord::EnvcLength}) {
+            EXPECT_EQ(computed.*length, encoded.*length);
+        }
+        computed.NlimChildCount = encoded.NlimChildCount;
+        EXPECT_EQ(EncodeTrack(computed), file);
+    }
+}
+
 TEST(TrackWriter, EveryLengthCountsTheBytesAfterItsField) {
     TrackRecord t = testing::MakeSampleTrack();
     const Bytes file = EncodeTrack(t);
@@ -68,7 +106,7 @@ TEST(TrackWriter, WrittenTrackReadsBackAndWritesAgainByteForByte) {
     TrackRecord original = testing::MakeSampleTrack();
     const Bytes first = EncodeTrack(original);
     TrackRecord reread;
-    LoadError e;
+    common::Status e;
     ASSERT_TRUE(DecodeTrack(first, reread, &e)) << e.Describe();
     EXPECT_EQ(EncodeTrack(reread), first);
     EXPECT_EQ(reread.AuthorComment, original.AuthorComment);
@@ -222,10 +260,10 @@ TEST_F(TrackSaveTest, ExtensionIsAppendedUnlessPresentInAnyCase) {
     };
     for (const Case c : {Case{"Loop", "Loop.nltrack"}, Case{"Loop.NLTrack", "Loop.NLTrack"},
                          Case{"Loop.txt", "Loop.txt.nltrack"}}) {
-        const SaveResult r = WriteTrackFile(dir.File(c.given), t);
-        ASSERT_TRUE(r) << r.Status.Error;
-        EXPECT_EQ(r.Path, dir.File(c.written));
-        EXPECT_EQ(std::filesystem::file_size(r.Path), 665u);
+        const common::Status r = WriteTrackFile(dir.File(c.given), t);
+        ASSERT_TRUE(r) << r.Message;
+        EXPECT_EQ(TrackSavePath(dir.File(c.given)), dir.File(c.written));
+        EXPECT_EQ(std::filesystem::file_size(dir.File(c.written)), 665u);
     }
 }
 
@@ -241,9 +279,9 @@ TEST_F(TrackSaveTest, SavingOverALongerFileLeavesExactlyTheNewBytes) {
 
 TEST_F(TrackSaveTest, FailedSaveIsReportedAndLeavesExistingFilesAlone) {
     TrackRecord t;
-    const SaveResult missingFolder = WriteTrackFile(dir.File("no/such/folder/x.nltrack"), t);
+    const common::Status missingFolder = WriteTrackFile(dir.File("no/such/folder/x.nltrack"), t);
     EXPECT_FALSE(missingFolder);
-    EXPECT_FALSE(missingFolder.Status.Error.empty());
+    EXPECT_FALSE(missingFolder.Message.empty());
 
     // A folder in the way of the target is not replaced.
     std::filesystem::create_directory(dir.File("taken.nltrack"));

@@ -4,14 +4,15 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "common/used_count.h"
 #include "element/element_record.h"
 
 namespace railkit::tools {
 
 // Nodes 0 .. ElemNodeCount, but never more than ElemNodes holds.
+// A negative count still leaves the start node.
 inline std::size_t ElementNodesUsed(const element::ElementRecord& element) {
-    if (element.ElemNodeCount < 0) return std::min<std::size_t>(1, element.ElemNodes.size());
-    return std::min(static_cast<std::size_t>(element.ElemNodeCount) + 1, element.ElemNodes.size());
+    return common::UsedCount(std::int64_t{std::max(element.ElemNodeCount, 0)} + 1, element.ElemNodes);
 }
 
 }  // namespace railkit::tools

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "common/ansi_text.h"
+#include "common/used_count.h"
 #include "tools/overview/track_length.h"
 
 namespace railkit::tools {
@@ -29,12 +30,6 @@ class KindTable {
   private:
     std::array<std::int64_t, 257> counts_{};
 };
-
-// The number of records a list really offers: its count, but never more than the vector holds.
-template <class T>
-std::size_t Held(std::int32_t count, const std::vector<T>& items) {
-    return count <= 0 ? 0 : std::min(static_cast<std::size_t>(count), items.size());
-}
 
 // Smallest and largest of a run of values. With no value at all the report shows 999 and -999.
 struct Range {
@@ -260,7 +255,7 @@ OverviewFigures ComputeOverviewFigures(const track::TrackRecord& t, std::string_
 
     KindTable kinds;
     bool previousTunnelled = false;
-    for (std::size_t i = 0; i < Held(t.SegmentCount, t.Segments); ++i) {
+    for (std::size_t i = 0; i < common::UsedCount(t.SegmentCount, t.Segments); ++i) {
         const track::TrackSegment& s = t.Segments[i];
         kinds.Add(s.SegType);
         if (s.Tunnel) {
@@ -275,7 +270,7 @@ OverviewFigures ComputeOverviewFigures(const track::TrackRecord& t, std::string_
     f.FundamentalNodes = t.FundNodeCount;
 
     KindTable beams;
-    for (std::size_t i = 0; i < Held(t.BeamCount, t.Beams); ++i) beams.Add(t.Beams[i].BeamType);
+    for (std::size_t i = 0; i < common::UsedCount(t.BeamCount, t.Beams); ++i) beams.Add(t.Beams[i].BeamType);
     f.Beams = t.BeamCount;
     // The report's order of the beam kinds by their codes.
     static constexpr std::int32_t kBeamCodes[10] = {2, 0, 1, 5, 6, 3, 4, 7, 9, 8};
@@ -283,10 +278,10 @@ OverviewFigures ComputeOverviewFigures(const track::TrackRecord& t, std::string_
     f.Catwalks = t.CatwalkCount;
 
     KindTable supports;
-    for (std::size_t i = 0; i < Held(t.PrefabNodeCount, t.PrefabNodes); ++i) {
+    for (std::size_t i = 0; i < common::UsedCount(t.PrefabNodeCount, t.PrefabNodes); ++i) {
         const track::PrefabNode& node = t.PrefabNodes[i];
         f.PrefabSupports += node.SupportCount;
-        for (std::size_t k = 0; k < Held(node.SupportCount, node.Supports); ++k) {
+        for (std::size_t k = 0; k < common::UsedCount(node.SupportCount, node.Supports); ++k) {
             supports.Add(node.Supports[k].SupportType);
         }
     }
@@ -294,11 +289,11 @@ OverviewFigures ComputeOverviewFigures(const track::TrackRecord& t, std::string_
     for (std::size_t k = 0; k < 7; ++k) f.PrefabKinds[k] = supports[kPrefabCodes[k]];
 
     KindTable trees;
-    for (std::size_t i = 0; i < Held(t.TreeCount, t.Trees); ++i) trees.Add(t.Trees[i].TreeType);
+    for (std::size_t i = 0; i < common::UsedCount(t.TreeCount, t.Trees); ++i) trees.Add(t.Trees[i].TreeType);
     f.Trees = t.TreeCount;
     for (std::int32_t k = 0; k < 3; ++k) f.TreeKinds[static_cast<std::size_t>(k)] = trees[k + 1];
     f.ObjectCount = t.ObjectCount;
-    for (std::size_t k = 0; k < Held(t.ObjectCount, t.Objects); ++k)
+    for (std::size_t k = 0; k < common::UsedCount(t.ObjectCount, t.Objects); ++k)
         f.Objects.push_back(t.Objects[k].FileName);
 
     f.HasTerrain = t.HasTerrain;

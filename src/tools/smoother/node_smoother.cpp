@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "tools/track/used_count.h"
+#include "common/used_count.h"
 
 namespace railkit::tools {
 namespace {
@@ -229,7 +229,7 @@ class Smoother {
 }  // namespace
 
 void SmoothNodes(track::TrackRecord& track) {
-    const std::size_t count = UsedCount(track.NodeCount, track.Nodes);
+    const std::size_t count = common::UsedCount(track.NodeCount, track.Nodes);
     if (count == 0) return;
     Smoother(track.Nodes, count).Run(track.Nodes);
 }

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "tools/track/remove_data.h"
-#include "tools/track/used_count.h"
+#include "common/used_count.h"
 
 namespace railkit::tools {
 namespace {
@@ -45,14 +45,14 @@ void RebuildBackwards(track::TrackRecord& track) {
     prefabOnly.RemovePrefabNodes = true;
     RemoveData(track, prefabOnly);
 
-    const std::size_t n = UsedCount(track.NodeCount, track.Nodes);
+    const std::size_t n = common::UsedCount(track.NodeCount, track.Nodes);
     std::vector<track::TrackNode> nodes(track.Nodes.begin(),
                                         track.Nodes.begin() + static_cast<std::ptrdiff_t>(n));
     for (track::TrackNode& node : nodes) {
         std::swap(node.CtrlIn, node.CtrlOut);
         node.Roll = -node.Roll;
     }
-    const std::size_t s = UsedCount(track.SegmentCount, track.Segments);
+    const std::size_t s = common::UsedCount(track.SegmentCount, track.Segments);
     std::vector<track::TrackSegment> segments(
         track.Segments.begin(), track.Segments.begin() + static_cast<std::ptrdiff_t>(s));
     for (track::TrackSegment& segment : segments) ReverseSegmentValues(segment);

@@ -1,7 +1,7 @@
 // Move: shifts the whole track.
 #pragma once
 
-#include "geometry/vector3.h"
+#include "common/vector3.h"
 #include "track/track_record.h"
 
 namespace railkit::tools {

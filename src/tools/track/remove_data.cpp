@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "tools/track/used_count.h"
+#include "common/used_count.h"
 
 namespace railkit::tools {
 
@@ -18,7 +18,7 @@ void RemoveData(track::TrackRecord& track, const RemoveFlags& flags) {
     if (flags.RemoveFreeNodes) track.FreeNodeCount = 0;
     if (flags.RemovePrefabNodes) {
         // Each track node keeps its entry, with no supports.
-        const std::size_t n = UsedCount(track.NodeCount, track.PrefabNodes);
+        const std::size_t n = common::UsedCount(track.NodeCount, track.PrefabNodes);
         for (std::size_t i = 0; i < n; ++i) track.PrefabNodes[i].SupportCount = 0;
     }
     if (flags.RemoveTrack) {
@@ -26,8 +26,8 @@ void RemoveData(track::TrackRecord& track, const RemoveFlags& flags) {
         return;
     }
     // One segment per node is the rule, but a damaged file may hold fewer: stop at the last one.
-    const std::size_t segments = std::min(UsedCount(track.NodeCount, track.Segments),
-                                          UsedCount(track.SegmentCount, track.Segments));
+    const std::size_t segments = std::min(common::UsedCount(track.NodeCount, track.Segments),
+                                          common::UsedCount(track.SegmentCount, track.Segments));
     if (flags.RemoveTunnels) {
         for (std::size_t i = 0; i < segments; ++i) track.Segments[i].Tunnel = false;
     }

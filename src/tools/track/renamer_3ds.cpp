@@ -1,6 +1,6 @@
 #include "tools/track/renamer_3ds.h"
 
-#include "tools/track/used_count.h"
+#include "common/used_count.h"
 
 namespace railkit::tools {
 namespace {
@@ -27,7 +27,7 @@ std::string LowerAnsi(const std::string& text) {
 
 bool RenameObject(track::TrackRecord& track, std::int32_t index, const std::string& newName,
                   bool allOfSameName) {
-    const std::size_t count = UsedCount(track.ObjectCount, track.Objects);
+    const std::size_t count = common::UsedCount(track.ObjectCount, track.Objects);
     if (index < 0 || static_cast<std::size_t>(index) >= count) return false;
     if (!allOfSameName) {
         track.Objects[static_cast<std::size_t>(index)].FileName = newName;

@@ -1,11 +1,11 @@
 #include "tools/track/shuttle_make.h"
 
-#include "tools/track/used_count.h"
+#include "common/used_count.h"
 
 namespace railkit::tools {
 
 void MakeShuttle(track::TrackRecord& track) {
-    const std::size_t n = UsedCount(track.NodeCount, track.Nodes);
+    const std::size_t n = common::UsedCount(track.NodeCount, track.Nodes);
     // Stale records beyond the counts are replaced; records below them are kept.
     track.Nodes.resize(2 * n);
     if (track.Segments.size() < n) track.Segments.resize(n);

@@ -1,11 +1,11 @@
-#include "track/byte_codec.h"
+#include "format/byte_codec.h"
 
 #include <bit>
 #include <cstring>
 
 #include "common/ansi_text.h"
 
-namespace railkit::track {
+namespace railkit::format {
 namespace {
 
 // The value of four bytes that were copied from big-endian storage into a native integer.
@@ -82,4 +82,4 @@ void ByteWriter::PatchLong(std::size_t offset, std::int32_t value) {
     bytes_.at(offset + 3) = static_cast<std::uint8_t>(v);
 }
 
-}  // namespace railkit::track
+}  // namespace railkit::format

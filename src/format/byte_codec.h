@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-namespace railkit::track {
+namespace railkit::format {
 
 // Raised inside a reader when a read runs past the loaded bytes or a value read is impossible.
 // Readers catch it and turn it into their false result; it never leaves a reader.
@@ -102,7 +102,7 @@ public:
         WriteText(text);
     }
     void WriteZeros(std::size_t count) { bytes_.insert(bytes_.end(), count, 0); }
-    // Overwrites the Long at an earlier offset.
+    // Overwrites the Long at an earlier offset (a Length measured once its chunk is written).
     void PatchLong(std::size_t offset, std::int32_t value);
 
 private:
@@ -115,4 +115,26 @@ private:
     std::vector<std::uint8_t> bytes_;
 };
 
-}  // namespace railkit::track
+// Counts the bytes a ByteWriter would append for the same calls, and keeps none of them: the
+// sizes of a layout without building its bytes.
+class ByteCounter {
+public:
+    std::size_t Pos() const { return size_; }
+
+    void WriteByte(std::uint8_t) { size_ += 1; }
+    void WriteFlag(bool) { size_ += 1; }
+    void WriteLong(std::int32_t) { size_ += 4; }
+    void WriteSingle(float) { size_ += 4; }
+    void WriteSingles(const float*, std::size_t count) { size_ += 4 * count; }
+    void WriteColor(std::int32_t) { size_ += 4; }
+    void WriteText(std::string_view text) { size_ += text.size(); }
+    void WriteTag(std::string_view tag) { size_ += tag.substr(0, 4).size(); }
+    void WriteString(std::string_view text) { size_ += 4 + text.size(); }
+    void WriteZeros(std::size_t count) { size_ += count; }
+    void PatchLong(std::size_t, std::int32_t) {}
+
+private:
+    std::size_t size_ = 0;
+};
+
+}  // namespace railkit::format

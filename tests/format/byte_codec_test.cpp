@@ -1,11 +1,11 @@
-#include "track/byte_codec.h"
+#include "format/byte_codec.h"
 
 #include <gtest/gtest.h>
 
 #include <bit>
 #include <cmath>
 
-namespace railkit::track {
+namespace railkit::format {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -111,4 +111,4 @@ TEST(ByteWriter, LengthAlwaysEqualsTheCursorAndValuesReadBack) {
 }
 
 }  // namespace
-}  // namespace railkit::track
+}  // namespace railkit::format

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "geometry/vector3.h"
-#include "track/byte_codec.h"
+#include "common/vector3.h"
+#include "format/byte_codec.h"
 
-namespace railkit::track::detail {
+namespace railkit::format {
 
 class ReadingVisitor {
 public:
@@ -43,10 +43,12 @@ public:
     ByteReader& r;
 };
 
+// Writes into a ByteWriter, or counts the same bytes into a ByteCounter.
+template <class Sink>
 class WritingVisitor {
 public:
     static constexpr bool kReading = false;
-    explicit WritingVisitor(ByteWriter& writer) : w(writer) {}
+    explicit WritingVisitor(Sink& sink) : w(sink) {}
 
     void Byte(std::uint8_t& v) { w.WriteByte(v); }
     void Flag(bool& v) { w.WriteFlag(v); }
@@ -78,7 +80,7 @@ public:
         }
     }
 
-    ByteWriter& w;
+    Sink& w;
 };
 
-}  // namespace railkit::track::detail
+}  // namespace railkit::format
