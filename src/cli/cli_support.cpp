@@ -5,9 +5,8 @@
 #include <sstream>
 #include <system_error>
 
+#include "app/document.h"
 #include "common/ansi_text.h"
-#include "element/element_io.h"
-#include "track/track_io.h"
 
 namespace railkit::cli {
 
@@ -71,54 +70,35 @@ std::string RequireAnsi(std::string_view utf8, const std::string& what) {
 }
 
 DocumentKind KindOfPath(const std::string& path) {
-    if (common::EndsWithNoCase(path, ".nltrack")) return DocumentKind::Track;
-    if (common::EndsWithNoCase(path, ".nlelem")) return DocumentKind::Element;
+    const app::FileType type = app::FileTypeOf(path);
+    if (type == app::FileType::Track) return DocumentKind::Track;
+    if (type == app::FileType::Element) return DocumentKind::Element;
     return DocumentKind::None;
 }
 
+// Loading and saving are the window's, with its messages.
 bool LoadDocument(const std::string& path, Document& doc, std::ostream& err) {
-    common::Status detail;
     doc.Path = path;
-    switch (KindOfPath(path)) {
-        case DocumentKind::Track:
-            if (track::ReadTrackFile(path, doc.Track, &detail)) {
-                doc.Kind = DocumentKind::Track;
-                return true;
-            }
-            err << "Error Loading Track File!\n" << detail.Describe() << "\n";
-            return false;
-        case DocumentKind::Element:
-            if (element::ReadElementFile(path, doc.Element, &detail)) {
-                doc.Kind = DocumentKind::Element;
-                return true;
-            }
-            err << "Error Loading Element File!\n" << detail.Describe() << "\n";
-            return false;
-        case DocumentKind::None:
-            break;
-    }
-    err << "Unknown File Type!\n" << path << "\n";
+    std::int16_t kind = app::kNoDocument;
+    const app::FileOutcome outcome = app::ReadDocumentFile(path, doc.Track, doc.Element, kind);
+    doc.Kind = static_cast<DocumentKind>(kind);
+    if (outcome) return true;
+    err << outcome.Message << "\n" << (outcome.Detail.empty() ? path : outcome.Detail) << "\n";
     return false;
 }
 
 bool SaveDocument(Document& doc, const std::string& path, std::ostream& out, std::ostream& err) {
-    common::Status result;
-    std::string saved;
-    if (doc.Kind == DocumentKind::Track) {
-        result = track::WriteTrackFile(path, doc.Track);
-        saved = track::TrackSavePath(path);
-    } else if (doc.Kind == DocumentKind::Element) {
-        result = element::WriteElementFile(path, doc.Element);
-        saved = element::ElementSavePath(path);
-    } else {
+    if (doc.Kind == DocumentKind::None) {
         err << "No document is loaded.\n";
         return false;
     }
-    if (!result) {
-        err << "Error Saving File!\n" << result.Message << "\n";
+    const app::FileOutcome outcome =
+        app::WriteDocumentFile(static_cast<std::int16_t>(doc.Kind), path, doc.Track, doc.Element);
+    if (!outcome) {
+        err << outcome.Message << "\n" << outcome.Detail << "\n";
         return false;
     }
-    out << "Saved " << saved << "\n";
+    out << "Saved " << outcome.Path << "\n";
     return true;
 }
 

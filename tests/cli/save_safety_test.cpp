@@ -106,7 +106,7 @@ TEST(CliSaveSafety, ConvertOverHostileTargets) {
         EXPECT_FALSE(Contains(r.Out, ".rk")) << r.Out;
         if (t.Refusal) {
             EXPECT_EQ(r.ExitCode, 1) << r.Out;
-            EXPECT_TRUE(Contains(r.Out, "Error Saving File!")) << r.Out;
+            EXPECT_TRUE(Contains(r.Out, "Error Saving Track File!")) << r.Out;
             EXPECT_TRUE(Contains(r.Out, "\"" + out + "\"" + t.Refusal)) << r.Out;
             EXPECT_EQ(NamesIn(dir.Path()), before);
         } else {
@@ -194,7 +194,8 @@ TEST(CliSaveSafety, AReadOnlyTargetIsRefusedForAUserWithoutPrivileges) {
     words.erase(words.begin());
     const auto r = RunCli(program, words);
     EXPECT_EQ(r.ExitCode, 1) << r.Out;
-    EXPECT_TRUE(Contains(r.Out, "Error Saving File!\n\"" + target + "\" is read-only.")) << r.Out;
+    EXPECT_TRUE(Contains(r.Out, "Error Saving Track File!\n\"" + target + "\" is read-only."))
+        << r.Out;
     EXPECT_FALSE(Contains(r.Out, ".rk")) << r.Out;
     EXPECT_EQ(testing::ReadBytes(target),
               testing::Bytes({'o', 'l', 'd', ' ', 'b', 'y', 't', 'e', 's'}));

@@ -1,0 +1,101 @@
+#include "app/document.h"
+
+#include "common/ansi_text.h"
+#include "element/element_io.h"
+#include "track/track_io.h"
+
+namespace railkit::app {
+
+FileType FileTypeOf(std::string_view path) {
+    if (common::EndsWithNoCase(path, ".nltrack")) return FileType::Track;
+    if (common::EndsWithNoCase(path, ".nlelem")) return FileType::Element;
+    return FileType::Unknown;
+}
+
+std::string DocumentFileName(std::string_view path) {
+    const auto cut = path.find_last_of("\\/");
+    if (cut == std::string_view::npos) return std::string(path);
+    return std::string(path.substr(cut + 1));
+}
+
+std::string DocumentTitle(std::string_view path, bool changed) {
+    std::string title = "NoLimits Rail-Kit: " + DocumentFileName(path);
+    if (changed) title += "*";
+    return title;
+}
+
+FileOutcome ReadDocumentFile(const std::string& path, track::TrackRecord& track,
+                             element::ElementRecord& element, std::int16_t& kind) {
+    FileOutcome outcome;
+    outcome.Path = path;
+    kind = kNoDocument;
+    common::Status error;
+    switch (FileTypeOf(path)) {
+        case FileType::Track:
+            outcome.Ok = track::ReadTrackFile(path, track, &error);
+            if (outcome.Ok) kind = kTrackDocument;
+            outcome.Message = kTrackLoadError;
+            break;
+        case FileType::Element:
+            outcome.Ok = element::ReadElementFile(path, element, &error);
+            if (outcome.Ok) kind = kElementDocument;
+            outcome.Message = kElementLoadError;
+            break;
+        case FileType::Unknown:
+            outcome.Message = kUnknownFileType;
+            return outcome;
+    }
+    if (outcome.Ok) {
+        outcome.Message.clear();
+    } else {
+        outcome.Detail = error.Describe();
+    }
+    return outcome;
+}
+
+FileOutcome ReadDocument(const std::string& path, Document& doc) {
+    doc.DocumentChanged = false;
+    const FileOutcome outcome = ReadDocumentFile(path, doc.Track, doc.Element, doc.DocumentKind);
+    // A failed reader keeps the previous path; a name of no known type leaves none.
+    if (outcome || FileTypeOf(path) == FileType::Unknown) {
+        doc.DocumentPath = outcome ? path : std::string();
+    }
+    return outcome;
+}
+
+FileOutcome WriteDocumentFile(std::int16_t kind, const std::string& path, track::TrackRecord& track,
+                              const element::ElementRecord& element) {
+    FileOutcome outcome;
+    outcome.Path = path;
+    common::Status result;
+    if (kind == kTrackDocument) {
+        result = track::WriteTrackFile(path, track);
+        outcome.Message = kTrackSaveError;
+    } else if (kind == kElementDocument) {
+        result = element::WriteElementFile(path, element);
+        outcome.Message = kElementSaveError;
+    } else {
+        return outcome;
+    }
+    if (!result) {
+        outcome.Detail = result.Message;
+        return outcome;
+    }
+    outcome.Ok = true;
+    outcome.Message.clear();
+    // The writers add the extension when it is missing.
+    outcome.Path =
+        kind == kTrackDocument ? track::TrackSavePath(path) : element::ElementSavePath(path);
+    return outcome;
+}
+
+FileOutcome WriteDocument(Document& doc, const std::string& path) {
+    const FileOutcome outcome = WriteDocumentFile(doc.DocumentKind, path, doc.Track, doc.Element);
+    if (outcome) {
+        doc.DocumentPath = outcome.Path;
+        doc.DocumentChanged = false;
+    }
+    return outcome;
+}
+
+}  // namespace railkit::app

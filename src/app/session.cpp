@@ -1,0 +1,403 @@
+#include "app/session.h"
+
+#include <optional>
+
+#include "app/pages.h"
+#include "geometry/element_curve.h"
+#include "geometry/track_curve.h"
+#include "install/install_path.h"
+#include "preview/element_preview.h"
+#include "preview/track_preview.h"
+
+namespace railkit::app {
+
+// Groups the changes of one handler: the view hears of them once, when the outermost ends.
+class Session::Batch {
+  public:
+    explicit Batch(Session& session) : session_(session) { ++session_.depth_; }
+    ~Batch() {
+        if (--session_.depth_ == 0) session_.Flush();
+    }
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+
+  private:
+    Session& session_;
+};
+
+Session::Session(Services& services, const Environment& environment)
+    : services_(services), environment_(environment) {
+    const std::span<const ControlRow> frame = Layout(kFrameTable);
+    frame_.reserve(frame.size());
+    for (const ControlRow& row : frame) frame_.push_back(InitialState(row));
+    menus_.assign(MenuLayout().size(), true);
+    for (int i = 0; i < 11; ++i) trackLabels_[i] = FindRow(frame, "lblTrackTools", i);
+    for (int i = 0; i < 2; ++i) {
+        elementLabels_[i] = FindRow(frame, "lblElementTools", i);
+        noLimitsLabels_[i] = FindRow(frame, "lblNolimitsTools", i);
+        previewBoxes_[i] = FindRow(frame, "pbView", i);
+    }
+    for (int i = 0; i < kPageCount; ++i) pageHosts_[i] = FindRow(frame, "ucFTab", i);
+    indicator_ = FindRow(frame, "lblIndicator");
+    pageTitle_ = FindRow(frame, "lblTitle");
+    for (int i = 0; i < kPageCount; ++i) pages_[i] = MakePageModel(*this, i);
+}
+
+Session::~Session() = default;
+
+void Session::AttachView(View* view, OwnerHandle owner) {
+    view_ = view;
+    owner_ = owner;
+}
+
+void Session::Flush() {
+    if (!pending_.Any()) return;
+    const Changes changes = pending_;
+    pending_ = {};
+    if (view_ != nullptr) view_->Changed(changes);
+}
+
+Services& Session::Ask() {
+    Flush();
+    return services_;
+}
+
+void Session::PageChanged(int page) {
+    if (page >= 0 && page < kPageCount) pending_.Pages |= 1u << page;
+}
+
+void Session::ShowMessage(const char* title, const std::string& text, MessageIcon icon,
+                          const std::string& detail) {
+    Ask().ShowMessage({title, text, detail, icon, MessageButtons::Ok, owner_});
+}
+
+void Session::SetTitle(std::string title) {
+    if (title_ == title) return;
+    title_ = std::move(title);
+    pending_.Title = true;
+}
+
+void Session::SetFrameEnabled(int row, bool enabled) {
+    ControlState& state = frame_.at(static_cast<std::size_t>(row));
+    if (state.Enabled == enabled) return;
+    state.Enabled = enabled;
+    pending_.Frame = true;
+}
+
+void Session::SetMenuEnabled(int row, bool enabled) {
+    if (row < 0 || menus_.at(static_cast<std::size_t>(row)) == enabled) return;
+    menus_[static_cast<std::size_t>(row)] = enabled;
+    pending_.Menus = true;
+}
+
+// ---- Start-up and the close request ----
+
+void Session::StartUp(const std::vector<std::string>& arguments) {
+    Batch batch(*this);
+    ShowTab(0);
+    UpdateMenus();
+    FindInstallation();
+
+    std::string path;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        if (i > 0) path += ' ';
+        path += arguments[i];
+    }
+    std::erase(path, '"');
+    if (!path.empty()) OpenDocument(path);
+}
+
+void Session::FindInstallation() {
+    const install::AskForSimulator ask = [this]() -> std::optional<std::string> {
+        const MessageAnswer answer =
+            Ask().ShowMessage({install::kUnknownPathTitle, install::kUnknownPathText, "",
+                               MessageIcon::Question, MessageButtons::YesNo, owner_});
+        if (answer != MessageAnswer::Yes) return std::nullopt;
+        std::string fileName, fileTitle;
+        bool readOnly = false;
+        std::int32_t filterIndex = 1;
+        std::uint32_t flags = 0;
+        const FileDialogSettings settings{install::kLocateDialogFilter, "",
+                                          install::kLocateDialogTitle,
+                                          install::kLocateDialogDefaultExt, owner_};
+        if (!ShowOpenDialog(Ask(), fileName, fileTitle, true, readOnly, true, settings, filterIndex,
+                            flags, true)) {
+            return std::nullopt;
+        }
+        ShowMessage(install::kNoteTitle, install::kNoteText, MessageIcon::Information);
+        return fileName;
+    };
+
+    install::InstallFolder folder;
+    const bool found = install::FindNoLimitsPath(environment_.OwnFolder, *environment_.Registry,
+                                                 *environment_.Paths, ask, folder);
+    if (found) {
+        doc_.NoLimitsPath = folder.WindowsPath;
+        noLimitsNative_ = folder.NativePath;
+    }
+    // The organizer works on the folder's files, so it also needs a folder on this system.
+    const bool organizer = found && !noLimitsNative_.empty();
+    SetFrameEnabled(noLimitsLabels_[0], organizer);
+    SetMenuEnabled(FindMenuRow("mnuNLEnvOrganizer"), organizer);
+    SetFrameEnabled(noLimitsLabels_[1], found);
+    SetMenuEnabled(FindMenuRow("mnuNLFileAssoc"), found);
+}
+
+bool Session::ConfirmUnsavedChanges() {
+    if (!doc_.DocumentChanged) return true;
+    const MessageAnswer answer =
+        Ask().ShowMessage({kUnsavedTitle, kUnsavedText, "", MessageIcon::Question,
+                           MessageButtons::YesNoCancel, owner_});
+    if (answer == MessageAnswer::No) return true;
+    if (answer == MessageAnswer::Yes) return SaveDocumentAs() == SaveOutcome::Saved;
+    return false;
+}
+
+bool Session::RequestClose() {
+    Batch batch(*this);
+    // The organizer's run is inside a handler of this window; it ends first.
+    if (Busy()) return false;
+    return ConfirmUnsavedChanges();
+}
+
+// ---- Open and Save As ----
+
+bool Session::OpenDocument(const std::string& requested) {
+    Batch batch(*this);
+    std::string path = requested;
+    if (path.empty()) {
+        std::string fileTitle;
+        bool readOnly = false;
+        std::int32_t filterIndex = 1;
+        std::uint32_t flags = 0;
+        const FileDialogSettings settings{kOpenFilter, noLimitsNative_, kOpenTitle, kOpenDefaultExt,
+                                          owner_};
+        if (!ShowOpenDialog(Ask(), path, fileTitle, true, readOnly, true, settings, filterIndex,
+                            flags)) {
+            return false;
+        }
+    }
+    if (!ConfirmUnsavedChanges()) return false;
+
+    const FileOutcome outcome = ReadDocument(path, doc_);
+    if (!outcome) {
+        UpdateMenus();
+        ShowMessage(kErrorTitle, outcome.Message, MessageIcon::Exclamation, outcome.Detail);
+        return false;
+    }
+    if (doc_.DocumentKind == kTrackDocument) {
+        RefreshTrackPages();
+    } else {
+        RefreshElementPages();
+    }
+    ShowTab(0);
+    UpdateMenus();
+    SetTitle(DocumentTitle(doc_.DocumentPath, false));
+    return true;
+}
+
+SaveOutcome Session::SaveDocumentAs() {
+    Batch batch(*this);
+    // Without a loaded document (none opened, or the last open failed) there is nothing to save.
+    if (doc_.DocumentKind == kNoDocument) return SaveOutcome::NoDocument;
+    const FileType type = FileTypeOf(doc_.DocumentPath);
+    if (type == FileType::Unknown) return SaveOutcome::NoDocument;
+
+    const bool isTrack = type == FileType::Track;
+    std::string fileName = doc_.DocumentPath;
+    std::string fileTitle;
+    std::int32_t filterIndex = 1;
+    std::uint32_t flags = 0;
+    const FileDialogSettings settings{
+        isTrack ? kTrackSaveFilter : kElementSaveFilter, noLimitsNative_,
+        isTrack ? kTrackSaveTitle : kElementSaveTitle, isTrack ? kTrackExt : kElementExt, owner_};
+    if (!ShowSaveDialog(Ask(), fileName, fileTitle, true, settings, filterIndex, flags)) {
+        return SaveOutcome::Cancelled;
+    }
+    const FileOutcome outcome = WriteDocument(doc_, fileName);
+    if (!outcome) {
+        ShowMessage(kErrorTitle, outcome.Message, MessageIcon::Exclamation, outcome.Detail);
+        return SaveOutcome::Failed;
+    }
+    SetTitle(DocumentTitle(doc_.DocumentPath, false));
+    return SaveOutcome::Saved;
+}
+
+// ---- Pages, menus, marks ----
+
+void Session::ShowTab(int page) {
+    if (page < 0 || page >= kPageCount) return;
+    Batch batch(*this);
+    const std::vector<ControlState> before = frame_;
+    for (int i = 0; i < kPageCount; ++i) frame_[pageHosts_[i]].Visible = i == page;
+    currentPage_ = page;
+    frame_[pageTitle_].Text = PageTitle(page);
+    if (page == 12 || page == 13) pages_[page]->Prepare();
+    const bool previews = PageShowsPreviews(page);
+    for (int box : previewBoxes_) frame_[box].Visible = previews;
+
+    int marked = -1;
+    if (page >= 1 && page <= 9) marked = trackLabels_[page - 1];
+    if (page == 10 || page == 11) marked = elementLabels_[page - 10];
+    if (page == 12 || page == 13) marked = noLimitsLabels_[page - 12];
+    if (page == 14) marked = trackLabels_[9];
+    if (page == 15) marked = trackLabels_[10];
+    ControlState& indicator = frame_[indicator_];
+    if (marked >= 0) indicator.Place.Top = frame_[marked].Place.Top;
+    indicator.Visible = marked >= 0;
+    if (frame_ != before) pending_.Frame = true;
+}
+
+void Session::UpdateMenus() {
+    const std::int16_t kind = doc_.DocumentKind;
+    if (kind != kNoDocument && kind != kTrackDocument && kind != kElementDocument) return;
+    Batch batch(*this);
+    const bool track = kind == kTrackDocument;
+    const bool element = kind == kElementDocument;
+    SetMenuEnabled(FindMenuRow("mnuT"), track);
+    SetMenuEnabled(FindMenuRow("mnuE"), element);
+    SetMenuEnabled(FindMenuRow("mnuSaveAs"), track || element);
+    for (int row : trackLabels_) SetFrameEnabled(row, track);
+    for (int row : elementLabels_) SetFrameEnabled(row, element);
+}
+
+void Session::HasChanged() {
+    doc_.DocumentChanged = true;
+    SetTitle(DocumentTitle(doc_.DocumentPath, true));
+}
+
+void Session::RefreshTrackPages() {
+    Batch batch(*this);
+    doc_.TrackCurve = geometry::SampleTrackCurve(doc_.Track);
+    previews_ = {preview::RasterSurface(), preview::RasterSurface()};
+    preview::DrawTrackPreview(doc_.Track, doc_.TrackCurve, previews_[0], previews_[1]);
+    pending_.Previews = true;
+    // The track tool modules in their order: Overview, Remove, Move, Scale, Rotate, Mirror,
+    // Tunnel Test, Shuttle Make, Backwards, 3DS Renamer.
+    for (int page : {1, 2, 3, 4, 5, 6, 7, 8, 9, 15}) pages_[page]->Refresh();
+}
+
+void Session::RefreshElementPages() {
+    Batch batch(*this);
+    doc_.ElementCurve = geometry::SampleElementCurve(doc_.Element);
+    previews_ = {preview::RasterSurface(), preview::RasterSurface()};
+    preview::DrawElementPreview(doc_.Element, doc_.ElementCurve, previews_[0], previews_[1]);
+    pending_.Previews = true;
+    pages_[10]->Refresh();
+    pages_[11]->Refresh();
+}
+
+// ---- Events ----
+
+void Session::Run(Command command, int argument) {
+    switch (command) {
+        case Command::Open:
+            OpenDocument("");
+            break;
+        case Command::SaveAs:
+            SaveDocumentAs();
+            break;
+        case Command::Exit:
+            // Exit closes the window through its close request, so unsaved changes are asked
+            // about.
+            pending_.CloseWindow = true;
+            break;
+        case Command::ShowPage:
+            ShowTab(argument);
+            break;
+        case Command::OpenLink:
+        case Command::None:
+            break;
+    }
+}
+
+void Session::Press(ControlRef control) {
+    if (!control.Valid() || control.Table >= kTableCount) return;
+    Batch batch(*this);
+    // A disabled control does not react.
+    if (!State(control).Enabled) return;
+    if (control.Table == kFrameTable) {
+        const ControlRow& row = Layout(kFrameTable)[static_cast<std::size_t>(control.Row)];
+        Run(row.Action, row.Argument);
+        return;
+    }
+    pages_[control.Table]->Press(control.Row);
+}
+
+void Session::Change(ControlRef control, int value) {
+    if (!control.Valid() || control.Table >= kPageCount) return;
+    Batch batch(*this);
+    if (!State(control).Enabled) return;
+    pages_[control.Table]->Change(control.Row, value);
+}
+
+void Session::Edit(ControlRef control, const std::string& text) {
+    if (!control.Valid() || control.Table >= kPageCount) return;
+    Batch batch(*this);
+    if (!State(control).Enabled) return;
+    pages_[control.Table]->Edit(control.Row, text);
+}
+
+void Session::Enter(ControlRef control) {
+    if (!control.Valid() || control.Table >= kPageCount) return;
+    Batch batch(*this);
+    if (!State(control).Enabled) return;
+    pages_[control.Table]->Enter(control.Row);
+}
+
+void Session::Choose(int menuRow) {
+    const std::span<const MenuRow> menus = MenuLayout();
+    if (menuRow < 0 || menuRow >= static_cast<int>(menus.size())) return;
+    Batch batch(*this);
+    if (!MenuReachable(menuRow)) return;
+    const MenuRow& row = menus[static_cast<std::size_t>(menuRow)];
+    if (row.Kind != MenuKind::Entry) return;
+    if (row.Action == Command::OpenLink) {
+        Ask().OpenUrl(row.Address);
+        return;
+    }
+    Run(row.Action, row.Argument);
+}
+
+// ---- State ----
+
+const ControlState& Session::State(ControlRef control) const {
+    if (!control.Valid() || control.Table >= kTableCount ||
+        control.Row >= static_cast<int>(Layout(control.Table).size())) {
+        return none_;
+    }
+    if (control.Table == kFrameTable) return frame_[static_cast<std::size_t>(control.Row)];
+    return pages_[static_cast<std::size_t>(control.Table)]->State(control.Row);
+}
+
+bool Session::MenuEnabled(int menuRow) const {
+    return menuRow >= 0 && menuRow < static_cast<int>(menus_.size()) &&
+           menus_[static_cast<std::size_t>(menuRow)];
+}
+
+bool Session::MenuReachable(int menuRow) const {
+    const std::span<const MenuRow> menus = MenuLayout();
+    for (int row = menuRow; row >= 0; row = menus[static_cast<std::size_t>(row)].Parent) {
+        if (!MenuEnabled(row)) return false;
+    }
+    return menuRow >= 0;
+}
+
+const preview::RasterSurface& Session::Preview(int index) const {
+    return previews_.at(static_cast<std::size_t>(index));
+}
+
+PageModel& Session::Page(int page) { return *pages_.at(static_cast<std::size_t>(page)); }
+
+const PageModel& Session::Page(int page) const {
+    return *pages_.at(static_cast<std::size_t>(page));
+}
+
+bool Session::Busy() const {
+    for (const auto& page : pages_) {
+        if (page->Busy()) return true;
+    }
+    return false;
+}
+
+}  // namespace railkit::app

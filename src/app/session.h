@@ -1,0 +1,179 @@
+// The application without a toolkit: the one document, its opening and saving, the window's
+// title, menus, tool column and pages, the start-up and the close request. A view forwards what
+// the user does (Press, Change, Edit, Enter, Choose, RequestClose) and draws what Changed tells
+// it to read again.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/document.h"
+#include "app/layout.h"
+#include "app/page_model.h"
+#include "app/services.h"
+#include "common/number_format.h"
+#include "preview/raster_surface.h"
+
+namespace railkit::install {
+class PathMapper;
+class Registry;
+}  // namespace railkit::install
+
+namespace railkit::app {
+
+// What changed since the view last drew, so that it reads those states again.
+struct Changes {
+    bool Title = false;        // Session::Title()
+    bool Frame = false;        // the states of the frame table's rows (pages shown, lblTitle,
+                               // marker, tool labels, previews shown)
+    bool Menus = false;        // MenuEnabled of the menu rows
+    bool Previews = false;     // the pictures of Session::Preview(0) and (1) were drawn again
+    std::uint32_t Pages = 0;   // bit i: control states of page i
+    bool CloseWindow = false;  // "Exit": close the window as its close box does
+    bool Any() const { return Title || Frame || Menus || Previews || Pages != 0 || CloseWindow; }
+};
+
+// The one entry point through which a view learns what to draw.
+class View {
+  public:
+    virtual ~View() = default;
+    // Called when a handler of the session has run (and before every dialog, message box and
+    // processing of pending events, so that what the user sees is current).
+    virtual void Changed(const Changes& changes) = 0;
+};
+
+// What the program gets from its surroundings besides the view.
+struct Environment {
+    install::Registry* Registry = nullptr;
+    const install::PathMapper* Paths = nullptr;
+    std::string OwnFolder;  // native folder of the program's executable, trailing separator
+    common::NumberSeparators Separators;  // the user's grouping and decimal characters (UTF-8)
+    // The full Windows path of the program the association's "Railkit" verb starts (the running
+    // window's own, on Windows); empty: NoLimitsRailkit.exe in the installation folder.
+    std::string RailkitProgram;
+};
+
+// How a Save As ended.
+enum class SaveOutcome { Saved, Cancelled, Failed, NoDocument };
+
+// The state State gives for a reference to no control: hidden and disabled.
+inline ControlState NoControlState() {
+    ControlState state;
+    state.Enabled = false;
+    state.Visible = false;
+    return state;
+}
+
+class Session : private PageContext {
+  public:
+    Session(Services& services, const Environment& environment);
+    ~Session() override;
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    // The view that draws this session (null: none) and the owner of its dialogs.
+    void AttachView(View* view, OwnerHandle owner);
+
+    // Start-up: start page, menus, the installation folder (asking the user when needed; the
+    // installation tools are disabled when none is found), then opens the command line (the
+    // arguments joined by blanks, double quotes removed) when it is not empty.
+    void StartUp(const std::vector<std::string>& arguments);
+
+    // ---- What the user did ----
+    void Press(ControlRef control);
+    void Change(ControlRef control, int value);
+    void Edit(ControlRef control, const std::string& text);
+    void Enter(ControlRef control);
+    // A menu entry (row of MenuLayout) was chosen; a disabled one, or one in a disabled menu,
+    // does nothing.
+    void Choose(int menuRow);
+    // The window's close box: asks about unsaved changes. True when the window may close (no
+    // changes, saved, or No); false when the user cancelled, the save did not succeed, or a run
+    // of the organizer is in progress.
+    bool RequestClose();
+
+    // ---- The procedures ----
+    // Opens path (empty: asks with the Open dialog). Asks first when the current document has
+    // unsaved changes. True when a document was loaded; a failure shows its message.
+    bool OpenDocument(const std::string& path);
+    // Asks for a name and writes the current document; a failure shows its reason and leaves
+    // the document marked as changed. Does nothing without a document.
+    SaveOutcome SaveDocumentAs();
+    void ShowTab(int page) override;
+    void UpdateMenus();
+    void HasChanged() override;
+    void RefreshTrackPages() override;
+    void RefreshElementPages() override;
+
+    // ---- What the view draws ----
+    const Document& Doc() const { return doc_; }
+    const std::string& Title() const { return title_; }
+    int CurrentPage() const { return currentPage_; }
+    const std::string& NoLimitsNativePath() const override { return noLimitsNative_; }
+    // The state of a control of any table (a hidden, disabled empty state for an invalid one).
+    const ControlState& State(ControlRef control) const;
+    // True when menu row is enabled (its own state; a disabled parent menu makes it unreachable).
+    bool MenuEnabled(int menuRow) const;
+    // True when menu row can be reached: it and every menu above it are enabled.
+    bool MenuReachable(int menuRow) const;
+    // The picture of preview 0 (plan) or 1 (side), black before the first drawing.
+    const preview::RasterSurface& Preview(int index) const;
+    PageModel& Page(int page);
+    const PageModel& Page(int page) const;
+    // True while a long run (the organizer) is in progress.
+    bool Busy() const;
+
+  private:
+    class Batch;
+    friend class Batch;
+
+    // PageContext
+    Document& MutableDoc() override { return doc_; }
+    Services& Ask() override;
+    OwnerHandle Owner() const override { return owner_; }
+    install::Registry& Registry() override { return *environment_.Registry; }
+    const install::PathMapper& Paths() const override { return *environment_.Paths; }
+    const common::NumberSeparators& Separators() const override { return environment_.Separators; }
+    const std::string& RailkitProgram() const override { return environment_.RailkitProgram; }
+    void PageChanged(int page) override;
+
+    void Run(Command command, int argument);
+    void FindInstallation();
+    bool ConfirmUnsavedChanges();
+    void ShowMessage(const char* title, const std::string& text, MessageIcon icon,
+                     const std::string& detail = {});
+    void SetTitle(std::string title);
+    void SetFrameEnabled(int row, bool enabled);
+    void SetMenuEnabled(int row, bool enabled);
+    // Tells the view what changed, when anything did.
+    void Flush();
+
+    Services& services_;
+    Environment environment_;
+    View* view_ = nullptr;
+    OwnerHandle owner_{};
+    Document doc_;
+    std::string noLimitsNative_;
+    std::string title_ = kDesignCaption;
+    int currentPage_ = 0;
+    int depth_ = 0;
+    Changes pending_{};
+    std::vector<ControlState> frame_;
+    std::vector<bool> menus_;
+    // Rows of the frame table and the menus that the procedures set.
+    std::array<int, 11> trackLabels_{};
+    std::array<int, 2> elementLabels_{};
+    std::array<int, 2> noLimitsLabels_{};
+    std::array<int, kPageCount> pageHosts_{};
+    std::array<int, 2> previewBoxes_{};
+    int indicator_ = -1;
+    int pageTitle_ = -1;
+    ControlState none_ = NoControlState();
+    std::array<preview::RasterSurface, 2> previews_;
+    std::array<std::unique_ptr<PageModel>, kPageCount> pages_;
+};
+
+}  // namespace railkit::app

@@ -1,0 +1,32 @@
+// railkit: the window of NoLimits Rail-Kit.
+#include <QApplication>
+
+#include "install/install_path.h"
+#include "install/system_registry.h"
+#include "qt/main_window.h"
+#include "qt/qt_services.h"
+#include "qt/ui_fonts.h"
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    railkit::qt::InstallFontSubstitutes();
+    QApplication::setFont(railkit::qt::UiFont());  // message boxes and dialogs too
+    QApplication::setApplicationName("NoLimits Rail-Kit");
+
+    railkit::qt::QtServices services;
+    const auto registry = railkit::install::CreateSystemRegistry();
+    const auto paths = railkit::install::CreateSystemPathMapper();
+    railkit::app::Environment environment;
+    environment.Registry = registry.get();
+    environment.Paths = paths.get();
+    environment.OwnFolder = railkit::install::OwnExecutableFolder();
+
+    railkit::qt::MainWindow window(services, environment);
+    QStringList arguments = QCoreApplication::arguments();
+    arguments.removeFirst();
+    // Messages and dialogs of the start-up come before the window is shown.
+    window.StartUp(arguments);
+    window.show();
+    window.CentreOnScreen();
+    return app.exec();
+}

@@ -1,0 +1,502 @@
+#include "qt/main_window.h"
+
+#include <QAction>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <climits>
+#include <map>
+
+#include "qt/artwork.h"
+#include "qt/click_label.h"
+#include "qt/frame_panel.h"
+#include "qt/preview_box.h"
+#include "qt/progress_box.h"
+#include "qt/qt_services.h"
+#include "qt/ui_fonts.h"
+
+namespace railkit::qt {
+
+using app::ControlKind;
+using app::ControlRef;
+using app::ControlRow;
+using app::ControlState;
+
+namespace {
+
+app::Environment WithLocale(app::Environment environment) {
+    const QLocale locale;
+    environment.Separators = {locale.groupSeparator().toStdString(),
+                              locale.decimalPoint().toStdString()};
+    return environment;
+}
+
+QFont FontOf(const app::FontSpec& font) {
+    return font.Mono ? FixedFont() : UiFont(font.Points, font.Bold, font.Italic);
+}
+
+QString Text(const std::string& text) { return QString::fromStdString(text); }
+
+// Buttons, boxes and frames read "&" as an access key mark: a shown "&" is written "&&".
+QString Marked(const std::string& text) { return Text(text).replace("&", "&&"); }
+
+Qt::CheckState CheckStateOf(int value) {
+    return value == 0 ? Qt::Unchecked : value == 1 ? Qt::Checked : Qt::PartiallyChecked;
+}
+
+int ValueOf(Qt::CheckState state) {
+    return state == Qt::Unchecked ? 0 : state == Qt::Checked ? 1 : 2;
+}
+
+void Place(QWidget* widget, const app::Rect& place) {
+    widget->setGeometry(place.Left, place.Top, place.Width, place.Height);
+}
+
+}  // namespace
+
+MainWindow::MainWindow(app::Services& services, const app::Environment& environment,
+                       QWidget* parent)
+    : QMainWindow(parent), session_(services, WithLocale(environment)) {
+    setObjectName("frmMain");
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    setWindowTitle(app::kDesignCaption);
+    setWindowIcon(WindowIcon());
+    setFont(UiFont());
+
+    auto* client = new QWidget(this);
+    client->setObjectName("frmMainClient");
+    client->setFixedSize(app::kClientWidth, app::kClientHeight);
+    setCentralWidget(client);
+
+    BuildTable(app::kFrameTable, client);
+    BuildMenus();
+    adjustSize();
+    setFixedSize(size());
+
+    session_.AttachView(this, OwnerOf(this));
+    for (int table = 0; table < app::kTableCount; ++table) ApplyTable(table);
+    ApplyMenus();
+    setWindowTitle(Text(session_.Title()));
+}
+
+MainWindow::~MainWindow() { session_.AttachView(nullptr, {}); }
+
+void MainWindow::StartUp(const QStringList& arguments) {
+    std::vector<std::string> words;
+    for (const QString& argument : arguments) words.push_back(argument.toStdString());
+    session_.StartUp(words);
+}
+
+void MainWindow::CentreOnScreen() {
+    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    if (screen == nullptr) return;
+    QRect frame = frameGeometry();
+    frame.moveCenter(screen->availableGeometry().center());
+    move(frame.topLeft());
+}
+
+QWidget* MainWindow::Widget(ControlRef control) const {
+    if (!control.Valid() || control.Table >= app::kTableCount) return nullptr;
+    const auto& widgets = widgets_[static_cast<std::size_t>(control.Table)];
+    if (control.Row >= static_cast<int>(widgets.size())) return nullptr;
+    return widgets[static_cast<std::size_t>(control.Row)];
+}
+
+QAction* MainWindow::MenuAction(int menuRow) const {
+    if (menuRow < 0 || menuRow >= static_cast<int>(menuActions_.size())) return nullptr;
+    return menuActions_[static_cast<std::size_t>(menuRow)];
+}
+
+// ---- Building ----
+
+void MainWindow::BuildTable(int table, QWidget* host) {
+    const std::span<const ControlRow> rows = app::Layout(table);
+    auto& widgets = widgets_[static_cast<std::size_t>(table)];
+    auto& shown = shown_[static_cast<std::size_t>(table)];
+    widgets.assign(rows.size(), nullptr);
+    shown.clear();
+    std::map<int, QButtonGroup*> groups;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const ControlRow& row = rows[i];
+        QWidget* parent = row.Parent >= 0 ? widgets[static_cast<std::size_t>(row.Parent)] : host;
+        const ControlRef control{table, static_cast<int>(i)};
+        QWidget* widget = MakeWidget(control, row, parent);
+        widget->setObjectName(QString::fromStdString(app::ObjectName(row)));
+        Place(widget, row.Place);
+        if (row.Flags & app::kHidden) widget->setVisible(false);
+        if ((row.Flags & app::kDisabled) != 0) widget->setEnabled(false);
+        widgets[i] = widget;
+        ControlState state = app::InitialState(row);
+        // The pictures of these boxes are drawn from the first state, not at creation.
+        if (row.Kind == ControlKind::IconPreview) state.Value = INT_MIN;
+        shown.push_back(state);
+        if (row.Kind == ControlKind::Option && row.Group != 0) {
+            QButtonGroup*& group = groups[row.Group];
+            if (group == nullptr) group = new QButtonGroup(host);
+            group->addButton(static_cast<QRadioButton*>(widget));
+        }
+        if (row.Kind == ControlKind::Page) BuildTable(row.Argument, widget);
+    }
+}
+
+QWidget* MainWindow::MakeWidget(ControlRef control, const ControlRow& row, QWidget* parent) {
+    auto& shown = shown_[static_cast<std::size_t>(control.Table)];
+    const std::size_t at = static_cast<std::size_t>(control.Row);
+    switch (row.Kind) {
+        case ControlKind::Panel:
+        case ControlKind::Page:
+            return new FramePanel(parent);
+        case ControlKind::WhitePanel: {
+            auto* panel = new QWidget(parent);
+            panel->setAutoFillBackground(true);
+            QPalette white = panel->palette();
+            white.setColor(QPalette::Window, Qt::white);
+            panel->setPalette(white);
+            return panel;
+        }
+        case ControlKind::Label: {
+            if (row.Flags & app::kClickable) {
+                auto* label = new ClickLabel(parent);
+                label->setFont(FontOf(row.Font));
+                label->setText(Text(app::DisplayText(row.Caption)));
+                label->setCursor(Qt::PointingHandCursor);
+                connect(label, &ClickLabel::clicked, this,
+                        [this, control] { session_.Press(control); });
+                return label;
+            }
+            auto* label = new QLabel(parent);
+            label->setFont(FontOf(row.Font));
+            label->setTextFormat(Qt::PlainText);
+            label->setText(Text(app::DisplayText(row.Caption)));
+            Qt::Alignment horizontal = Qt::AlignLeft;
+            if (row.Flags & app::kAlignRight) horizontal = Qt::AlignRight;
+            if (row.Flags & app::kAlignCentre) horizontal = Qt::AlignHCenter;
+            label->setAlignment(horizontal | Qt::AlignTop);
+            label->setWordWrap((row.Flags & app::kWordWrap) != 0);
+            return label;
+        }
+        case ControlKind::Picture: {
+            QPixmap picture;
+            if (row.Picture == app::Art::Toolbar) picture = ToolbarPicture(row.Index);
+            if (row.Picture == app::Art::Logo) picture = LogoPicture();
+            if (row.Picture == app::Art::TrackFileIcon) {
+                picture = TrackFileIcon(row.Index).scaled(18, 18, Qt::KeepAspectRatio,
+                                                          Qt::SmoothTransformation);
+            }
+            if (row.Flags & app::kClickable) {
+                auto* label = new ClickLabel(parent);
+                label->setPixmap(picture);
+                label->setToolTip(Text(app::DisplayText(row.Caption)));
+                label->setCursor(Qt::PointingHandCursor);
+                connect(label, &ClickLabel::clicked, this,
+                        [this, control] { session_.Press(control); });
+                return label;
+            }
+            auto* label = new QLabel(parent);
+            label->setPixmap(picture);
+            return label;
+        }
+        case ControlKind::Button: {
+            auto* button = new QPushButton(parent);
+            button->setFont(FontOf(row.Font));
+            button->setText(Text(row.Caption));
+            button->setAutoDefault(false);
+            connect(button, &QPushButton::clicked, this,
+                    [this, control] { session_.Press(control); });
+            return button;
+        }
+        case ControlKind::CheckBox: {
+            auto* box = new QCheckBox(parent);
+            box->setFont(FontOf(row.Font));
+            box->setText(Text(row.Caption));
+            box->setChecked((row.Flags & app::kChecked) != 0);
+            connect(box, &QCheckBox::stateChanged, this, [this, box, control, at, &shown] {
+                const int value = ValueOf(box->checkState());
+                shown[at].Value = value;
+                session_.Change(control, value);
+            });
+            return box;
+        }
+        case ControlKind::Option: {
+            auto* option = new QRadioButton(parent);
+            option->setFont(FontOf(row.Font));
+            option->setText(Text(row.Caption));
+            option->setChecked((row.Flags & app::kChecked) != 0);
+            connect(option, &QRadioButton::toggled, this, [this, control, at, &shown](bool on) {
+                shown[at].Value = on ? 1 : 0;
+                if (on) session_.Change(control, 1);
+            });
+            return option;
+        }
+        case ControlKind::ScrollBar: {
+            auto* bar = new QScrollBar(parent);
+            bar->setOrientation(Qt::Horizontal);
+            bar->setRange(0, row.Range.Max);
+            bar->setSingleStep(1);
+            bar->setPageStep(row.Range.LargeChange);
+            bar->setValue(row.Range.Value);
+            connect(bar, &QScrollBar::valueChanged, this, [this, control, at, &shown](int value) {
+                shown[at].Value = value;
+                session_.Change(control, value);
+            });
+            return bar;
+        }
+        case ControlKind::TextBox: {
+            auto* text = new QLineEdit(parent);
+            text->setFont(FontOf(row.Font));
+            connect(text, &QLineEdit::textChanged, this,
+                    [this, control, at, &shown](const QString& value) {
+                        shown[at].Text = value.toStdString();
+                        session_.Edit(control, shown[at].Text);
+                    });
+            connect(text, &QLineEdit::returnPressed, this,
+                    [this, control] { session_.Enter(control); });
+            return text;
+        }
+        case ControlKind::ComboBox: {
+            auto* list = new QComboBox(parent);
+            list->setFont(FontOf(row.Font));
+            connect(list, &QComboBox::currentIndexChanged, this,
+                    [this, control, at, &shown](int index) {
+                        shown[at].Value = index;
+                        session_.Change(control, index);
+                    });
+            return list;
+        }
+        case ControlKind::TextView: {
+            auto* text = new QPlainTextEdit(parent);
+            text->setFont(FontOf(row.Font));
+            text->setReadOnly(true);
+            text->setLineWrapMode(QPlainTextEdit::NoWrap);
+            return text;
+        }
+        case ControlKind::GroupBox: {
+            auto* frame = new QGroupBox(parent);
+            frame->setFont(FontOf(row.Font));
+            frame->setTitle(Text(row.Caption));
+            return frame;
+        }
+        case ControlKind::Preview:
+            return new PreviewBox(parent);
+        case ControlKind::ProgressBar:
+            return new ProgressBox(parent);
+        case ControlKind::IconPreview: {
+            auto* preview = new QLabel(parent);
+            preview->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+            preview->setAlignment(Qt::AlignCenter);
+            return preview;
+        }
+    }
+    return new QWidget(parent);
+}
+
+void MainWindow::BuildMenus() {
+    QMenuBar* bar = menuBar();
+    bar->setFont(UiFont());
+    const std::span<const app::MenuRow> rows = app::MenuLayout();
+    menuActions_.assign(rows.size(), nullptr);
+    menuShown_.assign(rows.size(), true);
+    std::vector<QMenu*> menus(rows.size(), nullptr);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const app::MenuRow& row = rows[i];
+        QMenu* parent = row.Parent >= 0 ? menus[static_cast<std::size_t>(row.Parent)] : nullptr;
+        const QString name = QString::fromLatin1(row.Name);
+        switch (row.Kind) {
+            case app::MenuKind::Menu: {
+                QMenu* menu = parent != nullptr ? parent->addMenu(Text(row.Caption))
+                                                : bar->addMenu(Text(row.Caption));
+                menu->setObjectName(name);
+                menus[i] = menu;
+                menuActions_[i] = menu->menuAction();
+                break;
+            }
+            case app::MenuKind::Separator:
+                menuActions_[i] = parent->addSeparator();
+                menuActions_[i]->setObjectName(name);
+                break;
+            case app::MenuKind::Entry: {
+                QAction* action = parent->addAction(Text(row.Caption));
+                action->setObjectName(name);
+                const int menuRow = static_cast<int>(i);
+                connect(action, &QAction::triggered, this,
+                        [this, menuRow] { session_.Choose(menuRow); });
+                menuActions_[i] = action;
+                break;
+            }
+        }
+    }
+}
+
+// ---- Drawing what the session says ----
+
+void MainWindow::Changed(const app::Changes& changes) {
+    if (changes.Title) setWindowTitle(Text(session_.Title()));
+    for (int page = 0; page < app::kPageCount; ++page) {
+        if (changes.Pages & (1u << page)) ApplyTable(page);
+    }
+    if (changes.Frame) {
+        ApplyTable(app::kFrameTable);
+        // A page's long text is put in when the page is shown.
+        ApplyTable(session_.CurrentPage());
+    }
+    if (changes.Menus) ApplyMenus();
+    if (changes.Previews) ApplyPreviews();
+    // Exit closes the window through its close request, so unsaved changes are asked about.
+    if (changes.CloseWindow) close();
+}
+
+void MainWindow::ApplyTable(int table) {
+    const std::size_t count = shown_[static_cast<std::size_t>(table)].size();
+    for (std::size_t row = 0; row < count; ++row) ApplyRow({table, static_cast<int>(row)});
+}
+
+void MainWindow::ApplyRow(ControlRef control) {
+    const ControlRow& row = app::Layout(control.Table)[static_cast<std::size_t>(control.Row)];
+    const ControlState& state = session_.State(control);
+    ControlState& old =
+        shown_[static_cast<std::size_t>(control.Table)][static_cast<std::size_t>(control.Row)];
+    if (state == old) return;
+    QWidget* widget = Widget(control);
+    if (state.Enabled != old.Enabled) widget->setEnabled(state.Enabled);
+    if (state.Place != old.Place) Place(widget, state.Place);
+    if (state.Visible != old.Visible) {
+        widget->setVisible(state.Visible);
+        if (state.Visible && row.Kind == ControlKind::Preview) widget->raise();
+    }
+    const bool text = state.Text != old.Text;
+    const bool value = state.Value != old.Value;
+    switch (row.Kind) {
+        case ControlKind::Label:
+            if (text) static_cast<QLabel*>(widget)->setText(Text(state.Text));
+            break;
+        case ControlKind::Button:
+        case ControlKind::CheckBox:
+        case ControlKind::Option:
+            if (text) static_cast<QAbstractButton*>(widget)->setText(Marked(state.Text));
+            if (value) {
+                const QSignalBlocker blocker(widget);
+                if (row.Kind == ControlKind::CheckBox) {
+                    static_cast<QCheckBox*>(widget)->setCheckState(CheckStateOf(state.Value));
+                } else if (row.Kind == ControlKind::Option) {
+                    static_cast<QRadioButton*>(widget)->setChecked(state.Value != 0);
+                }
+            }
+            break;
+        case ControlKind::GroupBox:
+            if (text) static_cast<QGroupBox*>(widget)->setTitle(Marked(state.Text));
+            break;
+        case ControlKind::TextBox: {
+            auto* box = static_cast<QLineEdit*>(widget);
+            if (text && box->text().toStdString() != state.Text) {
+                const QSignalBlocker blocker(box);
+                box->setText(Text(state.Text));
+            }
+            break;
+        }
+        case ControlKind::TextView:
+            // Laying out a long report costs time that a hidden page need not spend.
+            if (text && control.Table != session_.CurrentPage()) {
+                const std::string shownText = old.Text;
+                old = state;
+                old.Text = shownText;
+                return;
+            }
+            if (text) static_cast<QPlainTextEdit*>(widget)->setPlainText(Text(state.Text));
+            break;
+        case ControlKind::ComboBox: {
+            auto* list = static_cast<QComboBox*>(widget);
+            const QSignalBlocker blocker(list);
+            if (state.Items != old.Items) {
+                QStringList entries;
+                entries.reserve(static_cast<qsizetype>(state.Items.size()));
+                for (const std::string& item : state.Items) entries << Text(item);
+                list->clear();
+                list->addItems(entries);  // one insertion into the list's model
+            }
+            if (list->currentIndex() != state.Value) list->setCurrentIndex(state.Value);
+            break;
+        }
+        case ControlKind::ScrollBar:
+            if (value) {
+                const QSignalBlocker blocker(widget);
+                static_cast<QScrollBar*>(widget)->setValue(state.Value);
+            }
+            break;
+        case ControlKind::ProgressBar:
+            if (value || state.Colour != old.Colour) {
+                auto* bar = static_cast<ProgressBox*>(widget);
+                if (state.Value < 0) {
+                    bar->Clear();
+                } else {
+                    bar->FillPercent(state.Value, state.Colour);
+                }
+            }
+            break;
+        case ControlKind::IconPreview:
+            if (value || text) {
+                auto* preview = static_cast<QLabel*>(widget);
+                QPixmap picture;
+                if (state.Value >= 0) {
+                    picture = TrackFileIcon(state.Value);
+                } else if (!state.Text.empty()) {
+                    // A file that is not a loadable icon leaves the preview empty.
+                    const QIcon icon(Text(state.Text));
+                    if (!icon.isNull()) picture = icon.pixmap(32, 32);
+                }
+                if (picture.isNull()) {
+                    preview->clear();
+                } else {
+                    preview->setPixmap(picture);
+                }
+            }
+            break;
+        default:
+            break;
+    }
+    old = state;
+}
+
+void MainWindow::ApplyMenus() {
+    const std::span<const app::MenuRow> rows = app::MenuLayout();
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const bool enabled = session_.MenuEnabled(static_cast<int>(i));
+        if (menuShown_[i] == enabled) continue;
+        menuShown_[i] = enabled;
+        menuActions_[i]->setEnabled(enabled);
+        if (QMenu* menu = menuActions_[i]->menu()) menu->setEnabled(enabled);
+    }
+}
+
+void MainWindow::ApplyPreviews() {
+    for (int i = 0; i < 2; ++i) {
+        const ControlRef box{app::kFrameTable,
+                             app::FindRow(app::Layout(app::kFrameTable), "pbView", i)};
+        static_cast<PreviewBox*>(Widget(box))->SetPicture(session_.Preview(i));
+    }
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    if (session_.RequestClose()) {
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+}  // namespace railkit::qt

@@ -1,0 +1,61 @@
+// frmMain on Qt: builds its widgets and menus from the application layer's tables, forwards what
+// the user does to the session and draws the states the session reports.
+#pragma once
+
+#include <QMainWindow>
+#include <QStringList>
+#include <array>
+#include <vector>
+
+#include "app/layout.h"
+#include "app/session.h"
+
+class QAction;
+class QButtonGroup;
+
+namespace railkit::qt {
+
+class MainWindow : public QMainWindow, public app::View {
+  public:
+    // The session gets services for its dialogs and environment for the registry, the path
+    // translation and the program's own folder; the number separators come from QLocale.
+    MainWindow(app::Services& services, const app::Environment& environment,
+               QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    // Runs the session's start-up with the command-line arguments (program name removed).
+    void StartUp(const QStringList& arguments);
+    // Moves the window to the centre of its screen.
+    void CentreOnScreen();
+
+    app::Session& Session() { return session_; }
+    const app::Session& Session() const { return session_; }
+    // The widget made for a row of a table, null for none.
+    QWidget* Widget(app::ControlRef control) const;
+    // The action of menu row (for a menu, its menuAction()).
+    QAction* MenuAction(int menuRow) const;
+
+    // app::View
+    void Changed(const app::Changes& changes) override;
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    void BuildTable(int table, QWidget* host);
+    QWidget* MakeWidget(app::ControlRef control, const app::ControlRow& row, QWidget* parent);
+    void BuildMenus();
+    // Shows the states of the table's rows that differ from what is shown.
+    void ApplyTable(int table);
+    void ApplyRow(app::ControlRef control);
+    void ApplyMenus();
+    void ApplyPreviews();
+
+    app::Session session_;
+    std::array<std::vector<QWidget*>, app::kTableCount> widgets_;
+    std::array<std::vector<app::ControlState>, app::kTableCount> shown_;
+    std::vector<QAction*> menuActions_;
+    std::vector<bool> menuShown_;
+};
+
+}  // namespace railkit::qt

@@ -1,0 +1,29 @@
+// The application's services on Qt: QFileDialog, QMessageBox, QDesktopServices and the event
+// loop. The owner handle of a request is the QWidget* of its window.
+#pragma once
+
+#include <QStringList>
+
+#include "app/services.h"
+
+class QWidget;
+
+namespace railkit::qt {
+
+// The owner handle of widget.
+inline app::OwnerHandle OwnerOf(QWidget* widget) { return app::OwnerHandle{widget}; }
+
+// The Qt name filters for a converted filter list: each description keeps its own text in the
+// list (the pattern part is hidden) and matches its patterns in lower and upper case.
+QStringList QtNameFilters(const std::vector<app::FilterEntry>& filters);
+
+// Shows the real dialogs to the user.
+class QtServices : public app::Services {
+  public:
+    bool RunFileDialog(app::FileDialogRequest& request) override;
+    app::MessageAnswer ShowMessage(const app::MessageRequest& request) override;
+    void OpenUrl(const std::string& url) override;
+    void ProcessPendingEvents() override;
+};
+
+}  // namespace railkit::qt

@@ -1,0 +1,88 @@
+// railkit-screenshots OUTDIR: renders every page of the window, with the bundled sample track
+// (the element pages with the sample element), to OUTDIR/page_NN.png. The installation pages
+// use a small made-up installation in a temporary folder and a registry in memory.
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <cstdio>
+
+#include "install/memory_registry.h"
+#include "install/path_mapper.h"
+#include "qt/main_window.h"
+#include "qt/ui_fonts.h"
+
+namespace {
+
+using namespace railkit::qt;
+namespace app = railkit::app;
+
+// The screenshots open files by path only; every question gets its cancelling answer.
+class NoDialogs : public app::Services {
+  public:
+    bool RunFileDialog(app::FileDialogRequest&) override { return false; }
+    app::MessageAnswer ShowMessage(const app::MessageRequest&) override {
+        return app::MessageAnswer::No;
+    }
+    void OpenUrl(const std::string&) override {}
+    void ProcessPendingEvents() override { QApplication::processEvents(); }
+};
+
+void Write(const QString& path, const QByteArray& content) {
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly)) file.write(content);
+}
+
+// An installation with three environments, two of them still to organize.
+QString MakeInstallation(const QTemporaryDir& folder) {
+    const QString root = folder.filePath("NoLimits");
+    QDir().mkpath(root + "/Environments/Desert");
+    Write(root + "/NoLimitsSimulator.exe", "");
+    Write(root + "/Environments/Alpine.env", "sky.texture.path = Environments/alpine_sky.bmp\r\n");
+    Write(root + "/Environments/Coast.env", "sea.texture.path = Environments/coast_sea.bmp\r\n");
+    Write(root + "/Environments/Desert.env", "sky.texture.path = Environments/Desert/sky.bmp\r\n");
+    return root + "/";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    InstallFontSubstitutes();
+    QApplication::setFont(UiFont());
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: railkit-screenshots OUTDIR\n");
+        return 2;
+    }
+    const QString out = QString::fromLocal8Bit(argv[1]);
+    QDir().mkpath(out);
+
+    QTemporaryDir folder;
+    NoDialogs dialogs;
+    railkit::install::MemoryRegistry registry;
+    railkit::install::IdentityPathMapper paths;
+    app::Environment environment;
+    environment.Registry = &registry;
+    environment.Paths = &paths;
+    environment.OwnFolder = MakeInstallation(folder).toStdString();
+    MainWindow window(dialogs, environment);
+    const std::string samples = RAILKIT_SAMPLES_DIR;
+    window.StartUp({QString::fromStdString(samples + "/Sample Coaster.nltrack")});
+    window.show();
+    window.CentreOnScreen();
+
+    int failures = 0;
+    for (int page = 0; page < app::kPageCount; ++page) {
+        if (page == 10) window.Session().OpenDocument(samples + "/Sample Element.nlelem");
+        if (page == 14) window.Session().OpenDocument(samples + "/Sample Coaster.nltrack");
+        window.Session().ShowTab(page);
+        QApplication::processEvents();
+        const QString file =
+            QDir(out).filePath(QString("page_%1.png").arg(page, 2, 10, QChar('0')));
+        if (!window.grab().save(file)) {
+            std::fprintf(stderr, "could not write %s\n", qPrintable(file));
+            ++failures;
+        }
+    }
+    return failures == 0 ? 0 : 1;
+}

@@ -1,0 +1,1047 @@
+#include "win32/main_window.h"
+
+#include <commctrl.h>
+#include <windowsx.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/typed_text.h"
+#include "win32/artwork.h"
+#include "win32/dpi.h"
+#include "win32/resource_ids.h"
+#include "win32/wide_text.h"
+
+namespace railkit::win32 {
+
+namespace {
+
+using app::ControlKind;
+
+// Extra list height of a drop-down list below its edit part, in layout pixels.
+constexpr int kDropDownHeight = 160;
+
+bool IsContainer(ControlKind kind) {
+    return kind == ControlKind::Panel || kind == ControlKind::Page ||
+           kind == ControlKind::WhitePanel;
+}
+
+// "\n" line ends as an edit control shows them.
+std::string WithCrLf(const std::string& text) {
+    std::string out;
+    out.reserve(text.size() + text.size() / 16);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) {
+            out.push_back('\r');
+        }
+        out.push_back(text[i]);
+    }
+    return out;
+}
+
+// The text a control is given for a state's text: buttons read "&" as an access key mark, so
+// the one "&" the text shows is written "&&" (labels are made with SS_NOPREFIX instead).
+std::string ControlText(ControlKind kind, const std::string& text) {
+    if (kind != ControlKind::Button && kind != ControlKind::CheckBox &&
+        kind != ControlKind::Option && kind != ControlKind::GroupBox) {
+        return text;
+    }
+    std::string out;
+    out.reserve(text.size() + 2);
+    for (char c : text) {
+        if (c == '&') out.push_back('&');
+        out.push_back(c);
+    }
+    return out;
+}
+
+std::wstring WindowText(HWND window) {
+    const int length = GetWindowTextLengthW(window);
+    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+    const int got = GetWindowTextW(window, text.data(), length + 1);
+    text.resize(static_cast<std::size_t>(std::max(got, 0)));
+    return text;
+}
+
+struct ClassSpec {
+    const wchar_t* Name;
+    UINT Style;
+    LPCWSTR Cursor;
+};
+
+LRESULT CALLBACK ChildProc(HWND window, UINT message, WPARAM w, LPARAM l) {
+    if (message == WM_NCCREATE) {
+        auto* create = reinterpret_cast<CREATESTRUCTW*>(l);
+        SetWindowLongPtrW(window, GWLP_USERDATA,
+                          reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+        if (auto* made = static_cast<BuiltControl*>(create->lpCreateParams)) {
+            made->Window = window;
+        }
+    }
+    auto* control = reinterpret_cast<BuiltControl*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (control == nullptr || control->Owner == nullptr) {
+        return DefWindowProcW(window, message, w, l);
+    }
+    if (message == WM_NCDESTROY) {
+        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+        control->Window = nullptr;
+        return DefWindowProcW(window, message, w, l);
+    }
+    return control->Owner->HandleChild(*control, message, w, l);
+}
+
+void RegisterClasses(HINSTANCE instance, WNDPROC mainProc) {
+    WNDCLASSEXW main{};
+    main.cbSize = sizeof main;
+    if (!GetClassInfoExW(instance, kMainClass, &main)) {
+        main = WNDCLASSEXW{};
+        main.cbSize = sizeof main;
+        main.lpszClassName = kMainClass;
+        main.hInstance = instance;
+        main.lpfnWndProc = mainProc;
+        main.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+        main.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
+        main.hIcon = static_cast<HICON>(
+            LoadImageW(instance, MAKEINTRESOURCEW(IDI_RAILKIT), IMAGE_ICON, 0, 0, LR_DEFAULTSIZE));
+        main.hIconSm = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(IDI_RAILKIT),
+                                                     IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
+                                                     GetSystemMetrics(SM_CYSMICON), 0));
+        RegisterClassExW(&main);
+    }
+    const ClassSpec children[] = {
+        {kPanelClass, 0, IDC_ARROW},   {kPictureClass, 0, IDC_ARROW},
+        {kPreviewClass, 0, IDC_ARROW}, {kProgressClass, 0, IDC_ARROW},
+        {kIconClass, 0, IDC_ARROW},
+    };
+    for (const ClassSpec& spec : children) {
+        WNDCLASSEXW wc{};
+        wc.cbSize = sizeof wc;
+        if (GetClassInfoExW(instance, spec.Name, &wc)) {
+            continue;
+        }
+        wc = WNDCLASSEXW{};
+        wc.cbSize = sizeof wc;
+        wc.lpszClassName = spec.Name;
+        wc.hInstance = instance;
+        wc.style = spec.Style;
+        wc.lpfnWndProc = ChildProc;
+        wc.hCursor = LoadCursorW(nullptr, spec.Cursor);
+        RegisterClassExW(&wc);
+    }
+}
+
+}  // namespace
+
+MainWindow::MainWindow(app::Session& session, app::Services& services, int dpi)
+    : session_(session), services_(services), requestedDpi_(dpi) {}
+
+MainWindow::~MainWindow() {
+    session_.AttachView(nullptr, app::OwnerHandle{});
+    if (window_ != nullptr) {
+        SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
+        DestroyWindow(window_);
+        window_ = nullptr;
+    }
+    if (accelerators_ != nullptr) {
+        DestroyAcceleratorTable(accelerators_);
+    }
+}
+
+bool MainWindow::Create() {
+    HINSTANCE instance = GetModuleHandleW(nullptr);
+    INITCOMMONCONTROLSEX common{sizeof common, ICC_STANDARD_CLASSES | ICC_BAR_CLASSES};
+    InitCommonControlsEx(&common);
+    RegisterClasses(instance, MainProc);
+
+    dpi_ = requestedDpi_ > 0 ? requestedDpi_ : DpiOfWindow(nullptr);
+    fonts_ = std::make_unique<FontCache>(dpi_);
+    BuildMenus();
+
+    const SIZE outer =
+        OuterSizeForClient(Scale(app::kClientWidth, dpi_), Scale(app::kClientHeight, dpi_),
+                           kMainStyle, kMainExStyle, true, dpi_);
+    const std::wstring caption = Widen(session_.Title());
+    window_ = CreateWindowExW(kMainExStyle, kMainClass, caption.c_str(), kMainStyle, CW_USEDEFAULT,
+                              CW_USEDEFAULT, outer.cx, outer.cy, nullptr, menu_, instance, this);
+    if (window_ == nullptr) {
+        return false;
+    }
+    if (requestedDpi_ <= 0) {
+        const int monitorDpi = DpiOfWindow(window_);
+        if (monitorDpi != dpi_) {
+            dpi_ = monitorDpi;
+            fonts_ = std::make_unique<FontCache>(dpi_);
+        }
+    }
+    SizeToClient();
+
+    tables_.assign(app::kTableCount, {});
+    BuildTable(app::kFrameTable, window_);
+    session_.AttachView(this, app::OwnerHandle{window_});
+    ApplyMenus();
+    for (int table = 0; table < app::kTableCount; ++table) {
+        ApplyTable(table, true);
+    }
+
+    // Shortcuts: Ctrl+O opens, Ctrl+S saves as (through the menu rows, so disabled states hold).
+    const int open = app::FindMenuRow("mnuOpen");
+    const int saveAs = app::FindMenuRow("mnuSaveAs");
+    ACCEL keys[2] = {{FCONTROL | FVIRTKEY, 'O', static_cast<WORD>(MenuId(open))},
+                     {FCONTROL | FVIRTKEY, 'S', static_cast<WORD>(MenuId(saveAs))}};
+    accelerators_ = CreateAcceleratorTableW(keys, 2);
+    return true;
+}
+
+void MainWindow::Show(int showCommand) {
+    RECT window{};
+    GetWindowRect(window_, &window);
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    if (GetMonitorInfoW(MonitorFromWindow(window_, MONITOR_DEFAULTTOPRIMARY), &monitor)) {
+        const RECT& work = monitor.rcWork;
+        const int width = window.right - window.left;
+        const int height = window.bottom - window.top;
+        const int x = work.left + std::max(0L, (work.right - work.left - width) / 2);
+        const int y = work.top + std::max(0L, (work.bottom - work.top - height) / 2);
+        SetWindowPos(window_, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    ShowWindow(window_, showCommand);
+    UpdateWindow(window_);
+}
+
+void MainWindow::Dispatch(MSG& message) {
+    if (window_ != nullptr) {
+        if (accelerators_ != nullptr && TranslateAcceleratorW(window_, accelerators_, &message)) {
+            return;
+        }
+        if (IsDialogMessageW(window_, &message)) {
+            return;
+        }
+    }
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+}
+
+// ---- Building ----
+
+void MainWindow::BuildMenus() {
+    const auto rows = app::MenuLayout();
+    std::vector<HMENU> popups(rows.size(), nullptr);
+    menu_ = CreateMenu();
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const app::MenuRow& row = rows[i];
+        HMENU parent = row.Parent < 0 ? menu_ : popups[static_cast<std::size_t>(row.Parent)];
+        if (parent == nullptr) {
+            continue;
+        }
+        const std::wstring caption = Widen(row.Caption);
+        switch (row.Kind) {
+            case app::MenuKind::Menu:
+                popups[i] = CreatePopupMenu();
+                AppendMenuW(parent, MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(popups[i]),
+                            caption.c_str());
+                break;
+            case app::MenuKind::Entry:
+                AppendMenuW(parent, MF_STRING, static_cast<UINT_PTR>(MenuId(static_cast<int>(i))),
+                            caption.c_str());
+                break;
+            case app::MenuKind::Separator:
+                AppendMenuW(parent, MF_SEPARATOR, 0, nullptr);
+                break;
+        }
+        // Every item knows its row, so that popups can be enabled by row too.
+        MENUITEMINFOW info{};
+        info.cbSize = sizeof info;
+        info.fMask = MIIM_DATA;
+        info.dwItemData = i;
+        SetMenuItemInfoW(parent, static_cast<UINT>(GetMenuItemCount(parent) - 1), TRUE, &info);
+    }
+}
+
+void MainWindow::BuildTable(int table, HWND host) {
+    const auto rows = app::Layout(table);
+    auto& built = tables_[static_cast<std::size_t>(table)];
+    built.resize(rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        BuiltControl& control = built[i];
+        control.Owner = this;
+        control.Ref = app::ControlRef{table, static_cast<int>(i)};
+        control.Row = &rows[i];
+        // The window a row is made in: its container when that is a panel or page, else the
+        // container's own host (a group box holds no windows: its rows become its siblings).
+        HWND into = host;
+        POINT offset{0, 0};
+        if (rows[i].Parent >= 0 && static_cast<std::size_t>(rows[i].Parent) < i) {
+            const BuiltControl& parent = built[static_cast<std::size_t>(rows[i].Parent)];
+            if (IsContainer(parent.Row->Kind)) {
+                into = parent.Window;
+            } else {
+                into = parent.Host;
+                offset.x = parent.Offset.x + parent.Row->Place.Left;
+                offset.y = parent.Offset.y + parent.Row->Place.Top;
+            }
+        }
+        control.Host = into;
+        control.Offset = offset;
+        control.Shown = app::InitialState(rows[i]);
+        control.Window = MakeControl(control);
+        if (control.Window != nullptr) {
+            byWindow_[control.Window] = control.Ref;
+            byName_[app::ObjectName(rows[i])] = control.Window;
+        }
+        if (rows[i].Kind == ControlKind::Page && table == app::kFrameTable) {
+            const int page = rows[i].Argument;
+            if (page >= 0 && page < app::kPageCount && control.Window != nullptr) {
+                BuildTable(page, control.Window);
+            }
+        }
+    }
+}
+
+RECT MainWindow::PlaceOf(const BuiltControl& control) const {
+    const app::Rect& place = control.HasShown ? control.Shown.Place : control.Row->Place;
+    int height = place.Height;
+    if (control.Row->Kind == ControlKind::ComboBox) {
+        height += kDropDownHeight;
+    }
+    return ScaleRect(control.Offset.x + place.Left, control.Offset.y + place.Top, place.Width,
+                     height, dpi_);
+}
+
+HFONT MainWindow::FontOf(const app::ControlRow& row) {
+    FontSpec spec;
+    spec.CentiPoints = static_cast<int>(std::lround(row.Font.Points * 100.0));
+    spec.Bold = row.Font.Bold;
+    spec.Italic = row.Font.Italic;
+    spec.Fixed = row.Font.Mono;
+    return fonts_->Get(spec);
+}
+
+HWND MainWindow::MakeControl(BuiltControl& control) {
+    const app::ControlRow& row = *control.Row;
+    const app::ControlState& state = control.Shown;
+    const wchar_t* className = L"STATIC";
+    DWORD style = WS_CHILD;
+    DWORD exStyle = 0;
+    std::string text = state.Text;
+    switch (row.Kind) {
+        case ControlKind::Panel:
+        case ControlKind::Page:
+        case ControlKind::WhitePanel:
+            className = kPanelClass;
+            style |= WS_CLIPCHILDREN;
+            exStyle |= WS_EX_CONTROLPARENT;
+            text.clear();
+            break;
+        case ControlKind::Label:
+            className = L"STATIC";
+            style |= SS_NOPREFIX;
+            style |= (row.Flags & app::kAlignRight)    ? SS_RIGHT
+                     : (row.Flags & app::kAlignCentre) ? SS_CENTER
+                     : (row.Flags & app::kWordWrap)    ? SS_LEFT
+                                                       : SS_LEFTNOWORDWRAP;
+            if (row.Flags & app::kClickable) {
+                style |= SS_NOTIFY;
+            }
+            break;
+        case ControlKind::Picture:
+            className = kPictureClass;
+            text = row.Caption;
+            break;
+        case ControlKind::Button:
+            className = L"BUTTON";
+            style |= BS_PUSHBUTTON;
+            break;
+        case ControlKind::CheckBox:
+            className = L"BUTTON";
+            style |= BS_CHECKBOX;
+            break;
+        case ControlKind::Option:
+            className = L"BUTTON";
+            style |= BS_RADIOBUTTON;
+            break;
+        case ControlKind::GroupBox:
+            className = L"BUTTON";
+            style |= BS_GROUPBOX;
+            break;
+        case ControlKind::ScrollBar:
+            className = L"SCROLLBAR";
+            style |= SBS_HORZ;
+            break;
+        case ControlKind::TextBox:
+            className = L"EDIT";
+            style |= ES_AUTOHSCROLL;
+            exStyle |= WS_EX_CLIENTEDGE;
+            break;
+        case ControlKind::ComboBox:
+            className = L"COMBOBOX";
+            style |= CBS_DROPDOWNLIST | WS_VSCROLL;
+            text.clear();
+            break;
+        case ControlKind::TextView:
+            className = L"EDIT";
+            style |= ES_MULTILINE | ES_READONLY | ES_AUTOHSCROLL | ES_AUTOVSCROLL | WS_VSCROLL |
+                     WS_HSCROLL;
+            exStyle |= WS_EX_CLIENTEDGE;
+            text = WithCrLf(text);
+            break;
+        case ControlKind::Preview:
+            className = kPreviewClass;
+            exStyle |= WS_EX_CLIENTEDGE;
+            text.clear();
+            break;
+        case ControlKind::ProgressBar:
+            className = kProgressClass;
+            exStyle |= WS_EX_CLIENTEDGE;
+            text.clear();
+            break;
+        case ControlKind::IconPreview:
+            className = kIconClass;
+            exStyle |= WS_EX_CLIENTEDGE;
+            break;
+    }
+    if (app::TakesFocus(row)) {
+        style |= WS_TABSTOP;
+    }
+    if (row.Kind == ControlKind::Option &&
+        (row.Index <= 0 ||
+         (control.Ref.Row > 0 && tables_[static_cast<std::size_t>(control.Ref.Table)]
+                                        [static_cast<std::size_t>(control.Ref.Row - 1)]
+                                            .Row->Group != row.Group))) {
+        style |= WS_GROUP;  // the first option of a group starts the arrow keys' group
+    }
+    if (state.Visible) {
+        style |= WS_VISIBLE;
+    }
+    if (!state.Enabled) {
+        style |= WS_DISABLED;
+    }
+    const RECT r = PlaceOf(control);
+    const std::wstring caption = Widen(ControlText(row.Kind, text));
+    HWND window =
+        CreateWindowExW(exStyle, className, caption.c_str(), style, r.left, r.top, r.right - r.left,
+                        r.bottom - r.top, control.Host,
+                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(app::ControlId(control.Ref))),
+                        GetModuleHandleW(nullptr), &control);
+    if (window == nullptr) {
+        return nullptr;
+    }
+    SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(FontOf(row)), FALSE);
+    if (row.Kind == ControlKind::ScrollBar) {
+        SCROLLINFO info{
+            sizeof info, SIF_RANGE | SIF_POS | SIF_PAGE, 0, row.Range.Max, 0, state.Value, 0};
+        SetScrollInfo(window, SB_CTL, &info, FALSE);
+    }
+    return window;
+}
+
+// ---- Drawing what the session says ----
+
+void MainWindow::ApplyState(BuiltControl& control, const app::ControlState& state, bool force) {
+    HWND window = control.Window;
+    if (window == nullptr) {
+        return;
+    }
+    const app::ControlRow& row = *control.Row;
+    const app::ControlState before = control.Shown;
+    const bool first = force || !control.HasShown;
+    const bool moved = first || state.Place != before.Place;
+    control.Shown = state;
+    control.HasShown = true;
+
+    if (moved) {
+        const RECT r = PlaceOf(control);
+        SetWindowPos(window, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    if (first || state.Enabled != before.Enabled) {
+        EnableWindow(window, state.Enabled ? TRUE : FALSE);
+    }
+    switch (row.Kind) {
+        case ControlKind::Label:
+        case ControlKind::Button:
+        case ControlKind::CheckBox:
+        case ControlKind::Option:
+        case ControlKind::GroupBox:
+        case ControlKind::TextBox:
+        case ControlKind::TextView:
+            if (first || state.Text != before.Text) {
+                const std::string text = row.Kind == ControlKind::TextView
+                                             ? WithCrLf(state.Text)
+                                             : ControlText(row.Kind, state.Text);
+                const std::wstring wide = Widen(text);
+                if (row.Kind != ControlKind::TextBox || WindowText(window) != wide) {
+                    SetWindowTextW(window, wide.c_str());
+                }
+            }
+            break;
+        default:
+            break;
+    }
+    switch (row.Kind) {
+        case ControlKind::CheckBox:
+            SendMessageW(window, BM_SETCHECK,
+                         state.Value == 0   ? BST_UNCHECKED
+                         : state.Value == 2 ? BST_INDETERMINATE
+                                            : BST_CHECKED,
+                         0);
+            break;
+        case ControlKind::Option:
+            SendMessageW(window, BM_SETCHECK, state.Value != 0 ? BST_CHECKED : BST_UNCHECKED, 0);
+            break;
+        case ControlKind::ScrollBar: {
+            SCROLLINFO info{sizeof info, SIF_POS, 0, 0, 0, state.Value, 0};
+            SetScrollInfo(window, SB_CTL, &info, TRUE);
+            break;
+        }
+        case ControlKind::ComboBox:
+            if (first || state.Items != before.Items) {
+                SendMessageW(window, CB_RESETCONTENT, 0, 0);
+                for (const std::string& item : state.Items) {
+                    const std::wstring wide = Widen(item);
+                    SendMessageW(window, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(wide.c_str()));
+                }
+            }
+            SendMessageW(window, CB_SETCURSEL, static_cast<WPARAM>(state.Value), 0);
+            break;
+        case ControlKind::ProgressBar:
+        case ControlKind::IconPreview:
+        case ControlKind::Picture:
+            if (first || state.Value != before.Value || state.Text != before.Text ||
+                state.Colour != before.Colour) {
+                InvalidateRect(window, nullptr, TRUE);
+            }
+            break;
+        default:
+            break;
+    }
+    if (first || state.Visible != before.Visible) {
+        ShowWindow(window, state.Visible ? SW_SHOWNA : SW_HIDE);
+    }
+}
+
+void MainWindow::ApplyTable(int table, bool force) {
+    if (table < 0 || static_cast<std::size_t>(table) >= tables_.size()) {
+        return;
+    }
+    applying_ = true;
+    for (BuiltControl& control : tables_[static_cast<std::size_t>(table)]) {
+        ApplyState(control, session_.State(control.Ref), force);
+    }
+    applying_ = false;
+}
+
+void MainWindow::ApplyMenus() {
+    if (menu_ == nullptr) {
+        return;
+    }
+    const auto rows = app::MenuLayout();
+    // Walk every item of every popup, finding its row by its item data.
+    std::vector<HMENU> pending{menu_};
+    while (!pending.empty()) {
+        HMENU menu = pending.back();
+        pending.pop_back();
+        const int count = GetMenuItemCount(menu);
+        for (int position = 0; position < count; ++position) {
+            MENUITEMINFOW info{};
+            info.cbSize = sizeof info;
+            info.fMask = MIIM_DATA | MIIM_SUBMENU | MIIM_FTYPE;
+            if (!GetMenuItemInfoW(menu, static_cast<UINT>(position), TRUE, &info)) {
+                continue;
+            }
+            if (info.hSubMenu != nullptr) {
+                pending.push_back(info.hSubMenu);
+            }
+            if (info.fType & MFT_SEPARATOR) {
+                continue;
+            }
+            const int row = static_cast<int>(info.dwItemData);
+            if (row < 0 || static_cast<std::size_t>(row) >= rows.size()) {
+                continue;
+            }
+            EnableMenuItem(menu, static_cast<UINT>(position),
+                           MF_BYPOSITION | (session_.MenuEnabled(row) ? MF_ENABLED : MF_GRAYED));
+        }
+    }
+    if (window_ != nullptr) {
+        DrawMenuBar(window_);
+    }
+}
+
+void MainWindow::Changed(const app::Changes& changes) {
+    if (window_ == nullptr) {
+        return;
+    }
+    if (changes.Title) {
+        const std::wstring title = Widen(session_.Title());
+        SetWindowTextW(window_, title.c_str());
+    }
+    if (changes.Menus) {
+        ApplyMenus();
+    }
+    if (changes.Frame) {
+        ApplyTable(app::kFrameTable, false);
+    }
+    for (int page = 0; page < app::kPageCount; ++page) {
+        if (changes.Pages & (1u << page)) {
+            ApplyTable(page, false);
+        }
+    }
+    if (changes.Previews) {
+        for (const BuiltControl& control : tables_[app::kFrameTable]) {
+            if (control.Row->Kind == ControlKind::Preview && control.Window != nullptr) {
+                InvalidateRect(control.Window, nullptr, FALSE);
+            }
+        }
+    }
+    if (changes.CloseWindow) {
+        PostMessageW(window_, WM_CLOSE, 0, 0);
+    }
+}
+
+// ---- Density ----
+
+void MainWindow::SizeToClient() {
+    const int wantWidth = Scale(app::kClientWidth, dpi_);
+    const int wantHeight = Scale(app::kClientHeight, dpi_);
+    // The menu bar may take another height than the estimate: correct by what the client
+    // area really is.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        RECT client{};
+        RECT outer{};
+        GetClientRect(window_, &client);
+        GetWindowRect(window_, &outer);
+        const int dx = wantWidth - (client.right - client.left);
+        const int dy = wantHeight - (client.bottom - client.top);
+        if (dx == 0 && dy == 0) {
+            return;
+        }
+        SetWindowPos(window_, nullptr, 0, 0, outer.right - outer.left + dx,
+                     outer.bottom - outer.top + dy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+}
+
+void MainWindow::ApplyDpi(int dpi, const RECT* suggested) {
+    if (dpi <= 0) {
+        return;
+    }
+    dpi_ = dpi;
+    // New fonts first; the old ones are deleted only after every control has let go of them.
+    auto fonts = std::make_unique<FontCache>(dpi_);
+    std::swap(fonts, fonts_);
+    if (suggested != nullptr) {
+        SetWindowPos(window_, nullptr, suggested->left, suggested->top,
+                     suggested->right - suggested->left, suggested->bottom - suggested->top,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    SizeToClient();
+    for (auto& table : tables_) {
+        for (BuiltControl& control : table) {
+            if (control.Window == nullptr) {
+                continue;
+            }
+            const RECT r = PlaceOf(control);
+            SetWindowPos(control.Window, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                         SWP_NOZORDER | SWP_NOACTIVATE);
+            SendMessageW(control.Window, WM_SETFONT, reinterpret_cast<WPARAM>(FontOf(*control.Row)),
+                         TRUE);
+        }
+    }
+    fonts.reset();
+    InvalidateRect(window_, nullptr, TRUE);
+}
+
+// ---- Lookup ----
+
+HWND MainWindow::Find(std::string_view objectName) const {
+    if (objectName == "frmMain") {
+        return window_;
+    }
+    auto found = byName_.find(objectName);
+    return found == byName_.end() ? nullptr : found->second;
+}
+
+const BuiltControl* MainWindow::ControlOf(HWND window) const {
+    auto found = byWindow_.find(window);
+    return found == byWindow_.end() ? nullptr : Control(found->second);
+}
+
+const BuiltControl* MainWindow::Control(app::ControlRef ref) const {
+    if (ref.Table < 0 || static_cast<std::size_t>(ref.Table) >= tables_.size()) {
+        return nullptr;
+    }
+    const auto& table = tables_[static_cast<std::size_t>(ref.Table)];
+    if (ref.Row < 0 || static_cast<std::size_t>(ref.Row) >= table.size()) {
+        return nullptr;
+    }
+    return &table[static_cast<std::size_t>(ref.Row)];
+}
+
+std::vector<const BuiltControl*> MainWindow::Controls() const {
+    std::vector<const BuiltControl*> all;
+    if (tables_.empty()) {
+        return all;
+    }
+    for (const BuiltControl& control : tables_[app::kFrameTable]) {
+        all.push_back(&control);
+    }
+    for (int page = 0; page < app::kPageCount; ++page) {
+        for (const BuiltControl& control : tables_[static_cast<std::size_t>(page)]) {
+            all.push_back(&control);
+        }
+    }
+    return all;
+}
+
+// ---- Input ----
+
+void MainWindow::OnCommand(WPARAM w, LPARAM l) {
+    const int id = LOWORD(w);
+    const int code = HIWORD(w);
+    if (id == IDOK) {
+        // Enter, as the dialog navigation reports it: goes to the text box that has the focus.
+        if (const BuiltControl* focus = ControlOf(GetFocus())) {
+            if (focus->Row->Kind == ControlKind::TextBox) {
+                Act(focus->Ref, true);
+            }
+        }
+        return;
+    }
+    if (l == 0) {
+        // A menu entry or an accelerator.
+        const int row = id - app::kMenuIdBase;
+        if (row >= 0 && static_cast<std::size_t>(row) < app::MenuLayout().size()) {
+            session_.Choose(row);
+        }
+        return;
+    }
+    if (applying_) {
+        return;
+    }
+    const app::ControlRef ref = app::ControlFromId(id);
+    const BuiltControl* control = Control(ref);
+    if (control == nullptr || control->Window != reinterpret_cast<HWND>(l)) {
+        return;
+    }
+    switch (control->Row->Kind) {
+        case ControlKind::Button:
+            if (code == BN_CLICKED) Act(ref, false);
+            break;
+        case ControlKind::CheckBox:
+            if (code == BN_CLICKED) session_.Change(ref, session_.State(ref).Value == 0 ? 1 : 0);
+            break;
+        case ControlKind::Option:
+            if (code == BN_CLICKED) session_.Change(ref, 1);
+            break;
+        case ControlKind::Label:
+        case ControlKind::Picture:
+            if (code == STN_CLICKED && (control->Row->Flags & app::kClickable)) session_.Press(ref);
+            break;
+        case ControlKind::TextBox:
+            if (code == EN_CHANGE) {
+                session_.Edit(ref, Narrow(WindowText(control->Window)));
+            }
+            break;
+        case ControlKind::ComboBox:
+            if (code == CBN_SELCHANGE) {
+                const auto index = SendMessageW(control->Window, CB_GETCURSEL, 0, 0);
+                session_.Change(ref, static_cast<int>(index));
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+void MainWindow::Act(app::ControlRef ref, bool enter) {
+    const std::string refusal = app::RefusedTypedText(session_, ref);
+    if (!refusal.empty()) {
+        app::MessageRequest request;
+        request.Title = app::kErrorTitle;
+        request.Text = refusal;
+        request.Icon = app::MessageIcon::Exclamation;
+        request.Owner = app::OwnerHandle{window_};
+        services_.ShowMessage(request);
+        return;
+    }
+    if (enter) {
+        session_.Enter(ref);
+    } else {
+        session_.Press(ref);
+    }
+}
+
+void MainWindow::OnScroll(WPARAM w, LPARAM l) {
+    HWND bar = reinterpret_cast<HWND>(l);
+    const BuiltControl* control = ControlOf(bar);
+    if (control == nullptr || control->Row->Kind != ControlKind::ScrollBar || applying_) {
+        return;
+    }
+    const app::ScrollRange& range = control->Row->Range;
+    const int value = session_.State(control->Ref).Value;
+    int next = value;
+    switch (LOWORD(w)) {
+        case SB_LINELEFT:
+            next = value - 1;
+            break;
+        case SB_LINERIGHT:
+            next = value + 1;
+            break;
+        case SB_PAGELEFT:
+            next = value - range.LargeChange;
+            break;
+        case SB_PAGERIGHT:
+            next = value + range.LargeChange;
+            break;
+        case SB_LEFT:
+            next = 0;
+            break;
+        case SB_RIGHT:
+            next = range.Max;
+            break;
+        case SB_THUMBTRACK:
+        case SB_THUMBPOSITION: {
+            SCROLLINFO info{sizeof info, SIF_TRACKPOS, 0, 0, 0, 0, 0};
+            // A 32-bit track position when the bar reports one, else the message's 16 bits.
+            next = GetScrollInfo(bar, SB_CTL, &info) && LOWORD(w) == SB_THUMBTRACK
+                       ? info.nTrackPos
+                       : static_cast<int>(HIWORD(w));
+            break;
+        }
+        default:
+            return;
+    }
+    next = std::clamp(next, 0, range.Max);
+    if (next != value) {
+        session_.Change(control->Ref, next);
+    }
+}
+
+LRESULT CALLBACK MainWindow::MainProc(HWND window, UINT message, WPARAM w, LPARAM l) {
+    if (message == WM_NCCREATE) {
+        // Bound before any other message, unbound in WM_NCDESTROY.
+        auto* create = reinterpret_cast<CREATESTRUCTW*>(l);
+        auto* made = static_cast<MainWindow*>(create->lpCreateParams);
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(made));
+        if (made != nullptr) {
+            made->window_ = window;
+        }
+    }
+    auto* self = reinterpret_cast<MainWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (self == nullptr) {
+        return DefWindowProcW(window, message, w, l);
+    }
+    return self->Handle(message, w, l);
+}
+
+LRESULT MainWindow::Handle(UINT message, WPARAM w, LPARAM l) {
+    switch (message) {
+        case WM_COMMAND:
+            OnCommand(w, l);
+            return 0;
+        case WM_HSCROLL:
+            OnScroll(w, l);
+            return 0;
+        case WM_CLOSE:
+            if (session_.RequestClose()) {
+                DestroyWindow(window_);
+            }
+            return 0;
+        case WM_DESTROY:
+            session_.AttachView(nullptr, app::OwnerHandle{});
+            PostQuitMessage(0);
+            return 0;
+        case WM_NCDESTROY: {
+            HWND window = window_;
+            SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+            window_ = nullptr;
+            return DefWindowProcW(window, message, w, l);
+        }
+        case WM_DPICHANGED:
+            ApplyDpi(LOWORD(w), reinterpret_cast<const RECT*>(l));
+            return 0;
+        default:
+            break;
+    }
+    return DefWindowProcW(window_, message, w, l);
+}
+
+// ---- The view's own control classes ----
+
+bool MainWindow::IsOnWhite(const BuiltControl& control) const {
+    if (control.Row->Kind == ControlKind::WhitePanel) {
+        return true;
+    }
+    const BuiltControl* host = ControlOf(control.Host);
+    return host != nullptr && host->Row->Kind == ControlKind::WhitePanel;
+}
+
+void MainWindow::Paint(BuiltControl& control, HDC dc) {
+    HWND window = control.Window;
+    const ControlKind kind = control.Row->Kind;
+    const bool white = IsOnWhite(control);
+    RECT r{};
+    GetClientRect(window, &r);
+    switch (kind) {
+        case ControlKind::Panel:
+        case ControlKind::Page: {
+            // The raised edge: highlight on the first row and column, dark shadow on
+            // the last ones; one screen pixel whatever the density.
+            Pen light{CreatePen(PS_SOLID, 1, GetSysColor(COLOR_3DHILIGHT))};
+            Pen dark{CreatePen(PS_SOLID, 1, GetSysColor(COLOR_3DDKSHADOW))};
+            {
+                SelectObjectScope select(dc, light.Get());
+                MoveToEx(dc, 0, r.bottom - 1, nullptr);
+                LineTo(dc, 0, 0);
+                LineTo(dc, r.right, 0);
+            }
+            SelectObjectScope select(dc, dark.Get());
+            MoveToEx(dc, r.right - 1, 0, nullptr);
+            LineTo(dc, r.right - 1, r.bottom - 1);
+            LineTo(dc, -1, r.bottom - 1);
+            break;
+        }
+        case ControlKind::Picture:
+            DrawArt(dc, r, control.Row->Picture, control.Row->Index,
+                    white ? RGB(255, 255, 255) : GetSysColor(COLOR_BTNFACE));
+            break;
+        case ControlKind::Preview: {
+            const int index = control.Row->Index == 1 ? 1 : 0;
+            const preview::RasterSurface& surface = session_.Preview(index);
+            if (r.right == surface.Width() && r.bottom == surface.Height()) {
+                BlitRaster(dc, 0, 0, surface);
+            } else {
+                Bitmap dib = DibFromRaster(surface);
+                MemoryDc memory(dc);
+                if (dib && memory.Get() != nullptr) {
+                    SelectObjectScope select(memory.Get(), dib.Get());
+                    const int mode = SetStretchBltMode(dc, COLORONCOLOR);
+                    StretchBlt(dc, 0, 0, r.right, r.bottom, memory.Get(), 0, 0, surface.Width(),
+                               surface.Height(), SRCCOPY);
+                    SetStretchBltMode(dc, mode);
+                }
+            }
+            break;
+        }
+        case ControlKind::ProgressBar: {
+            const app::ControlState& state = session_.State(control.Ref);
+            if (state.Value >= 0) {
+                RECT filled = r;
+                filled.right = MulDiv(r.right, std::min(state.Value, 100), 100);
+                const std::uint32_t c = state.Colour;
+                Brush fill{CreateSolidBrush(RGB((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF))};
+                FillRect(dc, &filled, fill.Get());
+            }
+            break;
+        }
+        case ControlKind::IconPreview: {
+            const app::ControlState& state = session_.State(control.Ref);
+            const int side = Scale(32, dpi_);
+            RECT box{(r.right - side) / 2, (r.bottom - side) / 2, 0, 0};
+            box.right = box.left + side;
+            box.bottom = box.top + side;
+            if (state.Value >= 0) {
+                DrawArt(dc, box, app::Art::TrackFileIcon, state.Value, GetSysColor(COLOR_WINDOW));
+            } else if (!state.Text.empty()) {
+                const std::wstring file = Widen(state.Text);
+                HICON icon = static_cast<HICON>(
+                    LoadImageW(nullptr, file.c_str(), IMAGE_ICON, side, side, LR_LOADFROMFILE));
+                if (icon != nullptr) {
+                    DrawIconEx(dc, box.left, box.top, icon, side, side, 0, nullptr, DI_NORMAL);
+                    DestroyIcon(icon);
+                }
+            }
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+LRESULT MainWindow::HandleChild(BuiltControl& control, UINT message, WPARAM w, LPARAM l) {
+    HWND window = control.Window;  // set in WM_NCCREATE, before any other message
+    const ControlKind kind = control.Row->Kind;
+    const bool white = IsOnWhite(control);
+    HBRUSH background =
+        white ? static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)) : GetSysColorBrush(COLOR_BTNFACE);
+    switch (message) {
+        case WM_COMMAND:
+        case WM_HSCROLL:
+        case WM_NOTIFY:
+            // Panels pass their controls' notifications to the window that handles them all.
+            return SendMessageW(window_, message, w, l);
+        case WM_CTLCOLORSTATIC: {
+            HDC dc = reinterpret_cast<HDC>(w);
+            const BuiltControl* child = ControlOf(reinterpret_cast<HWND>(l));
+            if (child != nullptr && child->Row->Kind == ControlKind::TextView) {
+                SetBkColor(dc, GetSysColor(COLOR_WINDOW));
+                SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+                return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_WINDOW));
+            }
+            SetBkMode(dc, TRANSPARENT);
+            if (!IsWindowEnabled(reinterpret_cast<HWND>(l))) {
+                SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
+            } else {
+                SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
+            }
+            return reinterpret_cast<LRESULT>(white
+                                                 ? static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH))
+                                                 : GetSysColorBrush(COLOR_BTNFACE));
+        }
+        case WM_CTLCOLORBTN:
+            SetBkMode(reinterpret_cast<HDC>(w), TRANSPARENT);
+            return reinterpret_cast<LRESULT>(white
+                                                 ? static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH))
+                                                 : GetSysColorBrush(COLOR_BTNFACE));
+        case WM_SETCURSOR: {
+            const BuiltControl* under = ControlOf(reinterpret_cast<HWND>(w));
+            if (under != nullptr && (under->Row->Flags & app::kClickable) &&
+                IsWindowEnabled(under->Window)) {
+                SetCursor(LoadCursorW(nullptr, IDC_HAND));
+                return TRUE;
+            }
+            break;
+        }
+        case WM_ERASEBKGND: {
+            if (kind == ControlKind::Preview) {
+                return 1;  // the whole box is painted by WM_PAINT
+            }
+            RECT r{};
+            GetClientRect(window, &r);
+            FillRect(reinterpret_cast<HDC>(w), &r,
+                     kind == ControlKind::ProgressBar || kind == ControlKind::IconPreview
+                         ? GetSysColorBrush(COLOR_WINDOW)
+                         : background);
+            return 1;
+        }
+        case WM_PRINTCLIENT:
+            Paint(control, reinterpret_cast<HDC>(w));
+            return 0;
+        case WM_SETFONT:
+            control.Font = reinterpret_cast<HFONT>(w);
+            if (LOWORD(l)) InvalidateRect(window, nullptr, TRUE);
+            return 0;
+        case WM_GETFONT:
+            return reinterpret_cast<LRESULT>(control.Font);
+        case WM_PAINT: {
+            PaintScope paint(window);
+            Paint(control, paint.Dc());
+            return 0;
+        }
+        case WM_LBUTTONUP:
+        case BM_CLICK:
+            if (kind == ControlKind::Picture && (control.Row->Flags & app::kClickable) &&
+                IsWindowEnabled(window)) {
+                SendMessageW(control.Host, WM_COMMAND,
+                             MAKEWPARAM(app::ControlId(control.Ref), STN_CLICKED),
+                             reinterpret_cast<LPARAM>(window));
+                return 0;
+            }
+            break;
+        default:
+            break;
+    }
+    return DefWindowProcW(window, message, w, l);
+}
+
+}  // namespace railkit::win32

@@ -1,0 +1,129 @@
+// frmMain on Windows: the one top-level window, its menus and every control of the layout
+// tables, made with CreateWindowExW and bound to the session. It draws what the session's
+// changes say and forwards what the user does.
+#pragma once
+
+#include <windows.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "app/layout.h"
+#include "app/page_model.h"
+#include "app/session.h"
+#include "win32/fonts.h"
+#include "win32/gdi.h"
+
+namespace railkit::win32 {
+
+// The window classes of the view.
+inline constexpr const wchar_t* kMainClass = L"RailkitMainWindow";
+inline constexpr const wchar_t* kPanelClass = L"RailkitPanel";
+inline constexpr const wchar_t* kPictureClass = L"RailkitPicture";
+inline constexpr const wchar_t* kPreviewClass = L"RailkitPreview";
+inline constexpr const wchar_t* kProgressClass = L"RailkitProgress";
+inline constexpr const wchar_t* kIconClass = L"RailkitIconPreview";
+
+// The main window's style: fixed size, no minimise or maximise box.
+inline constexpr DWORD kMainStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
+inline constexpr DWORD kMainExStyle = WS_EX_CONTROLPARENT;
+
+class MainWindow;
+
+// One control of the window: its row, its window and what it shows now.
+struct BuiltControl {
+    MainWindow* Owner = nullptr;
+    app::ControlRef Ref;
+    const app::ControlRow* Row = nullptr;
+    HWND Window = nullptr;
+    HWND Host = nullptr;      // the window it was made in (a panel, a page or the client area)
+    POINT Offset{0, 0};       // layout pixels from Host's origin to the row's container's origin
+    app::ControlState Shown;  // the state last given to the window
+    HFONT Font = nullptr;     // the font of the view's own control classes (WM_SETFONT)
+    bool HasShown = false;
+};
+
+class MainWindow final : public app::View {
+  public:
+    // session: the application this window shows. dpi: 0 for the monitor's density, else the
+    // density to lay out at (tests).
+    // services: where the view's own messages go (the session's services).
+    MainWindow(app::Session& session, app::Services& services, int dpi = 0);
+    ~MainWindow() override;
+    MainWindow(const MainWindow&) = delete;
+    MainWindow& operator=(const MainWindow&) = delete;
+
+    // Makes the window (hidden) with its menus and controls and attaches it to the session.
+    // False when a window could not be made.
+    bool Create();
+    // Centres the window on its monitor's work area and shows it.
+    void Show(int showCommand);
+    HWND Handle() const { return window_; }
+
+    // The handling of one message of the loop: accelerators, then dialog navigation (Tab,
+    // Enter, Esc, Alt+mnemonics), then translation and dispatch.
+    void Dispatch(MSG& message);
+
+    // ---- What tests and the window dump read ----
+    // The window of the control named objectName ("frmMain" is the main window), or null.
+    HWND Find(std::string_view objectName) const;
+    // The control of a window made from a row, or null.
+    const BuiltControl* ControlOf(HWND window) const;
+    const BuiltControl* Control(app::ControlRef ref) const;
+    // Every control, table by table in creation order (frame first).
+    std::vector<const BuiltControl*> Controls() const;
+    HMENU Menu() const { return menu_; }
+    // The menu item id of a row of MenuLayout().
+    static int MenuId(int menuRow) { return app::kMenuIdBase + menuRow; }
+    int Dpi() const { return dpi_; }
+    HFONT FontOf(const app::ControlRow& row);
+    // The place of a control in its host window at the current density.
+    RECT PlaceOf(const BuiltControl& control) const;
+
+    // app::View
+    void Changed(const app::Changes& changes) override;
+
+    // Painting and input of the view's own control classes (panels, pictures, previews, the
+    // progress bar and the icon preview).
+    LRESULT HandleChild(BuiltControl& control, UINT message, WPARAM w, LPARAM l);
+
+  private:
+    void Paint(BuiltControl& control, HDC dc);
+    bool IsOnWhite(const BuiltControl& control) const;
+    static LRESULT CALLBACK MainProc(HWND window, UINT message, WPARAM w, LPARAM l);
+    LRESULT Handle(UINT message, WPARAM w, LPARAM l);
+
+    void BuildMenus();
+    void BuildTable(int table, HWND host);
+    HWND MakeControl(BuiltControl& control);
+    void ApplyState(BuiltControl& control, const app::ControlState& state, bool force);
+    void ApplyTable(int table, bool force);
+    void ApplyMenus();
+    void ApplyDpi(int dpi, const RECT* suggested);
+    void SizeToClient();
+    void OnCommand(WPARAM w, LPARAM l);
+    void OnScroll(WPARAM w, LPARAM l);
+
+    // Presses a control or Enter in a text box, unless that would store typed text that has no
+    // Windows-1252 form (then a message box refuses it).
+    void Act(app::ControlRef ref, bool enter);
+
+    app::Session& session_;
+    app::Services& services_;
+    int requestedDpi_;
+    int dpi_ = 96;
+    HWND window_ = nullptr;
+    HMENU menu_ = nullptr;
+    HACCEL accelerators_ = nullptr;
+    std::unique_ptr<FontCache> fonts_;
+    std::vector<std::vector<BuiltControl>> tables_;  // [table][row]
+    std::map<std::string, HWND, std::less<>> byName_;
+    std::unordered_map<HWND, app::ControlRef> byWindow_;
+    bool applying_ = false;  // states are being given to the windows: ignore their notifications
+};
+
+}  // namespace railkit::win32

@@ -1,0 +1,49 @@
+// The application's services on Windows: the common file dialogs, message boxes, the shell's
+// web links and the processing of pending messages.
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+
+#include "app/services.h"
+
+namespace railkit::win32 {
+
+// The window handle an owner handle carries (null: no owner).
+inline HWND OwnerWindow(const app::OwnerHandle& owner) { return static_cast<HWND>(owner.Native); }
+inline app::OwnerHandle OwnerOf(HWND window) { return app::OwnerHandle{window}; }
+
+// The filter list as the common dialogs take it: description NUL pattern NUL ... NUL (and the
+// string's own NUL).
+std::wstring FilterText(const std::vector<app::FilterEntry>& filters);
+
+// The MessageBoxW style of a request (icon and buttons).
+UINT MessageBoxStyle(const app::MessageRequest& request);
+
+// The text a message box shows: the text, and the detail after an empty line when there is one.
+std::wstring MessageBoxText(const app::MessageRequest& request);
+
+// The answer of a MessageBoxW result.
+app::MessageAnswer AnswerOf(int result, app::MessageButtons buttons);
+
+// Handles every message that waits, through the one dispatch of the program's loop. Returns
+// false when a WM_QUIT was seen (it is posted again for the main loop).
+using MessageDispatch = std::function<void(MSG&)>;
+bool PumpPendingMessages(const MessageDispatch& dispatch);
+
+class Win32Services : public app::Services {
+  public:
+    // dispatch: how one message is handled (the main loop's translate and dispatch).
+    explicit Win32Services(MessageDispatch dispatch) : dispatch_(std::move(dispatch)) {}
+
+    bool RunFileDialog(app::FileDialogRequest& request) override;
+    app::MessageAnswer ShowMessage(const app::MessageRequest& request) override;
+    void OpenUrl(const std::string& url) override;
+    void ProcessPendingEvents() override;
+
+  private:
+    MessageDispatch dispatch_;
+};
+
+}  // namespace railkit::win32

@@ -1,0 +1,54 @@
+// Services that answer the window's dialogs and message boxes from a script, for the tests and
+// the screenshot program. Every request is recorded; one that the script did not expect is
+// answered No / Cancel and noted.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/services.h"
+
+namespace railkit::win32::testing {
+
+class ScriptedServices : public app::Services {
+  public:
+    // What was asked, in order: "message: TITLE: TEXT", "open: TITLE", "save: TITLE", "url: U".
+    std::vector<std::string> Log;
+    // The requests the script had no answer for.
+    std::vector<std::string> Unexpected;
+    // The last file dialog request, as the session made it.
+    app::FileDialogRequest LastFileRequest;
+    // How pending events are processed (the application's dispatch); none when empty.
+    std::function<void()> Pump;
+
+    // The next message box gets answer.
+    void AnswerMessage(app::MessageAnswer answer) { script_.push_back({false, answer, {}, true}); }
+    // The next file dialog confirms fileName (native, UTF-8), or is cancelled when confirm is
+    // false.
+    void AnswerFile(std::string fileName, bool confirm = true) {
+        script_.push_back({true, app::MessageAnswer::Cancel, std::move(fileName), confirm});
+    }
+    bool ScriptDone() const { return script_.empty(); }
+
+    bool RunFileDialog(app::FileDialogRequest& request) override;
+    app::MessageAnswer ShowMessage(const app::MessageRequest& request) override;
+    void OpenUrl(const std::string& url) override { Log.push_back("url: " + url); }
+    void ProcessPendingEvents() override {
+        ++PendingEventCalls;
+        if (Pump) Pump();
+    }
+    int PendingEventCalls = 0;
+
+  private:
+    struct Step {
+        bool File;
+        app::MessageAnswer Answer;
+        std::string FileName;
+        bool Confirm;
+    };
+    std::deque<Step> script_;
+};
+
+}  // namespace railkit::win32::testing
