@@ -6,11 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/layout.h"
-
 namespace railkit::app {
-
-class Session;
 
 // True when every character of the UTF-8 text has a Windows-1252 code (malformed UTF-8 has
 // none).
@@ -18,9 +14,5 @@ bool HasAnsiForm(std::string_view utf8);
 
 // The message that refuses typed (title "Error", exclamation icon, OK).
 std::string NoAnsiFormMessage(std::string_view typed);
-
-// When acting on control (pressing a button, Enter in a text box) would store typed text that
-// has no Windows-1252 form: the message that refuses it; otherwise empty.
-std::string RefusedTypedText(const Session& session, ControlRef control);
 
 }  // namespace railkit::app

@@ -54,6 +54,8 @@ Application::Application(const ApplicationOptions& options)
     environment.OwnFolder =
         options.OwnFolder.empty() ? install::OwnExecutableFolder() : options.OwnFolder;
     environment.Separators = UserNumberSeparators();
+    // The association's "Railkit" verb starts this very program, wherever it was unpacked.
+    environment.RailkitProgram = install::OwnExecutablePath();
     app::Services& services = options.Services != nullptr ? *options.Services : *system_;
     session_ = std::make_unique<app::Session>(services, environment);
     window_ = std::make_unique<MainWindow>(*session_, services, options.Dpi);

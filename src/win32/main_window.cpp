@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/typed_text.h"
 #include "win32/artwork.h"
 #include "win32/dpi.h"
 #include "win32/resource_ids.h"
@@ -754,16 +753,6 @@ void MainWindow::OnCommand(WPARAM w, LPARAM l) {
 }
 
 void MainWindow::Act(app::ControlRef ref, bool enter) {
-    const std::string refusal = app::RefusedTypedText(session_, ref);
-    if (!refusal.empty()) {
-        app::MessageRequest request;
-        request.Title = app::kErrorTitle;
-        request.Text = refusal;
-        request.Icon = app::MessageIcon::Exclamation;
-        request.Owner = app::OwnerHandle{window_};
-        services_.ShowMessage(request);
-        return;
-    }
     if (enter) {
         session_.Enter(ref);
     } else {

@@ -1,5 +1,6 @@
 // The environment organizer page (counts, button rule, a run with its progress) and the file
 // association page (option rules, Browse, the registry written).
+#include "install/file_association.h"
 #include "install/registry.h"
 #include "tests/app/scripted_services.h"
 
@@ -181,6 +182,19 @@ TEST_F(AssociationPageTest, RefusedRegistryWritesAreReported) {
     EXPECT_EQ(services.messages[0].Title, "Error");
     EXPECT_EQ(services.messages[0].Icon, MessageIcon::Exclamation);
     EXPECT_NE(services.messages[0].Text.find("could not be written"), std::string::npos);
+}
+
+TEST_F(AssociationPageTest, WithoutRightsToAllUsersTheTypesGoToTheUserAndThePageSaysSo) {
+    registry.DenyRoot(install::kHkeyClassesRoot);
+    Start();
+    Press("lblNolimitsTools_1");
+    Press("btnNLAssoc");
+    EXPECT_FALSE(registry.HasKey(install::kHkeyClassesRoot, "NoLimits.Trackfile\\Shell"));
+    EXPECT_TRUE(registry.HasKey(install::kHkeyCurrentUser,
+                                "Software\\Classes\\NoLimits.Trackfile\\Shell\\Tool\\Command"));
+    ASSERT_EQ(services.messages.size(), 1u);
+    EXPECT_EQ(services.messages[0].Icon, MessageIcon::Information);
+    EXPECT_EQ(services.messages[0].Text, install::kPerUserAssociationNote);
 }
 
 }  // namespace

@@ -83,6 +83,23 @@ TEST_F(RenamerTest, TypedTextIsStoredAsItsAnsiBytes) {
     EXPECT_EQ(Text("lblTDSRenamer"), "B\xC3\xA4ume.3ds");
 }
 
+TEST_F(RenamerTest, NamesWithoutAnAnsiFormAreRefusedWithAMessage) {
+    OpenThreeObjects();
+    for (const char* typed : {"\xD0\x81\xD0\xBB\xD0\xBA\xD0\xB0.3ds",  // "Ёлка.3ds"
+                              "Tree\xE2\x88\x9E.3ds",                       // an infinity sign
+                              "Bad\xC3.3ds"}) {                               // malformed UTF-8
+        services.messages.clear();
+        Type("txtTDSRenamer", typed);
+        Press("btnTDSRenamer");
+        Enter("txtTDSRenamer");
+        EXPECT_EQ(Name(0), "Tree.3DS") << typed;
+        EXPECT_FALSE(Doc().DocumentChanged) << typed;
+        ASSERT_EQ(services.messages.size(), 2u) << typed;
+        EXPECT_EQ(services.messages[0].Title, "Error");
+        EXPECT_NE(services.messages[0].Text.find("Windows-1252"), std::string::npos);
+    }
+}
+
 TEST_F(RenamerTest, TrackWithoutObjectsDisablesThePage) {
     track::TrackRecord none = railkit::testing::MakeSampleTrack();
     none.ObjectCount = 0;

@@ -155,6 +155,10 @@ void AssociationModel::SetAssociation() {
         std::string text = "The file association could not be written completely:";
         for (const std::string& failure : report.Failures) text += "\r\n" + failure;
         ShowError(text);
+    } else if (report.PerUser) {
+        MessageRequest request{kDesignCaption, install::kPerUserAssociationNote, "",
+                               MessageIcon::Information, MessageButtons::Ok, Context().Owner()};
+        Context().Ask().ShowMessage(request);
     }
 }
 

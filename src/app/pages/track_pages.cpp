@@ -4,6 +4,7 @@
 #include <array>
 
 #include "app/pages/page_models.h"
+#include "app/typed_text.h"
 #include "common/ansi_text.h"
 #include "common/file_io.h"
 #include "tools/overview/overview.h"
@@ -218,6 +219,12 @@ void RenamerModel::ObjectSelected(int index) {
 }
 
 void RenamerModel::Rename() {
+    // A name goes into the file as Windows-1252 bytes: one with characters outside that set is
+    // refused rather than stored with "?" in their place.
+    if (!HasAnsiForm(State(name_).Text)) {
+        if (Value(list_) >= 0) ShowError(NoAnsiFormMessage(State(name_).Text));
+        return;
+    }
     const std::string newName = common::Utf8ToAnsi(State(name_).Text);
     const int index = Value(list_);
     if (!tools::RenameNameAccepted(newName) || index < 0) return;
