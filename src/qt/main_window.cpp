@@ -24,6 +24,7 @@
 
 #include "qt/artwork.h"
 #include "qt/click_label.h"
+#include "qt/desktop_launch.h"
 #include "qt/frame_panel.h"
 #include "qt/preview_box.h"
 #include "qt/progress_box.h"
@@ -76,7 +77,7 @@ MainWindow::MainWindow(app::Services& services, const app::Environment& environm
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setWindowTitle(app::kDesignCaption);
-    setWindowIcon(WindowIcon());
+    setWindowIcon(ProgramIcon());
     setFont(UiFont());
 
     auto* client = new QWidget(this);
