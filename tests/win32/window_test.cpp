@@ -122,7 +122,9 @@ TEST_P(PageSwitchTest, ShowsItsPageTitlePreviewsAndMarker) {
     EXPECT_EQ(Session().CurrentPage(), c.Page);
     EXPECT_TRUE(Shown("ucFTab_" + std::to_string(c.Page)));
     for (int page = 0; page < app::kPageCount; ++page) {
-        if (page != c.Page) EXPECT_FALSE(Shown("ucFTab_" + std::to_string(page))) << page;
+        if (page != c.Page) {
+            EXPECT_FALSE(Shown("ucFTab_" + std::to_string(page))) << page;
+        }
     }
     EXPECT_EQ(Text("lblTitle"), c.Title);
     EXPECT_EQ(Shown("pbView_0"), c.Previews);
@@ -363,7 +365,10 @@ TEST_F(WindowTest, TheAssociationPageWritesTheSystemsRegistry) {
     EXPECT_EQ(ClassesValue(L"NoLimits.Trackfile\\Shell"), L"Edit");
     const std::wstring railkit = ClassesValue(L"NoLimits.Trackfile\\Shell\\Tool\\Command");
     // The "Railkit" verb starts the running program itself (here the test program).
-    EXPECT_EQ(Narrow(railkit), "\"" + install::OwnExecutablePath() + "\" \"%1\"");
+    std::string expected = install::OwnExecutablePath();
+    expected.insert(expected.begin(), '"');
+    expected.append("\" \"%1\"");
+    EXPECT_EQ(Narrow(railkit), expected);
     const std::wstring edit = ClassesValue(L"NoLimits.Trackfile\\Shell\\Edit\\Command");
     EXPECT_NE(edit.find(L"NoLimitsEditor.exe\" \"%1\""), std::wstring::npos) << Narrow(edit);
     RegDeleteTreeW(HKEY_CLASSES_ROOT, L"NoLimits.Trackfile");
