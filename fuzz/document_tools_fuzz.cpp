@@ -30,58 +30,96 @@ namespace {
 
 using namespace railkit;
 
+// The two previews are drawn into the same surfaces every time, as the window does.
+preview::RasterSurface& Plan() {
+    static preview::RasterSurface surface;
+    return surface;
+}
+
+preview::RasterSurface& Side() {
+    static preview::RasterSurface surface;
+    return surface;
+}
+
 void Show(const track::TrackRecord& t) {
     const auto curve = geometry::SampleTrackCurve(t);
-    preview::RasterSurface plan, side;
-    preview::DrawTrackPreview(t, curve, plan, side);
+    preview::DrawTrackPreview(t, curve, Plan(), Side());
     const std::string report = tools::BuildOverview(t, "C:\\Rides\\Fuzz.nltrack", 1234, curve);
     if (report.empty()) std::abort();
 }
 
+void ShowElement(const element::ElementRecord& e) {
+    const auto curve = geometry::SampleElementCurve(e);
+    preview::DrawElementPreview(e, curve, Plan(), Side());
+}
+
+// Encodes the tool's result once; it must decode again.
 void Reread(track::TrackRecord& t) {
     const auto bytes = track::EncodeTrack(t);
     track::TrackRecord back;
     if (!track::DecodeTrack(bytes, back)) std::abort();
 }
 
+// The choice's low seven bits pick the tool; its top bit says whether the report and the previews
+// are made of the file as read or of the tool's result (one of the two per input keeps each run
+// short, and the fuzzer flips the bit to reach both).
+bool ShowResult(std::uint8_t choice) { return (choice & 0x80) != 0; }
+
 void TrackTools(track::TrackRecord t, std::uint8_t choice) {
-    Show(t);
-    switch (choice % 12) {
-        case 0: tools::MirrorTrack(t, tools::kMirrorNorthSouth, true); break;
-        case 1: tools::MoveTrack(t, {5.0f, -5.0f, 5.0f}, true); break;
-        case 2: tools::ScaleTrack(t, 0.0f, true); break;
-        case 3: tools::RotateTrack(t, 90.0f, true); break;
-        case 4: tools::SetTunnels(t, tools::kTunnelToggle); break;
-        case 5: tools::MakeShuttle(t); break;
-        case 6: tools::RebuildBackwards(t); break;
-        case 7: tools::SmoothNodes(t); break;
-        case 8: tools::RenameObject(t, 0, "Renamed.3ds", true); break;
+    if (!ShowResult(choice)) Show(t);
+    switch ((choice & 0x7f) % 12) {
+        case 0:
+            tools::MirrorTrack(t, tools::kMirrorNorthSouth, true);
+            break;
+        case 1:
+            tools::MoveTrack(t, {5.0f, -5.0f, 5.0f}, true);
+            break;
+        case 2:
+            tools::ScaleTrack(t, 0.0f, true);
+            break;
+        case 3:
+            tools::RotateTrack(t, 90.0f, true);
+            break;
+        case 4:
+            tools::SetTunnels(t, tools::kTunnelToggle);
+            break;
+        case 5:
+            tools::MakeShuttle(t);
+            break;
+        case 6:
+            tools::RebuildBackwards(t);
+            break;
+        case 7:
+            tools::SmoothNodes(t);
+            break;
+        case 8:
+            tools::RenameObject(t, 0, "Renamed.3ds", true);
+            break;
         case 9: {
             tools::RemoveFlags all{true, true, true, true, true, true, true,
                                    true, true, true, true, true, true};
             tools::RemoveData(t, all);
             break;
         }
-        case 10: tools::RemoveData(t, tools::RemoveFlags{false, true, true}); break;
-        default: tools::ScaleTrack(t, 2.0f, false); break;
+        case 10:
+            tools::RemoveData(t, tools::RemoveFlags{false, true, true});
+            break;
+        default:
+            tools::ScaleTrack(t, 2.0f, false);
+            break;
     }
-    Show(t);
+    if (ShowResult(choice)) Show(t);
     Reread(t);
 }
 
 void ElementTools(element::ElementRecord e, std::uint8_t choice) {
-    auto show = [](const element::ElementRecord& el) {
-        const auto curve = geometry::SampleElementCurve(el);
-        preview::RasterSurface plan, side;
-        preview::DrawElementPreview(el, curve, plan, side);
-    };
-    show(e);
+    if (!ShowResult(choice)) ShowElement(e);
     if (choice & 1) {
         tools::ReverseElement(e);
     } else {
-        tools::RotateElement(e, static_cast<std::int16_t>(choice % 3), 45.0f);
+        tools::RotateElement(e, static_cast<std::int16_t>((choice & 0x7f) % 3), 45.0f);
     }
-    show(e);
+    if (ShowResult(choice)) ShowElement(e);
     element::ElementRecord back;
     if (!element::DecodeElement(element::EncodeElement(e), back)) std::abort();
 }

@@ -1,8 +1,10 @@
 // railkit: the window of NoLimits Rail-Kit.
 #include <QApplication>
+#include <QIcon>
 
 #include "install/install_path.h"
 #include "install/system_registry.h"
+#include "qt/desktop_launch.h"
 #include "qt/main_window.h"
 #include "qt/qt_services.h"
 #include "qt/qt_settings.h"
@@ -13,6 +15,9 @@ int main(int argc, char** argv) {
     railkit::qt::InstallFontSubstitutes();
     QApplication::setFont(railkit::qt::UiFont());  // message boxes and dialogs too
     QApplication::setApplicationName("NoLimits Rail-Kit");
+    // The desktop entry's name: Wayland compositors find the task bar's icon through it.
+    QGuiApplication::setDesktopFileName("railkit");
+    QApplication::setWindowIcon(railkit::qt::ProgramIcon());
 
     railkit::qt::QtServices services;
     const auto registry = railkit::install::CreateSystemRegistry();
@@ -27,8 +32,14 @@ int main(int argc, char** argv) {
     railkit::qt::MainWindow window(services, environment);
     QStringList arguments = QCoreApplication::arguments();
     arguments.removeFirst();
+    const railkit::qt::LaunchFiles launch = railkit::qt::ChooseLaunchFiles(arguments);
     // Messages and dialogs of the start-up come before the window is shown.
-    window.StartUp(arguments);
+    window.StartUp(launch.Arguments);
+    if (!launch.Note.isEmpty()) {
+        services.ShowMessage({"NoLimits Rail-Kit", launch.Note.toStdString(), "",
+                              railkit::app::MessageIcon::Information,
+                              railkit::app::MessageButtons::Ok, railkit::qt::OwnerOf(&window)});
+    }
     window.show();
     window.CentreOnScreen();
     return app.exec();

@@ -32,6 +32,7 @@
 #include "app/shortcuts.h"
 #include "qt/artwork.h"
 #include "qt/click_label.h"
+#include "qt/desktop_launch.h"
 #include "qt/frame_panel.h"
 #include "qt/large_view_window.h"
 #include "qt/preview_box.h"
@@ -85,7 +86,7 @@ MainWindow::MainWindow(app::Services& services, const app::Environment& environm
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setWindowTitle(app::kDesignCaption);
-    setWindowIcon(WindowIcon());
+    setWindowIcon(ProgramIcon());
     setFont(UiFont());
 
     auto* client = new QWidget(this);

@@ -1,0 +1,117 @@
+# Installation on Linux (cmake --install) and the Debian package (cpack, see scripts/package-debian):
+# the two programs, the desktop entry, the file types, the icons, the manual pages and the bash
+# completion. Included once from the root CMakeLists.txt after every target is defined.
+if(NOT UNIX OR APPLE OR CMAKE_CROSSCOMPILING)
+    return()
+endif()
+
+include(GNUInstallDirs)
+
+set(_packaging ${PROJECT_SOURCE_DIR}/packaging)
+set(_generated ${PROJECT_BINARY_DIR}/packaging)
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+
+# The programs. The window is built only where Qt 6 Widgets is found.
+if(TARGET railkit-cli)
+    install(TARGETS railkit-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+endif()
+if(TARGET railkit)
+    install(TARGETS railkit RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+    set(RAILKIT_WINDOW_INSTALLED ON CACHE INTERNAL "the window is among the installed programs")
+else()
+    set(RAILKIT_WINDOW_INSTALLED OFF CACHE INTERNAL "the window is among the installed programs")
+    message(STATUS "The window is not built: it is not installed")
+endif()
+
+# The desktop entry and the two file types (the shared MIME-info package).
+install(FILES ${_packaging}/linux/railkit.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${_packaging}/linux/railkit.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages)
+
+# Icons in the hicolor theme: the program under apps, the file types under mimetypes, each as the
+# drawing itself and as pictures of the usual sizes rendered from it at build time.
+set(RAILKIT_ICON_SIZES 16 32 48 64 128 256)
+set(_icons railkit:apps application-x-nolimits-track:mimetypes
+           application-x-nolimits-element:mimetypes)
+find_program(RSVG_CONVERT rsvg-convert)
+if(NOT RSVG_CONVERT)
+    message(WARNING "rsvg-convert (librsvg2-bin) not found: only the scalable icons are installed")
+endif()
+set(_pictures)
+foreach(entry IN LISTS _icons)
+    string(REPLACE ":" ";" entry ${entry})
+    list(GET entry 0 name)
+    list(GET entry 1 context)
+    set(svg ${_packaging}/icons/${name}.svg)
+    install(FILES ${svg} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/${context})
+    if(RSVG_CONVERT)
+        foreach(size IN LISTS RAILKIT_ICON_SIZES)
+            set(png ${_generated}/icons/${size}x${size}/${name}.png)
+            add_custom_command(OUTPUT ${png}
+                COMMAND ${CMAKE_COMMAND} -E make_directory ${_generated}/icons/${size}x${size}
+                COMMAND ${RSVG_CONVERT} --width=${size} --height=${size} --output=${png} ${svg}
+                DEPENDS ${svg}
+                COMMENT "Rendering ${name} at ${size} x ${size}" VERBATIM)
+            list(APPEND _pictures ${png})
+            install(FILES ${png}
+                DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/${context})
+        endforeach()
+    endif()
+endforeach()
+
+# Manual pages (version from the project) and the changelog, compressed as Debian keeps them.
+find_program(GZIP gzip REQUIRED)
+set(_compressed)
+foreach(page railkit-cli railkit)
+    configure_file(${_packaging}/linux/${page}.1.in ${_generated}/${page}.1 @ONLY)
+    add_custom_command(OUTPUT ${_generated}/${page}.1.gz
+        COMMAND ${GZIP} -9 -n -c ${_generated}/${page}.1 > ${_generated}/${page}.1.gz
+        DEPENDS ${_generated}/${page}.1 ${_packaging}/linux/${page}.1.in
+        COMMENT "Compressing the manual page ${page}(1)")
+    list(APPEND _compressed ${_generated}/${page}.1.gz)
+    install(FILES ${_generated}/${page}.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+endforeach()
+add_custom_command(OUTPUT ${_generated}/changelog.gz
+    COMMAND ${GZIP} -9 -n -c ${_packaging}/debian/changelog > ${_generated}/changelog.gz
+    DEPENDS ${_packaging}/debian/changelog
+    COMMENT "Compressing the changelog")
+list(APPEND _compressed ${_generated}/changelog.gz)
+add_custom_target(railkit_install_files ALL DEPENDS ${_pictures} ${_compressed})
+
+install(FILES ${_packaging}/linux/railkit-cli.bash-completion
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME railkit-cli)
+install(FILES ${_packaging}/debian/copyright ${_generated}/changelog.gz
+    DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+# The Debian package: railkit_<version>_amd64.deb.
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME railkit)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VENDOR "NoLimits Rail-Kit developers")
+set(CPACK_PACKAGE_CONTACT "NoLimits Rail-Kit developers <railkit@example.org>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "tools for NoLimits roller coaster tracks and elements")
+set(CPACK_PACKAGE_DESCRIPTION
+    "NoLimits Rail-Kit opens one NoLimits track (.nltrack) or element (.nlelem),\n"
+    "shows its plan and side views and its overview report, and rewrites it with\n"
+    "tools: remove data, move, scale, rotate, mirror, tunnels, shuttle, backwards,\n"
+    "node smoother, 3DS renamer, element reverse and rotate. It also organizes the\n"
+    "simulator's environment folders and registers the track file type in the\n"
+    "simulator's registry (under Wine, the prefix's registry).\n"
+    "\n"
+    "The package holds the Qt window (railkit) and the command line (railkit-cli).")
+string(REPLACE ";" "" CPACK_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://railkit.example.org/")
+# Qt 6, the C++ runtime and the C library, as dpkg-shlibdeps finds them in the programs.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The window's fonts stand in for Arial and Courier New; the desktop's databases are brought up to
+# date by the triggers of shared-mime-info, desktop-file-utils and the icon cache on the folders
+# the package fills.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
+    "fonts-liberation, shared-mime-info, desktop-file-utils, hicolor-icon-theme")
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "wine")
+include(CPack)
