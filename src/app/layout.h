@@ -78,11 +78,11 @@ inline constexpr std::uint32_t kClickable = 1u << 6;    // label or picture that
 // What a frame or menu row does when clicked or chosen.
 enum class Command : std::uint8_t {
     None,
-    Open,      // OpenDocument with an empty path (the Open dialog)
-    SaveAs,    // SaveDocumentAs
-    Exit,      // closes the window as its close box does (with the unsaved-changes question)
-    ShowPage,  // ShowTab(Argument)
-    OpenLink,  // opens the row's web address
+    Open,        // OpenDocument with an empty path (the Open dialog)
+    SaveAs,      // SaveDocumentAs
+    Exit,        // closes the window as its close box does (with the unsaved-changes question)
+    ShowPage,    // ShowTab(Argument)
+    OpenLink,    // opens the row's web address
     Save,        // SaveDocument: writes the document to the file it came from
     Undo,        // takes back the last tool action
     Redo,        // repeats the tool action last taken back

@@ -112,8 +112,10 @@ void RegisterClasses(HINSTANCE instance, WNDPROC mainProc) {
         RegisterClassExW(&main);
     }
     const ClassSpec children[] = {
-        {kPanelClass, 0, IDC_ARROW},   {kPictureClass, 0, IDC_ARROW},
-        {kPreviewClass, CS_DBLCLKS, IDC_ARROW}, {kProgressClass, 0, IDC_ARROW},
+        {kPanelClass, 0, IDC_ARROW},
+        {kPictureClass, 0, IDC_ARROW},
+        {kPreviewClass, CS_DBLCLKS, IDC_ARROW},
+        {kProgressClass, 0, IDC_ARROW},
         {kIconClass, 0, IDC_ARROW},
     };
     for (const ClassSpec& spec : children) {

@@ -205,7 +205,7 @@ TEST(Viewport, TheSideGridReaches150MetresAboveTheGround) {
     EXPECT_EQ(side.PixelAt(5, 40), kBackground);
     EXPECT_EQ(side.PixelAt(10, 55), kTrackPalette[kPaletteGrid]);  // a column between rows
     EXPECT_EQ(side.PixelAt(10, 45), kBackground);                  // columns end at the top row
-    EXPECT_EQ(side.PixelAt(5, 250), kBackground);  // nothing below the ground line
+    EXPECT_EQ(side.PixelAt(5, 250), kBackground);                  // nothing below the ground line
     EXPECT_EQ(side.PixelAt(5, 200), kTrackPalette[kPaletteAxis]);
 }
 
