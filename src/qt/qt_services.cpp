@@ -89,7 +89,13 @@ MessageAnswer QtServices::ShowMessage(const MessageRequest& request) {
     box.setTextFormat(Qt::PlainText);
     // The program's messages are broken into lines by their own text; keep those lines whole.
     if (auto* label = box.findChild<QLabel*>("qt_msgbox_label")) label->setWordWrap(false);
-    if (!request.Detail.empty()) box.setInformativeText(QString::fromStdString(request.Detail));
+    if (!request.Detail.empty()) {
+        // The detail names the user's file first: a long path may break after its separators
+        // (zero-width spaces), so that it wraps inside the box instead of widening it.
+        QString detail = QString::fromStdString(request.Detail);
+        detail.replace('/', QStringLiteral("/\u200B")).replace('\\', QStringLiteral("\\\u200B"));
+        box.setInformativeText(detail);
+    }
     switch (request.Icon) {
         case MessageIcon::Information:
             box.setIcon(QMessageBox::Information);

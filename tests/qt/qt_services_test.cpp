@@ -72,6 +72,25 @@ TEST(QtDialogServiceTest, ErrorBoxIsAWarningWithOneButtonAndTheDetail) {
               MessageAnswer::Ok);
 }
 
+TEST(QtDialogServiceTest, ALongFileNameInTheDetailWrapsInsideTheBox) {
+    QtServices service;
+    std::string path = "/home/builder";
+    for (int i = 0; i < 12; ++i) path += "/a_rather_long_folder_name_" + std::to_string(i);
+    path += "/Loop.nltrack";
+    bool checked = false;
+    WhenOpen<QMessageBox>([&](QMessageBox* box) {
+        // Every separator is followed by a break opportunity; the text is the path otherwise.
+        QString shown = box->informativeText();
+        EXPECT_EQ(shown.count(QChar(0x200B)), 15);
+        EXPECT_EQ(shown.remove(QChar(0x200B)).toStdString(), path + "\nreading failed");
+        checked = true;
+        box->button(QMessageBox::Ok)->click();
+    });
+    service.ShowMessage({"Error", "Error Loading Track File!", path + "\nreading failed",
+                         MessageIcon::Exclamation, MessageButtons::Ok});
+    EXPECT_TRUE(checked);
+}
+
 TEST(QtDialogServiceTest, SaveDialogTakesTheRequestAndReturnsTheChosenFile) {
     QTemporaryDir folder;
     QtServices service;
