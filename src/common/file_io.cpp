@@ -43,6 +43,33 @@ std::string TemporaryName() {
     return name;
 }
 
+// Reads the total bytes of an open file through readAll into the buffer allocate gives: the tag
+// first, when one is asked for and the file can hold it, so that a file of another kind is
+// refused before the rest of it is read.
+template <class ReadAllFn, class Allocate, class Fail>
+bool ReadTaggedBody(const std::string& path, std::size_t total, std::string_view tag,
+                    ReadAllFn&& readAll, Allocate&& allocate, Fail&& fail) {
+    std::uint8_t head[8];
+    std::size_t have = 0;
+    if (!tag.empty() && tag.size() <= sizeof head && total >= tag.size()) {
+        if (!readAll(head, tag.size())) return fail("Cannot read " + Quoted(path) + ".");
+        if (!SameTag(head, tag)) {
+            return fail(Quoted(path) + " does not start with the tag \"" + std::string(tag) +
+                        "\".");
+        }
+        have = tag.size();
+    }
+    std::uint8_t* target = nullptr;
+    try {
+        target = allocate(total);
+    } catch (const std::bad_alloc&) {
+        return fail(Quoted(path) + " is too large to read (" + std::to_string(total) + " bytes).");
+    }
+    std::copy(head, head + have, target);
+    if (!readAll(target + have, total - have)) return fail("Cannot read " + Quoted(path) + ".");
+    return true;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Temporary files in flight.
 //
@@ -358,27 +385,10 @@ bool ReadInto(const std::string& path, std::string* error, std::string_view tag,
         return fail("Cannot read the size of " + Quoted(path) + ".");
     }
     const auto total = static_cast<std::size_t>(size.QuadPart);
-    std::uint8_t head[8];
-    std::size_t have = 0;
-    if (!tag.empty() && total >= tag.size()) {
-        if (!ReadAll(file.H, head, tag.size())) return fail("Cannot read " + Quoted(path) + ".");
-        if (!SameTag(head, tag)) {
-            return fail(Quoted(path) + " does not start with the tag \"" + std::string(tag) +
-                        "\".");
-        }
-        have = tag.size();
-    }
-    std::uint8_t* target = nullptr;
-    try {
-        target = allocate(total);
-    } catch (const std::bad_alloc&) {
-        return fail(Quoted(path) + " is too large to read (" + std::to_string(total) + " bytes).");
-    }
-    std::copy(head, head + have, target);
-    if (!ReadAll(file.H, target + have, total - have)) {
-        return fail("Cannot read " + Quoted(path) + ".");
-    }
-    return true;
+    return ReadTaggedBody(
+        path, total, tag,
+        [&](std::uint8_t* target, std::size_t n) { return ReadAll(file.H, target, n); },
+        allocate, fail);
 }
 
 Status WriteAndReplace(const std::string& path, const std::uint8_t* data, std::size_t size) {
@@ -545,27 +555,10 @@ bool ReadInto(const std::string& path, std::string* error, std::string_view tag,
         return fail("Cannot read the size of " + Quoted(path) + ".");
     }
     const auto total = static_cast<std::size_t>(st.st_size);
-    std::uint8_t head[8];
-    std::size_t have = 0;
-    if (!tag.empty() && tag.size() <= sizeof head && total >= tag.size()) {
-        if (!ReadAll(file.Fd, head, tag.size())) return fail("Cannot read " + Quoted(path) + ".");
-        if (!SameTag(head, tag)) {
-            return fail(Quoted(path) + " does not start with the tag \"" + std::string(tag) +
-                        "\".");
-        }
-        have = tag.size();
-    }
-    std::uint8_t* target = nullptr;
-    try {
-        target = allocate(total);
-    } catch (const std::bad_alloc&) {
-        return fail(Quoted(path) + " is too large to read (" + std::to_string(total) + " bytes).");
-    }
-    std::copy(head, head + have, target);
-    if (!ReadAll(file.Fd, target + have, total - have)) {
-        return fail("Cannot read " + Quoted(path) + ".");
-    }
-    return true;
+    return ReadTaggedBody(
+        path, total, tag,
+        [&](std::uint8_t* target, std::size_t n) { return ReadAll(file.Fd, target, n); },
+        allocate, fail);
 }
 
 Status WriteAndReplace(const std::string& path, const std::uint8_t* data, std::size_t size) {

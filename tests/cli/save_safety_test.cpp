@@ -18,6 +18,7 @@
 #include "tests/support/run_cli.h"
 #include "tests/support/track_builder.h"
 #include "track/track_io.h"
+#include "tests/support/folder_listing.h"
 
 extern char** environ;
 
@@ -36,19 +37,8 @@ mode_t ModeOf(const std::string& path) {
     return st.st_mode;
 }
 
-std::vector<std::string> NamesIn(const fs::path& dir) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-bool HasTemporary(const fs::path& dir) {
-    for (const auto& entry : fs::recursive_directory_iterator(dir)) {
-        if (entry.path().filename().string().rfind(".rk", 0) == 0) return true;
-    }
-    return false;
-}
+using railkit::testing::HasTemporary;
+using railkit::testing::NamesIn;
 
 bool Contains(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;

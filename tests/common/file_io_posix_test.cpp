@@ -22,25 +22,15 @@
 
 #include "common/file_io.h"
 #include "tests/support/chunk_builder.h"
+#include "tests/support/folder_listing.h"
 
 namespace railkit::common {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<std::string> NamesIn(const fs::path& dir) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-bool HasTemporary(const fs::path& dir) {
-    for (const auto& entry : fs::directory_iterator(dir)) {
-        if (entry.path().filename().string().rfind(".rk", 0) == 0) return true;
-    }
-    return false;
-}
+using railkit::testing::HasTemporary;
+using railkit::testing::NamesIn;
 
 std::string Content(const std::string& path) {
     std::vector<std::uint8_t> bytes;
