@@ -78,6 +78,8 @@ std::optional<double> ParseDecimal(std::string_view text, std::string_view decim
         if (text[i] == '-') plain += '-';
         ++i;
     }
+    // A leading zero makes ".5" and "-.5" numbers from_chars reads; it changes no value.
+    plain += '0';
     bool digits = false, point = false;
     while (i < text.size()) {
         if (text[i] >= '0' && text[i] <= '9') {
@@ -93,8 +95,6 @@ std::optional<double> ParseDecimal(std::string_view text, std::string_view decim
     }
     if (!digits) return std::nullopt;
     double value = 0;
-    if (plain[0] == '-' && plain.size() > 1 && plain[1] == '.') plain.insert(1, "0");
-    if (plain[0] == '.') plain.insert(0, "0");
     const auto [end, error] = std::from_chars(plain.data(), plain.data() + plain.size(), value);
     if (error != std::errc() || end != plain.data() + plain.size()) return std::nullopt;
     return value;

@@ -106,7 +106,10 @@ std::string ElementRotateFeedback(int axisButton, double degrees,
 
 std::string FileDetail(std::string_view path, std::string_view reason) {
     std::string detail(path);
-    if (!reason.empty()) detail += "\n" + std::string(reason);
+    if (!reason.empty()) {
+        detail += '\n';
+        detail += reason;
+    }
     return detail;
 }
 

@@ -531,7 +531,11 @@ std::span<const ControlRow> Layout(int table) {
 
 std::string ObjectName(const ControlRow& row) {
     std::string name = row.Name;
-    if (row.Index >= 0) name += "_" + std::to_string(row.Index);
+    if (row.Index >= 0) {
+        // Appended piece by piece: GCC 12 misreads a temporary's copy here (-Wrestrict).
+        name += '_';
+        name += std::to_string(row.Index);
+    }
     return name;
 }
 

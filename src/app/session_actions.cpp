@@ -322,12 +322,15 @@ std::string Session::MenuText(int menuRow) const {
     const std::span<const MenuRow> rows = MenuLayout();
     if (menuRow < 0 || menuRow >= static_cast<int>(rows.size())) return {};
     const MenuRow& row = rows[static_cast<std::size_t>(menuRow)];
-    if (row.Action == Command::Undo) return "&" + Literal(history_.UndoLabel());
-    if (row.Action == Command::Redo) return "&" + Literal(history_.RedoLabel());
+    // Built by appending: GCC 12 misreads "&" + a temporary (-Wrestrict).
+    std::string text = "&";
+    if (row.Action == Command::Undo) return text.append(Literal(history_.UndoLabel()));
+    if (row.Action == Command::Redo) return text.append(Literal(history_.RedoLabel()));
     if (row.Action == Command::OpenRecent) {
         const auto index = static_cast<std::size_t>(row.Argument);
         if (index >= recent_.Files().size()) return {};
-        return "&" + std::to_string(index + 1) + " " + Literal(recent_.Files()[index]);
+        text.append(std::to_string(index + 1)).append(" ");
+        return text.append(Literal(recent_.Files()[index]));
     }
     return row.Caption;
 }
