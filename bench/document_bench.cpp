@@ -43,8 +43,8 @@ Fixture& Pick(int which) { return which == 0 ? WithTerrain() : RecordHeavy(); }
 
 void Label(benchmark::State& state, const Fixture& f) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * f.Bytes.size()));
-    state.SetLabel((state.range(0) == 0 ? "terrain " : "records ") + std::to_string(f.Bytes.size() / 1024) +
-                   " KiB");
+    state.SetLabel((state.range(0) == 0 ? "terrain " : "records ") +
+                   std::to_string(f.Bytes.size() / 1024) + " KiB");
 }
 
 void BM_PlainRead(benchmark::State& state) {

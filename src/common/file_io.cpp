@@ -387,8 +387,8 @@ bool ReadInto(const std::string& path, std::string* error, std::string_view tag,
     const auto total = static_cast<std::size_t>(size.QuadPart);
     return ReadTaggedBody(
         path, total, tag,
-        [&](std::uint8_t* target, std::size_t n) { return ReadAll(file.H, target, n); },
-        allocate, fail);
+        [&](std::uint8_t* target, std::size_t n) { return ReadAll(file.H, target, n); }, allocate,
+        fail);
 }
 
 Status WriteAndReplace(const std::string& path, const std::uint8_t* data, std::size_t size) {
@@ -557,8 +557,8 @@ bool ReadInto(const std::string& path, std::string* error, std::string_view tag,
     const auto total = static_cast<std::size_t>(st.st_size);
     return ReadTaggedBody(
         path, total, tag,
-        [&](std::uint8_t* target, std::size_t n) { return ReadAll(file.Fd, target, n); },
-        allocate, fail);
+        [&](std::uint8_t* target, std::size_t n) { return ReadAll(file.Fd, target, n); }, allocate,
+        fail);
 }
 
 Status WriteAndReplace(const std::string& path, const std::uint8_t* data, std::size_t size) {

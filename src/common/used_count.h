@@ -13,7 +13,8 @@ namespace railkit::common {
 template <class T>
 std::size_t UsedCount(std::int64_t count, const std::vector<T>& items) {
     if (count <= 0) return 0;
-    return static_cast<std::size_t>(std::min<std::uint64_t>(static_cast<std::uint64_t>(count), items.size()));
+    return static_cast<std::size_t>(
+        std::min<std::uint64_t>(static_cast<std::uint64_t>(count), items.size()));
 }
 
 }  // namespace railkit::common

@@ -32,12 +32,14 @@ bool DecodeElement(std::span<const std::uint8_t> bytes, ElementRecord& element,
     format::ByteReader reader(bytes);
     format::ReadingVisitor io(reader);
     try {
-        if (reader.ReadTag() != "ELEM") reader.Fail("the file does not start with the tag \"ELEM\"");
+        if (reader.ReadTag() != "ELEM")
+            reader.Fail("the file does not start with the tag \"ELEM\"");
         element.ElemLength = reader.ReadLong();
         reader.SkipBytes(64);
         element.ElemNodeCount = reader.ReadLong();
         reader.RequireRecords(element.ElemNodeCount, kCurveRecordBytes, "curve count");
-        element.ElemNodes.assign(static_cast<std::size_t>(element.ElemNodeCount) + 1, ElementNode{});
+        element.ElemNodes.assign(static_cast<std::size_t>(element.ElemNodeCount) + 1,
+                                 ElementNode{});
         for (std::size_t k = 1; k < element.ElemNodes.size(); ++k) {
             CurveRecord(io, element.ElemNodes[k - 1], element.ElemNodes[k]);
         }

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "element/element_record.h"
 #include "common/status.h"
+#include "element/element_record.h"
 
 namespace railkit::element {
 

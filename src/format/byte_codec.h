@@ -21,7 +21,7 @@ struct ReadError {
 
 // Reads values at a cursor over a byte span. Every read checks the bytes that remain first.
 class ByteReader {
-public:
+  public:
     explicit ByteReader(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
 
     std::size_t Pos() const { return pos_; }
@@ -45,18 +45,22 @@ public:
     std::string ReadString() { return ReadText(ReadLong()); }
     // Moves the cursor past count bytes, which must exist.
     void SkipBytes(std::int64_t count) {
-        if (count < 0 || static_cast<std::uint64_t>(count) > Remaining()) [[unlikely]] FailSkip(count);
+        if (count < 0 || static_cast<std::uint64_t>(count) > Remaining()) [[unlikely]]
+            FailSkip(count);
         pos_ += static_cast<std::size_t>(count);
     }
 
     // Fails unless count records of at least minBytes each fit in the bytes that remain.
     void RequireRecords(std::int64_t count, std::int64_t minBytes, std::string_view what) const;
 
-    [[noreturn]] void Fail(std::string message) const { throw ReadError{static_cast<std::int64_t>(pos_), std::move(message)}; }
+    [[noreturn]] void Fail(std::string message) const {
+        throw ReadError{static_cast<std::int64_t>(pos_), std::move(message)};
+    }
 
-private:
+  private:
     const std::uint8_t* Take(std::size_t n) {
-        if (n > bytes_.size() - pos_) [[unlikely]] FailShort(n);
+        if (n > bytes_.size() - pos_) [[unlikely]]
+            FailShort(n);
         const std::uint8_t* p = bytes_.data() + pos_;
         pos_ += n;
         return p;
@@ -75,7 +79,7 @@ private:
 
 // Appends values to a growing byte array; its length always equals its cursor.
 class ByteWriter {
-public:
+  public:
     ByteWriter() = default;
     explicit ByteWriter(std::size_t reserve) { bytes_.reserve(reserve); }
 
@@ -91,7 +95,9 @@ public:
     // count Singles from values.
     void WriteSingles(const float* values, std::size_t count);
     // 0x00, then bits 23..0 of the value; bits 31..24 are dropped.
-    void WriteColor(std::int32_t value) { WriteU32(static_cast<std::uint32_t>(value) & 0x00FFFFFFu); }
+    void WriteColor(std::int32_t value) {
+        WriteU32(static_cast<std::uint32_t>(value) & 0x00FFFFFFu);
+    }
     // The bytes of text, no length.
     void WriteText(std::string_view text) { bytes_.insert(bytes_.end(), text.begin(), text.end()); }
     // The four characters unchanged.
@@ -105,10 +111,11 @@ public:
     // Overwrites the Long at an earlier offset (a Length measured once its chunk is written).
     void PatchLong(std::size_t offset, std::int32_t value);
 
-private:
+  private:
     void WriteU32(std::uint32_t value) {
-        const std::uint8_t b[4] = {static_cast<std::uint8_t>(value >> 24), static_cast<std::uint8_t>(value >> 16),
-                                   static_cast<std::uint8_t>(value >> 8), static_cast<std::uint8_t>(value)};
+        const std::uint8_t b[4] = {
+            static_cast<std::uint8_t>(value >> 24), static_cast<std::uint8_t>(value >> 16),
+            static_cast<std::uint8_t>(value >> 8), static_cast<std::uint8_t>(value)};
         bytes_.insert(bytes_.end(), b, b + 4);
     }
 
@@ -118,7 +125,7 @@ private:
 // Counts the bytes a ByteWriter would append for the same calls, and keeps none of them: the
 // sizes of a layout without building its bytes.
 class ByteCounter {
-public:
+  public:
     std::size_t Pos() const { return size_; }
 
     void WriteByte(std::uint8_t) { size_ += 1; }
@@ -133,7 +140,7 @@ public:
     void WriteZeros(std::size_t count) { size_ += count; }
     void PatchLong(std::size_t, std::int32_t) {}
 
-private:
+  private:
     std::size_t size_ = 0;
 };
 

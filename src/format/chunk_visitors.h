@@ -13,7 +13,7 @@
 namespace railkit::format {
 
 class ReadingVisitor {
-public:
+  public:
     static constexpr bool kReading = true;
     explicit ReadingVisitor(ByteReader& reader) : r(reader) {}
 
@@ -46,7 +46,7 @@ public:
 // Writes into a ByteWriter, or counts the same bytes into a ByteCounter.
 template <class Sink>
 class WritingVisitor {
-public:
+  public:
     static constexpr bool kReading = false;
     explicit WritingVisitor(Sink& sink) : w(sink) {}
 

@@ -1,6 +1,5 @@
 #include "geometry/element_curve.h"
 
-
 #include "common/used_count.h"
 #include "geometry/bezier.h"
 
@@ -17,8 +16,9 @@ constexpr std::size_t kSamplesPerPiece = 19;
 ElementCurve SampleElementCurve(const element::ElementRecord& element) {
     ElementCurve curve;
     // Nodes 0 .. pieces must all be present.
-    const std::int64_t pieces =
-        static_cast<std::int64_t>(common::UsedCount(std::int64_t{element.ElemNodeCount} + 1, element.ElemNodes)) - 1;
+    const std::int64_t pieces = static_cast<std::int64_t>(common::UsedCount(
+                                    std::int64_t{element.ElemNodeCount} + 1, element.ElemNodes)) -
+                                1;
     if (pieces < 1) return curve;
 
     std::vector<Vector3>& points = curve.ElemCurvePoints;

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "element/element_record.h"
 #include "common/vector3.h"
+#include "element/element_record.h"
 
 namespace railkit::geometry {
 

@@ -16,7 +16,8 @@ constexpr float kSpacing = 0.5f;
 
 TrackCurve SampleTrackCurve(const track::TrackRecord& track) {
     TrackCurve curve;
-    const auto nodeCount = static_cast<std::int64_t>(common::UsedCount(track.NodeCount, track.Nodes));
+    const auto nodeCount =
+        static_cast<std::int64_t>(common::UsedCount(track.NodeCount, track.Nodes));
     if (nodeCount < 1) return curve;
     const std::int64_t segmentCount = track.CompleteCircuit ? nodeCount : nodeCount - 1;
     if (segmentCount < 1) return curve;

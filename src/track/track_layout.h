@@ -170,11 +170,20 @@ void Segment(IO& io, TrackSegment& s) {
         io.Long(blockSize);
     }
     switch (s.SegType) {
-        case kSegStation: Station(io, s.Station); break;
-        case kSegLift: Lift(io, s.Lift); break;
-        case kSegTransport: Transport(io, s.Transport); break;
-        case kSegBrake: Brake(io, s.Brake); break;
-        default: break;
+        case kSegStation:
+            Station(io, s.Station);
+            break;
+        case kSegLift:
+            Lift(io, s.Lift);
+            break;
+        case kSegTransport:
+            Transport(io, s.Transport);
+            break;
+        case kSegBrake:
+            Brake(io, s.Brake);
+            break;
+        default:
+            break;
     }
 }
 
@@ -184,7 +193,8 @@ void SegmChunk(IO& io, TrackRecord& t) {
     io.Long(t.SegmentCount);
     io.Flag(t.CompleteCircuit);
     io.Reserved(16);
-    io.List(t.SegmentCount, t.Segments, 33, "segment count", [&](TrackSegment& s) { Segment(io, s); });
+    io.List(t.SegmentCount, t.Segments, 33, "segment count",
+            [&](TrackSegment& s) { Segment(io, s); });
     io.Reserved(16);
     io.Long(t.SegmChildCount);
 }
@@ -196,7 +206,8 @@ void SuppChunk(IO& io, TrackRecord& t) {
     io.Long(t.SuppChildCount);
 }
 
-// The shape shared by the list chunks: Length, 16 reserved, count, records, 16 reserved, ChildCount.
+// The shape shared by the list chunks: Length, 16 reserved, count, records, 16 reserved,
+// ChildCount.
 template <class IO, class T, class Fn>
 void ListChunk(IO& io, std::int32_t& length, std::int32_t& childCount, std::int32_t& count,
                std::vector<T>& items, std::int64_t minBytes, const char* what, Fn&& record) {
@@ -210,8 +221,8 @@ void ListChunk(IO& io, std::int32_t& length, std::int32_t& childCount, std::int3
 
 template <class IO>
 void FundChunk(IO& io, TrackRecord& t) {
-    ListChunk(io, t.FundLength, t.FundChildCount, t.FundNodeCount, t.FundNodes, 92,
-              "footer count", [&](FundNode& f) {
+    ListChunk(io, t.FundLength, t.FundChildCount, t.FundNodeCount, t.FundNodes, 92, "footer count",
+              [&](FundNode& f) {
                   io.Flag(f.Flag1);
                   io.Single(f.Num1);
                   io.Flag(f.Flag2);
@@ -270,13 +281,14 @@ inline std::int64_t CatwalkExtra(const Catwalk& c) { return c.ExtraSize > 0 ? c.
 
 template <class IO>
 void CatwChunk(IO& io, TrackRecord& t) {
-    ListChunk(io, t.CatwLength, t.CatwChildCount, t.CatwalkCount, t.Catwalks, 28,
-              "catwalk count", [&](Catwalk& c) {
+    ListChunk(io, t.CatwLength, t.CatwChildCount, t.CatwalkCount, t.Catwalks, 28, "catwalk count",
+              [&](Catwalk& c) {
                   for (std::int32_t* v : {&c.Int1, &c.Int2, &c.Int3, &c.Int4, &c.Int5, &c.Int6}) {
                       io.Long(*v);
                   }
                   io.Long(c.ExtraSize);
-                  // The extra bytes are not kept: skipped (and checked) on reading, zeros on writing.
+                  // The extra bytes are not kept: skipped (and checked) on reading, zeros on
+                  // writing.
                   io.Reserved(IO::kReading ? std::int64_t{c.ExtraSize} : CatwalkExtra(c));
               });
 }
@@ -327,7 +339,8 @@ void TeraChunk(IO& io, TrackRecord& t) {
     const std::int64_t rows = t.TerrainRows;
     if constexpr (IO::kReading) {
         if (cols < 0 || rows < 0) {
-            io.r.Fail("negative terrain size " + std::to_string(cols) + " x " + std::to_string(rows));
+            io.r.Fail("negative terrain size " + std::to_string(cols) + " x " +
+                      std::to_string(rows));
         }
         if (cols != 0 && rows > std::numeric_limits<std::int64_t>::max() / 4 / cols) {
             io.r.Fail("terrain size overflows");

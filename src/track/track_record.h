@@ -218,7 +218,8 @@ struct TrackRecord {
 
 // The height of terrain column col in row row.
 inline float TerrainHeight(const TrackRecord& track, std::int32_t col, std::int32_t row) {
-    return track.TerrainHeights[static_cast<std::size_t>(row) * static_cast<std::size_t>(track.TerrainCols) +
+    return track.TerrainHeights[static_cast<std::size_t>(row) *
+                                    static_cast<std::size_t>(track.TerrainCols) +
                                 static_cast<std::size_t>(col)];
 }
 

@@ -84,7 +84,8 @@ std::string TrackSavePath(const std::string& path) {
 common::Status WriteTrackFile(const std::string& path, TrackRecord& track) {
     if (path.empty()) return common::Status::Failure("No file name was given.");
     const std::vector<std::uint8_t> bytes = EncodeTrack(track);
-    if (bytes.size() != static_cast<std::uint64_t>(static_cast<std::uint32_t>(track.NlimLength)) + 8 ||
+    if (bytes.size() !=
+            static_cast<std::uint64_t>(static_cast<std::uint32_t>(track.NlimLength)) + 8 ||
         track.NlimLength < 0) {
         return common::Status::Failure("The track is too large for the .nltrack format.");
     }

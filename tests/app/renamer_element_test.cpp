@@ -86,8 +86,8 @@ TEST_F(RenamerTest, TypedTextIsStoredAsItsAnsiBytes) {
 TEST_F(RenamerTest, NamesWithoutAnAnsiFormAreRefusedWithAMessage) {
     OpenThreeObjects();
     for (const char* typed : {"\xD0\x81\xD0\xBB\xD0\xBA\xD0\xB0.3ds",  // "Ёлка.3ds"
-                              "Tree\xE2\x88\x9E.3ds",                       // an infinity sign
-                              "Bad\xC3.3ds"}) {                               // malformed UTF-8
+                              "Tree\xE2\x88\x9E.3ds",                  // an infinity sign
+                              "Bad\xC3.3ds"}) {                        // malformed UTF-8
         services.messages.clear();
         Type("txtTDSRenamer", typed);
         Press("btnTDSRenamer");

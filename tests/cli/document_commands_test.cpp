@@ -36,7 +36,7 @@ TEST(CliDump, FloatsReadBackExactlyAndTextIsUtf8) {
     t.NodeCount = 1;
     t.Nodes.resize(1);
     t.Nodes[0].Pos = {0.1f, -0.0f, 16777217.0f};
-    t.Nodes[0].Roll = 1e-40f;  // subnormal
+    t.Nodes[0].Roll = 1e-40f;          // subnormal
     t.AuthorComment = "Caf\xE9 \x80";  // Windows-1252 e-acute and the euro sign
     ASSERT_TRUE(track::WriteTrackFile(dir.File("f.nltrack"), t));
     const auto r = RunCli(kCli, {"dump", dir.File("f.nltrack"), "--json"}, false);

@@ -15,10 +15,10 @@
 #include <thread>
 
 #include "tests/support/chunk_builder.h"
+#include "tests/support/folder_listing.h"
 #include "tests/support/run_cli.h"
 #include "tests/support/track_builder.h"
 #include "track/track_io.h"
-#include "tests/support/folder_listing.h"
 
 extern char** environ;
 

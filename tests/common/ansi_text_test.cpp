@@ -28,10 +28,14 @@ TEST(AnsiText, HighCodesMapToTheirCharacters) {
 }
 
 TEST(AnsiText, CharactersWithoutACodeBecomeQuestionMarks) {
-    EXPECT_EQ(Utf8ToAnsi("a\xE2\x88\x9E" "b"), "a?b");          // infinity sign
-    EXPECT_EQ(Utf8ToAnsi("\xF0\x9F\x8E\xA2"), "?");              // roller coaster emoji
-    EXPECT_EQ(Utf8ToAnsi("x\xC3"), "x?");                        // cut sequence
-    EXPECT_EQ(Utf8ToAnsi("\xFF\xC3\x28"), "?" "?(");              // invalid lead, bad continuation
+    EXPECT_EQ(Utf8ToAnsi("a\xE2\x88\x9E"
+                         "b"),
+              "a?b");                                // infinity sign
+    EXPECT_EQ(Utf8ToAnsi("\xF0\x9F\x8E\xA2"), "?");  // roller coaster emoji
+    EXPECT_EQ(Utf8ToAnsi("x\xC3"), "x?");            // cut sequence
+    EXPECT_EQ(Utf8ToAnsi("\xFF\xC3\x28"),
+              "?"
+              "?(");  // invalid lead, bad continuation
 }
 
 TEST(AnsiText, CaseHelpersTouchOnlyAsciiLetters) {

@@ -191,9 +191,9 @@ TEST(FileIoHostile, SavesOverHostileTargets) {
             EXPECT_EQ(status.Message.find(".rk"), std::string::npos) << status.Message;
             EXPECT_NE(status.Message.find("\"" + path + "\""), std::string::npos) << status.Message;
             const std::string end = c.Refusal;
-            EXPECT_TRUE(status.Message.size() >= end.size() &&
-                        status.Message.compare(status.Message.size() - end.size(), end.size(), end) ==
-                            0)
+            EXPECT_TRUE(
+                status.Message.size() >= end.size() &&
+                status.Message.compare(status.Message.size() - end.size(), end.size(), end) == 0)
                 << status.Message;
             EXPECT_EQ(NamesIn(dir.Path()), before);
         } else {

@@ -8,11 +8,12 @@
 namespace railkit::element {
 namespace {
 
-using testing::Bytes;
 using format::ByteWriter;
+using testing::Bytes;
 
 // An element file of n curve records, with or without the 68 trailing bytes.
-Bytes ElementFile(std::int32_t n, bool trailer, const char* tag = "ELEM", std::int32_t length = 1234) {
+Bytes ElementFile(std::int32_t n, bool trailer, const char* tag = "ELEM",
+                  std::int32_t length = 1234) {
     ByteWriter w;
     w.WriteTag(tag);
     w.WriteLong(length);
@@ -83,17 +84,20 @@ TEST(ElementFormat, DamagedFilesFail) {
     cutRecord.resize(cutRecord.size() - 1);
     const Case cases[] = {
         {"wrong tag", ElementFile(1, true, "NLIM")},
-        {"count beyond the records", [] {
+        {"count beyond the records",
+         [] {
              Bytes b = ElementFile(1, true);
              b[75] = 9;
              return b;
          }()},
-        {"negative count", [] {
+        {"negative count",
+         [] {
              Bytes b = ElementFile(0, true);
              b[72] = 0xFF, b[73] = 0xFF, b[74] = 0xFF, b[75] = 0xFF;
              return b;
          }()},
-        {"huge count", [] {
+        {"huge count",
+         [] {
              Bytes b = ElementFile(0, true);
              b[72] = 0x7F;
              return b;

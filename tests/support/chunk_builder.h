@@ -16,8 +16,8 @@ using Bytes = std::vector<std::uint8_t>;
 
 // The own fields of a chunk as written by the caller, framed as tag, Length (every byte after it,
 // children included), fields, ChildCount, children.
-inline Bytes Chunk(const std::string& tag, const Bytes& fields, const std::vector<Bytes>& children = {},
-                   std::int32_t childCount = -1) {
+inline Bytes Chunk(const std::string& tag, const Bytes& fields,
+                   const std::vector<Bytes>& children = {}, std::int32_t childCount = -1) {
     format::ByteWriter w;
     w.WriteTag(tag);
     std::size_t childBytes = 0;
@@ -48,7 +48,7 @@ Bytes Fields(Fn&& fn) {
 
 // A fresh temporary folder, removed when the object goes.
 class TempDir {
-public:
+  public:
     TempDir() {
         path_ = std::filesystem::temp_directory_path() /
                 ("railkit-test-" + std::to_string(std::random_device{}()) + "-" +
@@ -65,14 +65,15 @@ public:
     std::string File(const std::string& name) const { return (path_ / name).string(); }
     const std::filesystem::path& Path() const { return path_; }
 
-private:
+  private:
     static inline int counter_ = 0;
     std::filesystem::path path_;
 };
 
 inline void WriteBytes(const std::string& path, const Bytes& bytes) {
     std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
 }
 
 inline Bytes ReadBytes(const std::string& path) {

@@ -81,11 +81,13 @@ TrackRecord MakeSampleTrack() {
     t.AuthorComment = "Sample coaster: station, lift, drop, turns, tunnel and brake run.";
 
     // Plan: an oval about 70 m by 36 m; height profile: station, lift to 24 m, drop, hills.
-    const float heights[12] = {2.0f, 2.0f, 8.0f, 16.0f, 24.0f, 20.0f, 6.0f, 3.0f, 10.0f, 7.0f, 3.0f, 2.0f};
+    const float heights[12] = {2.0f, 2.0f, 8.0f,  16.0f, 24.0f, 20.0f,
+                               6.0f, 3.0f, 10.0f, 7.0f,  3.0f,  2.0f};
     for (int i = 0; i < 12; ++i) {
         const double a = kTau * i / 12.0;
         TrackNode n;
-        n.Pos = {static_cast<float>(35.0 * std::cos(a)), heights[i], static_cast<float>(18.0 * std::sin(a))};
+        n.Pos = {static_cast<float>(35.0 * std::cos(a)), heights[i],
+                 static_cast<float>(18.0 * std::sin(a))};
         n.Roll = (i == 6 || i == 7) ? 30.0f : 0.0f;
         n.Flag1 = (i % 4 == 0);
         n.Flag2 = (i == 5);
@@ -139,7 +141,8 @@ TrackRecord MakeSampleTrack() {
 
     for (int i = 0; i < 4; ++i) {
         track::FundNode f;
-        f.Pos = {t.Nodes[static_cast<std::size_t>(3 + i)].Pos.X, 0.0f, t.Nodes[static_cast<std::size_t>(3 + i)].Pos.Z};
+        f.Pos = {t.Nodes[static_cast<std::size_t>(3 + i)].Pos.X, 0.0f,
+                 t.Nodes[static_cast<std::size_t>(3 + i)].Pos.Z};
         f.Flag1 = true;
         f.Num1 = 0.5f;
         f.Num2 = 1.25f;
@@ -169,7 +172,9 @@ TrackRecord MakeSampleTrack() {
         t.Beams.push_back(b);
     }
     t.Catwalks.push_back({0, 1, 2, 3, 1, 0, 5});
-    t.Trees = {{{-40.0f, 0.0f, -25.0f}, 1.0f, 0}, {{42.0f, 0.0f, 26.0f}, 1.2f, 1}, {{0.0f, 0.0f, 30.0f}, 0.8f, 2}};
+    t.Trees = {{{-40.0f, 0.0f, -25.0f}, 1.0f, 0},
+               {{42.0f, 0.0f, 26.0f}, 1.2f, 1},
+               {{0.0f, 0.0f, 30.0f}, 0.8f, 2}};
     t.Objects.push_back(MakeObject("Station.3ds", 35.0f, 0.0f, 4.0f));
     t.Objects.push_back(MakeObject("Tree.3DS", -10.0f, 0.0f, -24.0f));
 
@@ -255,10 +260,12 @@ TrackRecord MakeLargeTrack(const LargeTrackSize& size) {
     }
     for (int i = 0; i < n / 4; ++i) {
         track::FundNode f;
-        f.Pos = {t.Nodes[static_cast<std::size_t>(4 * i)].Pos.X, 0, t.Nodes[static_cast<std::size_t>(4 * i)].Pos.Z};
+        f.Pos = {t.Nodes[static_cast<std::size_t>(4 * i)].Pos.X, 0,
+                 t.Nodes[static_cast<std::size_t>(4 * i)].Pos.Z};
         t.FundNodes.push_back(f);
     }
-    for (int i = 0; i < n / 10; ++i) t.FreeNodes.push_back({static_cast<float>(i), 5.0f, static_cast<float>(-i)});
+    for (int i = 0; i < n / 10; ++i)
+        t.FreeNodes.push_back({static_cast<float>(i), 5.0f, static_cast<float>(-i)});
     for (int i = 0; i < size.Beams; ++i) {
         track::SupportBeam b;
         b.EndA2 = i;
@@ -267,9 +274,11 @@ TrackRecord MakeLargeTrack(const LargeTrackSize& size) {
         t.Beams.push_back(b);
     }
     for (int i = 0; i < n / 50; ++i) t.Catwalks.push_back({i, 0, 0, 0, 0, 0, i % 3});
-    for (int i = 0; i < n / 5; ++i) t.Trees.push_back({{static_cast<float>(i), 0, 50.0f}, 1.0f, i % 3});
+    for (int i = 0; i < n / 5; ++i)
+        t.Trees.push_back({{static_cast<float>(i), 0, 50.0f}, 1.0f, i % 3});
     for (int i = 0; i < size.Objects; ++i) {
-        t.Objects.push_back(MakeObject("Object" + std::to_string(i % 40) + ".3ds", static_cast<float>(i), 0, 0));
+        t.Objects.push_back(
+            MakeObject("Object" + std::to_string(i % 40) + ".3ds", static_cast<float>(i), 0, 0));
     }
     if (size.TerrainSide > 0) {
         t.HasTerrain = true;

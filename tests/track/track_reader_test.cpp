@@ -9,11 +9,11 @@
 namespace railkit::track {
 namespace {
 
+using format::ByteWriter;
 using testing::Bytes;
 using testing::Chunk;
 using testing::Fields;
 using testing::Root;
-using format::ByteWriter;
 
 Bytes ListFields(std::int32_t count, const Bytes& records) {
     return Fields([&](ByteWriter& w) {
@@ -50,7 +50,9 @@ Bytes EnvcChunk(const std::string& env) {
                  }));
 }
 
-bool Decode(const Bytes& bytes, TrackRecord& t, common::Status* e = nullptr) { return DecodeTrack(bytes, t, e); }
+bool Decode(const Bytes& bytes, TrackRecord& t, common::Status* e = nullptr) {
+    return DecodeTrack(bytes, t, e);
+}
 
 TEST(TrackReader, BareRootIsAnEmptyTrack) {
     const Bytes file = Root({}, 0);
@@ -65,10 +67,11 @@ TEST(TrackReader, BareRootIsAnEmptyTrack) {
 
 TEST(TrackReader, TagsAreReadWithoutRegardToCase) {
     const Bytes file = Root({[] {
-        Bytes b = BezrChunk({NodeRecord(4.0f, 0, 0, 0)});
-        b[0] = 'b', b[2] = 'z';  // "bEzR"
-        return b;
-    }()}, 1, "nLiM");
+                                Bytes b = BezrChunk({NodeRecord(4.0f, 0, 0, 0)});
+                                b[0] = 'b', b[2] = 'z';  // "bEzR"
+                                return b;
+                            }()},
+                            1, "nLiM");
     TrackRecord t;
     ASSERT_TRUE(Decode(file, t));
     ASSERT_EQ(t.NodeCount, 1);
@@ -87,8 +90,10 @@ TEST(TrackReader, NodeFlagsStandInTheOrderOneThreeTwo) {
         std::uint8_t b40, b41, b42;
         bool flag1, flag2, flag3;
     };
-    const Case cases[] = {{1, 0, 0, true, false, false}, {0, 1, 0, false, false, true},
-                          {0, 0, 1, false, true, false}, {0x80, 0xFF, 0x01, true, true, true}};
+    const Case cases[] = {{1, 0, 0, true, false, false},
+                          {0, 1, 0, false, false, true},
+                          {0, 0, 1, false, true, false},
+                          {0x80, 0xFF, 0x01, true, true, true}};
     for (const Case& c : cases) {
         TrackRecord t;
         ASSERT_TRUE(Decode(Root({BezrChunk({NodeRecord(0, c.b40, c.b41, c.b42)})}), t));
@@ -136,12 +141,13 @@ TEST(TrackReader, SegmentRecordsTakeTheBytesOfTheirType) {
         std::int32_t type;
         std::size_t blockBytes;
     };
-    for (const Case c : {Case{0, 0}, Case{1, 126}, Case{2, 36}, Case{3, 28}, Case{4, 50}, Case{7, 0},
-                         Case{-1, 0}}) {
+    for (const Case c : {Case{0, 0}, Case{1, 126}, Case{2, 36}, Case{3, 28}, Case{4, 50},
+                         Case{7, 0}, Case{-1, 0}}) {
         SCOPED_TRACE(c.type);
         TrackRecord t;
         common::Status e;
-        ASSERT_TRUE(Decode(Root({SegmChunkWith(c.type, c.blockBytes, 0x00)}), t, &e)) << e.Describe();
+        ASSERT_TRUE(Decode(Root({SegmChunkWith(c.type, c.blockBytes, 0x00)}), t, &e))
+            << e.Describe();
         ASSERT_EQ(t.SegmentCount, 2);
         EXPECT_TRUE(t.CompleteCircuit);
         EXPECT_EQ(t.Segments[0].SegType, c.type);
@@ -215,7 +221,8 @@ Bytes TeraChunk(std::int32_t cols, std::int32_t rows, std::size_t heightCount) {
                      w.WriteSingle(5);
                      w.WriteByte(6);
                      w.WriteZeros(15);
-                     for (std::size_t i = 0; i < heightCount; ++i) w.WriteSingle(static_cast<float>(i));
+                     for (std::size_t i = 0; i < heightCount; ++i)
+                         w.WriteSingle(static_cast<float>(i));
                      w.WriteZeros(16);
                  }));
 }
@@ -246,13 +253,14 @@ TEST(TrackReader, SecondLoadWithoutTerrainOrEnvironmentResetsThem) {
 
 TEST(TrackReader, ChunksInAnyOrderAndNestingAreRead) {
     // ENVC first, BEZR nested inside it, a later BEZR replacing the first one's nodes.
-    const Bytes envcWithChild = Chunk("ENVC", Fields([](ByteWriter& w) {
-                                          w.WriteZeros(16);
-                                          w.WriteString("Dusk");
-                                          w.WriteString("x");
-                                          w.WriteZeros(16);
-                                      }),
-                                      {BezrChunk({NodeRecord(1, 0, 0, 0), NodeRecord(2, 0, 0, 0)})});
+    const Bytes envcWithChild =
+        Chunk("ENVC", Fields([](ByteWriter& w) {
+                  w.WriteZeros(16);
+                  w.WriteString("Dusk");
+                  w.WriteString("x");
+                  w.WriteZeros(16);
+              }),
+              {BezrChunk({NodeRecord(1, 0, 0, 0), NodeRecord(2, 0, 0, 0)})});
     TrackRecord t;
     ASSERT_TRUE(Decode(Root({envcWithChild, BezrChunk({NodeRecord(7, 0, 0, 0)})}, 2), t));
     EXPECT_EQ(t.PreferredEnv, "Dusk");
@@ -269,7 +277,8 @@ TEST(TrackReader, UnknownChunksWithChildrenAreSkippedByTheirLength) {
                                 {Chunk("QQQQ", Bytes(3, 1)), BezrChunk({NodeRecord(9, 0, 0, 0)})});
     TrackRecord t;
     common::Status e;
-    ASSERT_TRUE(Decode(Root({BezrChunk({NodeRecord(1, 0, 0, 0)}), unknown, EnvcChunk("Rain")}), t, &e))
+    ASSERT_TRUE(
+        Decode(Root({BezrChunk({NodeRecord(1, 0, 0, 0)}), unknown, EnvcChunk("Rain")}), t, &e))
         << e.Describe();
     ASSERT_EQ(t.NodeCount, 1);
     EXPECT_EQ(t.Nodes[0].Pos.X, 1.0f);
@@ -309,9 +318,10 @@ TEST(TrackReader, CountsThatCannotFitFailBeforeAllocating) {
         {"terrain larger than the data", TeraChunk(0x7FFFFFFF, 0x7FFFFFFF, 0)},
         {"negative terrain size", TeraChunk(-2, -2, 4)},
         {"negative catwalk extra size", Chunk("CATW", ListFields(1, Fields([](ByteWriter& w) {
-                                                  for (int i = 0; i < 6; ++i) w.WriteLong(0);
-                                                  w.WriteLong(-8);
-                                              })))},
+                                                                     for (int i = 0; i < 6; ++i)
+                                                                         w.WriteLong(0);
+                                                                     w.WriteLong(-8);
+                                                                 })))},
         {"unknown chunk longer than the data", longUnknown},
     };
     for (const Case& c : cases) {
@@ -349,9 +359,9 @@ TEST(TrackReader, RootAnnouncingOneChunkMoreFails) {
 
 TEST(TrackReader, NodeAndSegmentCountsAreIndependent) {
     TrackRecord t;
-    ASSERT_TRUE(Decode(Root({BezrChunk({NodeRecord(0, 0, 0, 0), NodeRecord(1, 0, 0, 0)}),
-                             SegmChunkWith(0, 0, 0)}),
-                       t));
+    ASSERT_TRUE(Decode(
+        Root({BezrChunk({NodeRecord(0, 0, 0, 0), NodeRecord(1, 0, 0, 0)}), SegmChunkWith(0, 0, 0)}),
+        t));
     EXPECT_EQ(t.NodeCount, 2);
     EXPECT_EQ(t.SegmentCount, 2);
     TrackRecord u;
@@ -361,7 +371,7 @@ TEST(TrackReader, NodeAndSegmentCountsAreIndependent) {
 }
 
 class TrackFileTest : public ::testing::Test {
-protected:
+  protected:
     testing::TempDir dir;
 };
 
@@ -373,8 +383,10 @@ TEST_F(TrackFileTest, NameChecksLeaveTheRecordUntouched) {
         std::string path;
         bool ok;
     };
-    const Case cases[] = {{"", false}, {dir.File("missing.nltrack"), false},
-                          {dir.File("Loop.nltrack.bak"), false}, {good, true}};
+    const Case cases[] = {{"", false},
+                          {dir.File("missing.nltrack"), false},
+                          {dir.File("Loop.nltrack.bak"), false},
+                          {good, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
         TrackRecord t;

@@ -12,7 +12,8 @@ namespace {
 using testing::Bytes;
 
 std::int32_t LongAt(const Bytes& b, std::size_t at) {
-    return static_cast<std::int32_t>((std::uint32_t{b[at]} << 24) | (std::uint32_t{b[at + 1]} << 16) |
+    return static_cast<std::int32_t>((std::uint32_t{b[at]} << 24) |
+                                     (std::uint32_t{b[at + 1]} << 16) |
                                      (std::uint32_t{b[at + 2]} << 8) | b[at + 3]);
 }
 
@@ -64,14 +65,12 @@ TEST(TrackWriter, ComputedLengthsAreTheWrittenOnes) {
         TrackRecord encoded = *t;
         const Bytes file = EncodeTrack(encoded);
         EXPECT_EQ(static_cast<std::size_t>(computed.NlimLength) + 8, file.size());
-        for (auto length : {&TrackRecord::NlimLength, &TrackRecord::TrckLength,
-                            &TrackRecord::InfoLength, &TrackRecord::BezrLength,
-                            &TrackRecord::SegmLength, &TrackRecord::SuppLength,
-                            &TrackRecord::FundLength, &TrackRecord::RascLength,
-                            &TrackRecord::FrenLength, &TrackRecord::TubeLength,
-                            &TrackRecord::CatwLength, &TrackRecord::ScenLength,
-                            &TrackRecord::ScobLength, &TrackRecord::TeraLength,
-                            &TrackRecord::EnvcLength}) {
+        for (auto length :
+             {&TrackRecord::NlimLength, &TrackRecord::TrckLength, &TrackRecord::InfoLength,
+              &TrackRecord::BezrLength, &TrackRecord::SegmLength, &TrackRecord::SuppLength,
+              &TrackRecord::FundLength, &TrackRecord::RascLength, &TrackRecord::FrenLength,
+              &TrackRecord::TubeLength, &TrackRecord::CatwLength, &TrackRecord::ScenLength,
+              &TrackRecord::ScobLength, &TrackRecord::TeraLength, &TrackRecord::EnvcLength}) {
             EXPECT_EQ(computed.*length, encoded.*length);
         }
         computed.NlimChildCount = encoded.NlimChildCount;
@@ -152,7 +151,8 @@ TEST(TrackWriter, BlockFieldsStandAtTheirOffsets) {
         std::int32_t type;
         void (*set)(TrackSegment&);
         std::size_t offset;
-        std::uint8_t firstByte;  // of the value: 0x41 for the Single 12.5f, 0xFF for a flag, 7 for a byte
+        std::uint8_t
+            firstByte;  // of the value: 0x41 for the Single 12.5f, 0xFF for a flag, 7 for a byte
     };
     const Case cases[] = {
         {"Station.Num4", 1, [](TrackSegment& s) { s.Station.Num4 = 12.5f; }, 12, 0x41},
@@ -219,7 +219,7 @@ TEST(TrackWriter, CarriedBytesAreNormalised) {
 
 TEST(TrackWriter, CountsDecideWhatIsWritten) {
     TrackRecord t = testing::MakeSampleTrack();
-    t.NodeCount = 0;   // the array still holds the nodes
+    t.NodeCount = 0;       // the array still holds the nodes
     t.HasTerrain = false;  // the terrain fields still hold values
     const Bytes file = EncodeTrack(t);
     EXPECT_EQ(t.BezrLength, 40);
@@ -248,7 +248,7 @@ TEST(TrackWriter, TerrainIsWrittenRowByRow) {
 }
 
 class TrackSaveTest : public ::testing::Test {
-protected:
+  protected:
     testing::TempDir dir;
 };
 

@@ -270,7 +270,8 @@ OverviewFigures ComputeOverviewFigures(const track::TrackRecord& t, std::string_
     f.FundamentalNodes = t.FundNodeCount;
 
     KindTable beams;
-    for (std::size_t i = 0; i < common::UsedCount(t.BeamCount, t.Beams); ++i) beams.Add(t.Beams[i].BeamType);
+    for (std::size_t i = 0; i < common::UsedCount(t.BeamCount, t.Beams); ++i)
+        beams.Add(t.Beams[i].BeamType);
     f.Beams = t.BeamCount;
     // The report's order of the beam kinds by their codes.
     static constexpr std::int32_t kBeamCodes[10] = {2, 0, 1, 5, 6, 3, 4, 7, 9, 8};
@@ -289,7 +290,8 @@ OverviewFigures ComputeOverviewFigures(const track::TrackRecord& t, std::string_
     for (std::size_t k = 0; k < 7; ++k) f.PrefabKinds[k] = supports[kPrefabCodes[k]];
 
     KindTable trees;
-    for (std::size_t i = 0; i < common::UsedCount(t.TreeCount, t.Trees); ++i) trees.Add(t.Trees[i].TreeType);
+    for (std::size_t i = 0; i < common::UsedCount(t.TreeCount, t.Trees); ++i)
+        trees.Add(t.Trees[i].TreeType);
     f.Trees = t.TreeCount;
     for (std::int32_t k = 0; k < 3; ++k) f.TreeKinds[static_cast<std::size_t>(k)] = trees[k + 1];
     f.ObjectCount = t.ObjectCount;

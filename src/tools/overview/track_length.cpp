@@ -9,7 +9,8 @@
 namespace railkit::tools {
 
 float TrackLength(const track::TrackRecord& track) {
-    const auto nodeCount = static_cast<std::int64_t>(common::UsedCount(track.NodeCount, track.Nodes));
+    const auto nodeCount =
+        static_cast<std::int64_t>(common::UsedCount(track.NodeCount, track.Nodes));
     if (nodeCount < 2) return 0.0f;
     const std::int64_t curves = track.CompleteCircuit ? nodeCount : nodeCount - 1;
 

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "tools/track/remove_data.h"
 #include "common/used_count.h"
+#include "tools/track/remove_data.h"
 
 namespace railkit::tools {
 namespace {

@@ -1,8 +1,8 @@
 // The points that the whole-track transforms (move, scale, rotate, mirror) act on.
 #pragma once
 
-#include "common/vector3.h"
 #include "common/used_count.h"
+#include "common/vector3.h"
 #include "track/track_record.h"
 
 namespace railkit::tools {
