@@ -165,8 +165,12 @@ void AssociationModel::SetAssociation() {
         for (const std::string& failure : report.Failures) text += "\r\n" + failure;
         ShowError(text);
     } else if (report.PerUser) {
-        MessageRequest request{kDesignCaption, install::kPerUserAssociationNote, "",
-                               MessageIcon::Information, MessageButtons::Ok, Context().Owner()};
+        MessageRequest request{kDesignCaption,
+                               install::kPerUserAssociationNote,
+                               "",
+                               MessageIcon::Information,
+                               MessageButtons::Ok,
+                               Context().Owner()};
         Context().Ask().ShowMessage(request);
     }
 }
