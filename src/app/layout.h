@@ -140,7 +140,7 @@ struct ControlRef {
 std::string ObjectName(const ControlRow& row);
 
 // True for the rows the keyboard's Tab key stops at (buttons, boxes, options, bars, text boxes,
-// lists and the overview text), in table order.
+// lists, the overview text and the clickable labels and pictures), in table order.
 bool TakesFocus(const ControlRow& row);
 
 // The row of rows named name (with index, -1 for none), or -1 when there is none.

@@ -549,6 +549,10 @@ bool TakesFocus(const ControlRow& row) {
         case ControlKind::ComboBox:
         case ControlKind::TextView:
             return true;
+        case ControlKind::Label:
+        case ControlKind::Picture:
+            // The tool column and the toolbar pictures: Enter or Space presses them.
+            return (row.Flags & kClickable) != 0;
         default:
             return false;
     }

@@ -1,4 +1,5 @@
-// A label (or picture) that reports a click; a disabled one ignores clicks.
+// A label (or picture) that reports a click; a disabled one ignores clicks. It is in the Tab
+// order: Enter or Space presses it, and a dotted frame shows when it has the focus.
 #pragma once
 
 #include <QLabel>
@@ -16,6 +17,8 @@ class ClickLabel : public QLabel {
   protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
   private:
     bool pressed_ = false;

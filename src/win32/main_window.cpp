@@ -93,6 +93,35 @@ LRESULT CALLBACK ChildProc(HWND window, UINT message, WPARAM w, LPARAM l) {
     return control->Owner->HandleChild(*control, message, w, l);
 }
 
+// A clickable label: a STATIC in the Tab order that shows a dotted focus frame while focused
+// (Enter and Space are handled in Dispatch).
+LRESULT CALLBACK ClickLabelProc(HWND window, UINT message, WPARAM w, LPARAM l, UINT_PTR id,
+                                DWORD_PTR) {
+    switch (message) {
+        case WM_SETFOCUS:
+        case WM_KILLFOCUS:
+            InvalidateRect(window, nullptr, TRUE);
+            break;
+        case WM_PAINT: {
+            const LRESULT result = DefSubclassProc(window, message, w, l);
+            if (GetFocus() == window) {
+                HDC dc = GetDC(window);
+                RECT r{};
+                GetClientRect(window, &r);
+                DrawFocusRect(dc, &r);
+                ReleaseDC(window, dc);
+            }
+            return result;
+        }
+        case WM_NCDESTROY:
+            RemoveWindowSubclass(window, ClickLabelProc, id);
+            break;
+        default:
+            break;
+    }
+    return DefSubclassProc(window, message, w, l);
+}
+
 void RegisterClasses(HINSTANCE instance, WNDPROC mainProc) {
     WNDCLASSEXW main{};
     main.cbSize = sizeof main;
@@ -227,6 +256,17 @@ void MainWindow::Dispatch(MSG& message) {
             app::AmountBar(focused->Ref.Table) != nullptr &&
             std::string_view(focused->Row->Name) == app::AmountBar(focused->Ref.Table)) {
             AskAmount(focused->Ref.Table);
+            return;
+        }
+    }
+    if (window_ != nullptr && message.message == WM_KEYDOWN &&
+        (message.wParam == VK_RETURN || message.wParam == VK_SPACE)) {
+        // Enter or Space on a focused tool label or toolbar picture presses it.
+        const BuiltControl* focused = ControlOf(message.hwnd);
+        if (focused != nullptr && (focused->Row->Flags & app::kClickable) &&
+            (focused->Row->Kind == ControlKind::Label ||
+             focused->Row->Kind == ControlKind::Picture)) {
+            if (IsWindowEnabled(focused->Window)) session_.Press(focused->Ref);
             return;
         }
     }
@@ -456,6 +496,9 @@ HWND MainWindow::MakeControl(BuiltControl& control) {
         return nullptr;
     }
     SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(FontOf(row)), FALSE);
+    if (row.Kind == ControlKind::Label && (row.Flags & app::kClickable)) {
+        SetWindowSubclass(window, ClickLabelProc, 1, 0);
+    }
     if (row.Kind == ControlKind::ScrollBar) {
         SCROLLINFO info{
             sizeof info, SIF_RANGE | SIF_POS | SIF_PAGE, 0, row.Range.Max, 0, state.Value, 0};
@@ -973,6 +1016,9 @@ void MainWindow::Paint(BuiltControl& control, HDC dc) {
         case ControlKind::Picture:
             DrawArt(dc, r, control.Row->Picture, control.Row->Index,
                     white ? RGB(255, 255, 255) : GetSysColor(COLOR_BTNFACE));
+            if ((control.Row->Flags & app::kClickable) && GetFocus() == control.Window) {
+                DrawFocusRect(dc, &r);
+            }
             break;
         case ControlKind::Preview: {
             const int index = control.Row->Index == 1 ? 1 : 0;
@@ -1097,6 +1143,10 @@ LRESULT MainWindow::HandleChild(BuiltControl& control, UINT message, WPARAM w, L
             Paint(control, paint.Dc());
             return 0;
         }
+        case WM_SETFOCUS:
+        case WM_KILLFOCUS:
+            if (kind == ControlKind::Picture) InvalidateRect(window, nullptr, TRUE);
+            break;
         case WM_LBUTTONDBLCLK:
             // A double-click on a preview opens the large view.
             if (kind == ControlKind::Preview) {

@@ -3,6 +3,7 @@
 #include <commdlg.h>
 #include <shellapi.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "win32/wide_text.h"
@@ -58,13 +59,42 @@ UINT MessageBoxStyle(const app::MessageRequest& request) {
     return style;
 }
 
-std::wstring MessageBoxText(const app::MessageRequest& request) {
-    std::string text = request.Text;
-    if (!request.Detail.empty()) {
-        text += "\r\n\r\n";
-        text += request.Detail;
+std::wstring WrapLongLines(std::wstring_view text, std::size_t width) {
+    width = std::max<std::size_t>(width, 2);
+    std::wstring wrapped;
+    wrapped.reserve(text.size() + text.size() / width * 2);
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find(L'\n', start);
+        if (end == std::wstring_view::npos) end = text.size();
+        std::wstring_view line = text.substr(start, end - start);
+        while (line.size() > width) {
+            std::size_t cut = width;
+            for (std::size_t i = width; i-- > width / 2;) {
+                if (line[i] == L'\\' || line[i] == L'/' || line[i] == L' ') {
+                    cut = i + 1;
+                    break;
+                }
+            }
+            wrapped.append(line.substr(0, cut));
+            wrapped.append(L"\r\n");
+            line.remove_prefix(cut);
+        }
+        wrapped.append(line);
+        if (end == text.size()) break;
+        wrapped.push_back(L'\n');
+        start = end + 1;
     }
-    return Widen(text);
+    return wrapped;
+}
+
+std::wstring MessageBoxText(const app::MessageRequest& request) {
+    std::wstring text = Widen(request.Text);
+    if (!request.Detail.empty()) {
+        text += L"\r\n\r\n";
+        text += WrapLongLines(Widen(request.Detail));
+    }
+    return text;
 }
 
 app::MessageAnswer AnswerOf(int result, app::MessageButtons buttons) {

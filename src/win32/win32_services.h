@@ -4,7 +4,10 @@
 
 #include <windows.h>
 
+#include <cstddef>
 #include <functional>
+#include <string>
+#include <string_view>
 
 #include "app/services.h"
 
@@ -21,8 +24,15 @@ std::wstring FilterText(const std::vector<app::FilterEntry>& filters);
 // The MessageBoxW style of a request (icon and buttons).
 UINT MessageBoxStyle(const app::MessageRequest& request);
 
-// The text a message box shows: the text, and the detail after an empty line when there is one.
+// The text a message box shows: the text, and the detail after an empty line when there is one,
+// its long lines (a long path) broken by WrapLongLines.
 std::wstring MessageBoxText(const app::MessageRequest& request);
+
+// Text with every line longer than width characters broken into lines of at most width, each
+// break after the last path separator ('\\' or '/') or space of the line's second half where
+// there is one. MessageBoxW breaks lines at spaces only, so a long path would widen the box to
+// the screen's edge and then be cut.
+std::wstring WrapLongLines(std::wstring_view text, std::size_t width = 64);
 
 // The answer of a MessageBoxW result.
 app::MessageAnswer AnswerOf(int result, app::MessageButtons buttons);

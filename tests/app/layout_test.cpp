@@ -134,7 +134,17 @@ TEST(LayoutTest, TabStopsInTableOrder) {
     EXPECT_EQ(stops,
               (std::vector<std::string>{"hsTMove", "chkTMove", "btnTMove_0", "btnTMove_1",
                                         "btnTMove_2", "btnTMove_3", "btnTMove_4", "btnTMove_5"}));
-    for (const ControlRow& row : Layout(kFrameTable)) EXPECT_FALSE(TakesFocus(row)) << row.Name;
+    // The frame: the tool column from top to bottom, then the toolbar pictures; the headings,
+    // the marker, the title and the previews take no focus.
+    std::vector<std::string> frameStops;
+    for (const ControlRow& row : Layout(kFrameTable)) {
+        if (TakesFocus(row)) frameStops.push_back(ObjectName(row));
+    }
+    std::vector<std::string> expected;
+    for (int i = 0; i < 11; ++i) expected.push_back("lblTrackTools_" + std::to_string(i));
+    expected.insert(expected.end(), {"lblElementTools_0", "lblElementTools_1", "lblNolimitsTools_0",
+                                     "lblNolimitsTools_1", "imgToolBar_0", "imgToolBar_1"});
+    EXPECT_EQ(frameStops, expected);
 }
 
 TEST(LayoutTest, DisplayTextDropsAccessMarks) {

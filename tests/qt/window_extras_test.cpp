@@ -17,6 +17,7 @@
 #include <QtTest/QTest>
 
 #include "app/large_view.h"
+#include "app/layout.h"
 #include "preview/palette.h"
 #include "qt/large_view_window.h"
 #include "qt/main_window.h"
@@ -133,6 +134,45 @@ TEST_F(ExtrasTest, TheKeyboardReachesBarsAndPressesFocusedButtons) {
     QTest::keyClick(north, Qt::Key_Return);
     EXPECT_TRUE(window->windowTitle().endsWith("*"));
     EXPECT_EQ(Feedback(), "Moved 9.99 m north.");
+}
+
+TEST_F(ExtrasTest, TabReachesTheToolColumnAndToolbarAndEnterPressesThem) {
+    Start({SampleTrack()});
+    window->activateWindow();
+    QApplication::setActiveWindow(window.get());
+    // The frame's focus stops, in table order.
+    std::vector<QWidget*> stops;
+    const auto rows = app::Layout(app::kFrameTable);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (!app::TakesFocus(rows[i])) continue;
+        auto* widget =
+            window->findChild<QWidget*>(QString::fromStdString(app::ObjectName(rows[i])));
+        ASSERT_NE(widget, nullptr) << app::ObjectName(rows[i]);
+        EXPECT_EQ(widget->focusPolicy(), Qt::StrongFocus) << app::ObjectName(rows[i]);
+        if (widget->isEnabled()) stops.push_back(widget);
+    }
+    // With a track open the two element tools are disabled and Tab passes them by.
+    ASSERT_EQ(stops.size(), 15u);
+    stops.front()->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    for (std::size_t i = 0; i + 1 < stops.size(); ++i) {
+        ASSERT_EQ(QApplication::focusWidget(), stops[i]) << i;
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(QApplication::focusWidget(), stops.back());
+    // Enter on "Move" shows the Move page; Space on "Mirror" the Mirror page.
+    auto* move = window->findChild<QWidget*>("lblTrackTools_2");
+    move->setFocus();
+    QTest::keyClick(move, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_TRUE(window->findChild<QWidget*>("ucFTab_3")->isVisible());
+    auto* mirror = window->findChild<QWidget*>("lblTrackTools_5");
+    mirror->setFocus();
+    QTest::keyClick(mirror, Qt::Key_Space);
+    QApplication::processEvents();
+    EXPECT_TRUE(window->findChild<QWidget*>("ucFTab_6")->isVisible());
+    EXPECT_FALSE(window->findChild<QWidget*>("ucFTab_3")->isVisible());
 }
 
 TEST_F(ExtrasTest, RecentFilesShowInTheFileMenu) {

@@ -202,6 +202,40 @@ TEST_F(WindowTest, TabGoesThroughAPageInTableOrder) {
     }
 }
 
+TEST_F(WindowTest, TabReachesTheToolColumnAndToolbarAndEnterOrSpacePressesThem) {
+    Start({SamplePath("Sample Coaster.nltrack")});
+    std::vector<HWND> expected;
+    const auto rows = app::Layout(app::kFrameTable);
+    for (int row = 0; row < static_cast<int>(rows.size()); ++row) {
+        const app::ControlRow& r = rows[static_cast<std::size_t>(row)];
+        if (!app::TakesFocus(r)) continue;
+        const BuiltControl* built = Window().Control(app::ControlRef{app::kFrameTable, row});
+        ASSERT_NE(built, nullptr);
+        EXPECT_NE(GetWindowLongPtrW(built->Window, GWL_STYLE) & WS_TABSTOP, 0) << r.Name;
+        if (IsWindowEnabled(built->Window)) expected.push_back(built->Window);
+    }
+    // With a track open the two element tools are disabled and Tab passes them by.
+    ASSERT_EQ(expected.size(), 15u);
+    for (std::size_t i = 0; i + 1 < expected.size(); ++i) {
+        EXPECT_EQ(GetNextDlgTabItem(Main(), expected[i], FALSE), expected[i + 1])
+            << "after " << Window().ControlOf(expected[i])->Row->Name;
+    }
+    // A tool label takes the focus and Enter shows its page; Space does too.
+    HWND move = Find("lblTrackTools_2");
+    SetFocus(move);
+    EXPECT_EQ(GetFocus(), move);
+    MSG enter{move, WM_KEYDOWN, VK_RETURN, 0x001C0001, GetTickCount(), {0, 0}};
+    Window().Dispatch(enter);
+    Settle();
+    EXPECT_EQ(Session().CurrentPage(), 3);
+    HWND mirror = Find("lblTrackTools_5");
+    SetFocus(mirror);
+    MSG space{mirror, WM_KEYDOWN, VK_SPACE, 0x00390001, GetTickCount(), {0, 0}};
+    Window().Dispatch(space);
+    Settle();
+    EXPECT_EQ(Session().CurrentPage(), 6);
+}
+
 TEST(Win32Layout, AccessKeysAreUniquePerPageAndMenu) {
     auto keys = [](std::string_view caption, std::set<char>& seen, const std::string& where) {
         for (std::size_t i = 0; i + 1 < caption.size(); ++i) {

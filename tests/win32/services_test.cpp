@@ -99,6 +99,69 @@ TEST(Win32Services, AMessageBoxShowsTheQuestionAndReturnsTheButtonPressed) {
               static_cast<UINT>(MB_ICONQUESTION | MB_YESNOCANCEL | MB_TASKMODAL));
 }
 
+TEST(Win32Services, ALongPathBreaksAfterItsSeparators) {
+    const std::wstring path =
+        L"C:\\Users\\builder\\Documents\\NoLimits\\Coasters\\Work in progress\\"
+        L"Family coasters for the summer park\\Wooden\\A very long track name indeed.nltrack";
+    const std::wstring wrapped = WrapLongLines(path + L"\nThe file ends too early.", 40);
+    std::wstring joined;
+    std::size_t lines = 0;
+    std::size_t from = 0;
+    while (from <= wrapped.size()) {
+        std::size_t end = wrapped.find(L'\n', from);
+        if (end == std::wstring::npos) end = wrapped.size();
+        std::wstring line = wrapped.substr(from, end - from);
+        if (!line.empty() && line.back() == L'\r') {
+            line.pop_back();
+            // A break falls after a separator or a space.
+            ASSERT_FALSE(line.empty());
+            EXPECT_TRUE(line.back() == L'\\' || line.back() == L' ') << Narrow(line);
+        } else if (end != wrapped.size()) {
+            line += L'\n';  // the detail's own line end
+        }
+        EXPECT_LE(line.size(), 41u) << Narrow(line);
+        joined += line;
+        ++lines;
+        if (end == wrapped.size()) break;
+        from = end + 1;
+    }
+    EXPECT_EQ(joined, path + L"\nThe file ends too early.");
+    EXPECT_GE(lines, 5u);
+    // Short lines and a word longer than the width (cut where it must be) keep every character.
+    EXPECT_EQ(WrapLongLines(L"short\nlines", 40), L"short\nlines");
+    EXPECT_EQ(WrapLongLines(L"abcdefghij", 4), L"abcd\r\nefgh\r\nij");
+}
+
+TEST(Win32Services, AnErrorBoxWithALongPathStaysNarrowerThanTheScreen) {
+    Win32Services services = MakeServices();
+    std::wstring seen;
+    RECT box{};
+    std::atomic<bool> found{false};
+    std::thread user([&] {
+        if (HWND window = WaitForDialog(L"Open Failed")) {
+            seen = StaticTextOf(window);
+            GetWindowRect(window, &box);
+            found = true;
+            PostMessageW(window, WM_COMMAND, IDOK, 0);
+        }
+    });
+    std::string path = "C:\\";
+    for (int i = 0; i < 12; ++i) path += "A rather long folder name " + std::to_string(i) + "\\";
+    path += "Coaster.nltrack";
+    app::MessageRequest request;
+    request.Title = "Open Failed";
+    request.Text = "The file could not be opened.";
+    request.Detail = path + "\nThe file ends too early.";
+    request.Icon = app::MessageIcon::Exclamation;
+    services.ShowMessage(request);
+    user.join();
+    ASSERT_TRUE(found);
+    EXPECT_NE(seen.find(L"Coaster.nltrack"), std::wstring::npos) << Narrow(seen);
+    EXPECT_NE(seen.find(L"The file ends too early."), std::wstring::npos) << Narrow(seen);
+    EXPECT_LT(box.right - box.left, GetSystemMetrics(SM_CXSCREEN) * 3 / 4);
+    EXPECT_GT(box.right - box.left, 0);
+}
+
 TEST(Win32Services, SaveAsOverAnExistingFileAsksFirst) {
     TempFolder folder(L"railkit-dialogs");
     const std::filesystem::path existing = folder.Path() / L"Café – € Кольцо.nltrack";
