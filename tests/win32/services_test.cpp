@@ -132,7 +132,7 @@ TEST(Win32Services, ALongPathBreaksAfterItsSeparators) {
     EXPECT_EQ(WrapLongLines(L"abcdefghij", 4), L"abcd\r\nefgh\r\nij");
 }
 
-TEST(Win32Services, AnErrorBoxWithALongPathStaysNarrowerThanTheScreen) {
+TEST(Win32Services, AnErrorBoxShowsALongPathBrokenAfterItsSeparators) {
     Win32Services services = MakeServices();
     std::wstring seen;
     RECT box{};
@@ -158,8 +158,11 @@ TEST(Win32Services, AnErrorBoxWithALongPathStaysNarrowerThanTheScreen) {
     ASSERT_TRUE(found);
     EXPECT_NE(seen.find(L"Coaster.nltrack"), std::wstring::npos) << Narrow(seen);
     EXPECT_NE(seen.find(L"The file ends too early."), std::wstring::npos) << Narrow(seen);
-    EXPECT_LT(box.right - box.left, GetSystemMetrics(SM_CXSCREEN) * 3 / 4);
-    EXPECT_GT(box.right - box.left, 0);
+    // The box is given the path in lines broken after its separators (Wine would cut the path
+    // anywhere at its own width), and stays a few hundred pixels wide.
+    EXPECT_NE(seen.find(L"\\\r\n"), std::wstring::npos) << Narrow(seen);
+    EXPECT_LT(box.right - box.left, 800) << "box width";
+    EXPECT_GT(box.right - box.left, 200) << "box width";
 }
 
 TEST(Win32Services, SaveAsOverAnExistingFileAsksFirst) {
