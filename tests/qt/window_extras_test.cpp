@@ -8,6 +8,7 @@
 #include <QDropEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QPushButton>
 #include <QScrollBar>
@@ -92,6 +93,31 @@ TEST_F(ExtrasTest, ShortcutsSitOnTheirMenuEntries) {
     EXPECT_EQ(Action("mnuExit")->shortcut(), QKeySequence("Ctrl+Q"));
     // Access keys in the captions: Alt+F opens File.
     EXPECT_EQ(window->findChild<QMenu*>("mnuF")->title(), "&File");
+}
+
+TEST_F(ExtrasTest, AltFOpensTheFileMenuAndF10ReachesTheMenuBar) {
+    Start();
+    window->activateWindow();
+    QApplication::setActiveWindow(window.get());
+    QMenuBar* bar = window->menuBar();
+    auto* file = window->findChild<QMenu*>("mnuF");
+    ASSERT_NE(file, nullptr);
+    ASSERT_FALSE(bar->actions().isEmpty());
+    EXPECT_EQ(bar->actions().first(), file->menuAction());
+
+    QTest::keyClick(window.get(), Qt::Key_F10);
+    QApplication::processEvents();
+    EXPECT_EQ(bar->activeAction(), file->menuAction());
+    file->close();
+    bar->setActiveAction(nullptr);
+    QApplication::processEvents();
+    ASSERT_FALSE(file->isVisible());
+
+    QTest::keyClick(window.get(), Qt::Key_F, Qt::AltModifier);
+    QApplication::processEvents();
+    EXPECT_TRUE(QTest::qWaitFor([file] { return file->isVisible(); }, 2000));
+    EXPECT_EQ(bar->activeAction(), file->menuAction());
+    file->close();
 }
 
 TEST_F(ExtrasTest, CtrlZReachesUndoAndTheEditMenuNamesTheAction) {
