@@ -4,6 +4,7 @@
 #include <windows.h>
 
 // After windows.h, which it needs.
+#include <commctrl.h>
 #include <shellapi.h>
 #include <shlobj.h>
 
@@ -46,6 +47,65 @@ class WindowExtrasTest : public WindowTest {
         Settle();
     }
 };
+
+// What the window's menu loop did, seen from the main window's own messages.
+struct MenuWatch {
+    bool Entered = false;
+    HMENU Popup = nullptr;
+    HWND Window = nullptr;
+    int Ticks = 0;
+};
+MenuWatch watch;
+
+LRESULT CALLBACK WatchMenus(HWND window, UINT message, WPARAM w, LPARAM l, UINT_PTR, DWORD_PTR) {
+    if (message == WM_ENTERMENULOOP) watch.Entered = true;
+    if (message == WM_INITMENUPOPUP && watch.Popup == nullptr && HIWORD(l) == 0) {
+        watch.Popup = reinterpret_cast<HMENU>(w);
+    }
+    return DefSubclassProc(window, message, w, l);
+}
+
+// Inside the menu loop: Escape until it ends (a popup first, then the bar), EndMenu at last.
+void CALLBACK LeaveMenus(HWND, UINT, UINT_PTR, DWORD) {
+    ++watch.Ticks;
+    PostMessageW(watch.Window, WM_KEYDOWN, VK_ESCAPE, 0x00010001);
+    if (watch.Ticks > 40) EndMenu();
+}
+
+TEST_F(WindowExtrasTest, AltFOpensTheFileMenuAndF10ReachesTheMenuBar) {
+    Start();
+    HMENU bar = GetMenu(Main());
+    ASSERT_NE(bar, nullptr);
+    // The menu bar's entries carry their access keys; File is the first, on F.
+    wchar_t text[64] = {};
+    ASSERT_GT(GetMenuStringW(bar, 0, text, 64, MF_BYPOSITION), 0);
+    EXPECT_EQ(std::wstring(text), L"&File");
+    watch = MenuWatch{};
+    watch.Window = Main();
+    ASSERT_TRUE(SetWindowSubclass(Main(), WatchMenus, 7, 0));
+    const UINT_PTR timer = SetTimer(nullptr, 0, 50, LeaveMenus);
+
+    // F10: down and up, as the keyboard sends them.
+    MSG down{Main(), WM_SYSKEYDOWN, VK_F10, 0x00440001, GetTickCount(), {0, 0}};
+    Window().Dispatch(down);
+    MSG up{Main(), WM_SYSKEYUP, VK_F10, static_cast<LPARAM>(0xC0440001u), GetTickCount(), {0, 0}};
+    Window().Dispatch(up);
+    Settle(100);
+    EXPECT_TRUE(watch.Entered) << "F10 did not reach the menu bar";
+
+    // Alt+F: the File menu opens.
+    watch.Entered = false;
+    watch.Popup = nullptr;
+    watch.Ticks = 0;
+    MSG altF{Main(), WM_SYSKEYDOWN, 'F', 0x20210001, GetTickCount(), {0, 0}};
+    Window().Dispatch(altF);
+    Settle(100);
+    EXPECT_TRUE(watch.Entered);
+    EXPECT_EQ(watch.Popup, GetSubMenu(bar, 0)) << "Alt+F did not open the File menu";
+
+    KillTimer(nullptr, timer);
+    RemoveWindowSubclass(Main(), WatchMenus, 7);
+}
 
 TEST_F(WindowExtrasTest, CtrlZUndoesAndTheEditMenuNamesTheAction) {
     Start({kTrack});
