@@ -3,12 +3,17 @@
 // use a small made-up installation in a temporary folder and a registry in memory.
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <cstdio>
 
 #include "install/memory_registry.h"
 #include "install/path_mapper.h"
+#include "qt/large_view_window.h"
 #include "qt/main_window.h"
 #include "qt/ui_fonts.h"
 
@@ -42,6 +47,13 @@ QString MakeInstallation(const QTemporaryDir& folder) {
     Write(root + "/Environments/Coast.env", "sea.texture.path = Environments/coast_sea.bmp\r\n");
     Write(root + "/Environments/Desert.env", "sky.texture.path = Environments/Desert/sky.bmp\r\n");
     return root + "/";
+}
+
+// Lets the window handle what waits for ms milliseconds.
+void Wait(int ms) {
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 10);
 }
 
 }  // namespace
@@ -83,6 +95,40 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "could not write %s\n", qPrintable(file));
             ++failures;
         }
+    }
+    auto save = [&](const QPixmap& picture, const char* name) {
+        const QString file = QDir(out).filePath(name);
+        if (!picture.save(file)) {
+            std::fprintf(stderr, "could not write %s\n", qPrintable(file));
+            ++failures;
+        }
+    };
+    // A feedback line: tunnels toggled on the Tunnel Test page.
+    window.Session().ShowTab(7);
+    window.Session().Press(app::FindControl("btnTTunnel_0"));
+    QApplication::processEvents();
+    save(window.grab(), "qt_feedback.png");
+    // The Edit menu, open under the menu bar, naming the action it takes back.
+    if (auto* edit = window.findChild<QMenu*>("mnuEdit")) {
+        window.menuBar()->setActiveAction(edit->menuAction());
+        for (int i = 0; i < 20 && !edit->isVisible(); ++i) Wait(20);
+        Wait(100);
+        const QRect frame = window.frameGeometry().united(edit->geometry());
+        save(window.screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height()),
+             "qt_edit_menu.png");
+        edit->close();
+        QApplication::processEvents();
+    }
+    // The large view, zoomed about its middle.
+    window.Session().RequestLargeView();
+    QApplication::processEvents();
+    if (QWidget* large = window.LargeView()) {
+        large->resize(760, 560);
+        Wait(100);
+        save(large->grab(), "qt_large_view.png");
+    } else {
+        std::fprintf(stderr, "no large view\n");
+        ++failures;
     }
     return failures == 0 ? 0 : 1;
 }
