@@ -7,11 +7,13 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/layout.h"
 #include "tests/win32/scripted_services.h"
 #include "tests/win32/test_paths.h"
 #include "win32/application.h"
 #include "win32/capture.h"
 #include "win32/dpi.h"
+#include "win32/large_view.h"
 #include "win32/wide_text.h"
 
 namespace {
@@ -38,6 +40,25 @@ std::string MakeInstallation() {
     std::ofstream(root / L"Environments" / L"sand.bmp").put('\0');
     std::ofstream(root / L"Environments" / L"Forest" / L"sky.bmp").put('\0');
     return railkit::win32::Narrow(root.wstring()) + "\\";
+}
+
+// The Edit menu's picture, taken from inside the menu loop.
+struct MenuShot {
+    HWND Window = nullptr;
+    std::string File;
+    bool Written = false;
+    int Ticks = 0;
+};
+MenuShot menuShot;
+
+void CALLBACK TakeMenuShot(HWND, UINT, UINT_PTR, DWORD) {
+    ++menuShot.Ticks;
+    if (menuShot.Ticks == 8 && !menuShot.Written) {
+        menuShot.Written =
+            railkit::win32::WritePng(railkit::win32::CaptureWindow(menuShot.Window), menuShot.File);
+    }
+    if (menuShot.Ticks >= 8) PostMessageW(menuShot.Window, WM_KEYDOWN, VK_ESCAPE, 0x00010001);
+    if (menuShot.Ticks > 40) EndMenu();
 }
 
 }  // namespace
@@ -84,6 +105,44 @@ int wmain(int argc, wchar_t** argv) {
             std::fprintf(stderr, "screenshots: cannot write %s\n", file.c_str());
             ++failures;
         }
+    }
+    auto capture = [&](HWND shown, const char* name) {
+        RedrawWindow(shown, nullptr, nullptr,
+                     RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME | RDW_UPDATENOW);
+        win32::Settle(dispatch, 300);
+        const std::string file = out + "\\" + name;
+        if (!win32::WritePng(win32::CaptureWindow(shown), file)) {
+            std::fprintf(stderr, "screenshots: cannot write %s\n", file.c_str());
+            ++failures;
+        }
+    };
+    // A feedback line: tunnels toggled on the Tunnel Test page.
+    application.Session().OpenDocument(track);
+    application.Session().ShowTab(7);
+    application.Session().Press(app::FindControl("btnTTunnel_0"));
+    win32::Settle(dispatch, 300);
+    capture(window, "win32_feedback.png");
+    // The Edit menu (Alt+E), open under the menu bar, naming the action it takes back.
+    menuShot.Window = window;
+    menuShot.File = out + "\\win32_edit_menu.png";
+    const UINT_PTR timer = SetTimer(nullptr, 0, 50, TakeMenuShot);
+    PostMessageW(window, WM_SYSKEYDOWN, 'E', 0x20120001);
+    win32::Settle(dispatch, 800);
+    KillTimer(nullptr, timer);
+    if (!menuShot.Written) {
+        std::fprintf(stderr, "screenshots: no Edit menu picture\n");
+        ++failures;
+    }
+    // The large view.
+    application.Session().RequestLargeView();
+    win32::Settle(dispatch, 300);
+    if (win32::LargeViewWindow* large = application.Window().LargeView()) {
+        SetWindowPos(large->Handle(), HWND_TOP, 40, 40, 760, 560, 0);
+        win32::Settle(dispatch, 300);
+        capture(large->Handle(), "win32_large_view.png");
+    } else {
+        std::fprintf(stderr, "screenshots: no large view\n");
+        ++failures;
     }
     for (const std::string& question : services.Unexpected) {
         std::fprintf(stderr, "screenshots: unanswered: %s\n", question.c_str());
