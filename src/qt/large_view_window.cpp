@@ -35,7 +35,7 @@ ViewPane::ViewPane(const app::Session& session, preview::ViewSide side, QWidget*
 
 void ViewPane::Fit() {
     viewport_ = FitPane(session_.Doc(), side_, std::max(width(), 1), std::max(height(), 1));
-    fitted_ = true;
+    followsFit_ = true;
     Redraw();
 }
 
@@ -55,7 +55,7 @@ void ViewPane::paintEvent(QPaintEvent*) {
 }
 
 void ViewPane::resizeEvent(QResizeEvent*) {
-    if (!fitted_) {
+    if (followsFit_) {
         Fit();
         return;
     }
@@ -68,6 +68,7 @@ void ViewPane::wheelEvent(QWheelEvent* event) {
     if (notches == 0) return;
     const QPointF at = event->position();
     viewport_ = preview::ZoomAbout(viewport_, std::pow(kNotchZoom, notches), at.x(), at.y());
+    followsFit_ = false;
     Redraw();
     event->accept();
 }
@@ -83,6 +84,7 @@ void ViewPane::mouseMoveEvent(QMouseEvent* event) {
     if (!dragging_) return;
     const QPoint now = event->position().toPoint();
     viewport_ = preview::Pan(viewport_, now.x() - last_.x(), now.y() - last_.y());
+    followsFit_ = false;
     last_ = now;
     Redraw();
 }

@@ -40,7 +40,8 @@ class ViewPane : public QWidget {
     const app::Session& session_;
     preview::ViewSide side_;
     preview::Viewport viewport_;
-    bool fitted_ = false;
+    // Until the user zooms or pans, a resize frames the whole document again.
+    bool followsFit_ = true;
     bool dragging_ = false;
     QPoint last_;
     QImage picture_;

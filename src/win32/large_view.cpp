@@ -87,9 +87,8 @@ void LargeViewWindow::Layout() {
     const RECT plan = Pane(0);
     const int width = plan.right - plan.left;
     const int height = plan.bottom - plan.top;
-    if (!fitted_) {
+    if (followsFit_) {
         views_ = app::FitLargeView(session_.Doc(), width, height);
-        fitted_ = true;
     } else {
         views_.Plan = preview::Resize(views_.Plan, width, height);
         views_.Side = preview::Resize(views_.Side, width, height);
@@ -102,7 +101,7 @@ void LargeViewWindow::DocumentChanged() {
 }
 
 void LargeViewWindow::Fit() {
-    fitted_ = false;
+    followsFit_ = true;
     Layout();
 }
 
@@ -111,6 +110,7 @@ void LargeViewWindow::ZoomAt(int x, int y, double factor) {
     const RECT pane = Pane(index);
     preview::Viewport& view = ViewOf(index);
     view = preview::ZoomAbout(view, factor, x - pane.left, y - pane.top);
+    followsFit_ = false;
     InvalidateRect(window_, nullptr, FALSE);
 }
 
@@ -185,6 +185,7 @@ LRESULT LargeViewWindow::Handle(UINT message, WPARAM w, LPARAM l) {
                 const POINT now{GET_X_LPARAM(l), GET_Y_LPARAM(l)};
                 preview::Viewport& view = ViewOf(dragging_);
                 view = preview::Pan(view, now.x - last_.x, now.y - last_.y);
+                followsFit_ = false;
                 last_ = now;
                 InvalidateRect(window_, nullptr, FALSE);
             }

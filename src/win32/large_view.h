@@ -50,7 +50,8 @@ class LargeViewWindow {
     HWND fit_ = nullptr;
     HWND export_ = nullptr;
     preview::ViewPair views_;
-    bool fitted_ = false;
+    // Until the user zooms or pans, a resize frames the whole document again.
+    bool followsFit_ = true;
     int dragging_ = -1;  // the pane being dragged
     POINT last_{};
 };

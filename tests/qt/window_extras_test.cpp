@@ -265,6 +265,9 @@ TEST_F(ExtrasTest, TheLargeViewDrawsZoomsFollowsAndExports) {
     EXPECT_GT(plan->width(), 220);
     const int drawn = TrackPixels(plan->Picture());
     EXPECT_GT(drawn, 50);
+    // Until the user zooms or pans, every size of the window frames the whole track.
+    EXPECT_EQ(plan->Viewport(),
+              app::FitLargeView(window->Session().Doc(), plan->width(), plan->height()).Plan);
 
     // The wheel zooms about the cursor.
     const preview::Viewport before = plan->Viewport();
