@@ -58,12 +58,12 @@ enum class Art : std::uint8_t {
 };
 
 // A font: Arial (Liberation Sans where missing) or, Mono, Courier New (Liberation Mono).
-struct FontSpec {
+struct FontStyle {
     double Points = 8.25;
     bool Bold = false;
     bool Italic = false;
     bool Mono = false;
-    friend bool operator==(const FontSpec&, const FontSpec&) = default;
+    friend bool operator==(const FontStyle&, const FontStyle&) = default;
 };
 
 // First-state and style flags of a row.
@@ -109,7 +109,7 @@ struct ControlRow {
     int Index = -1;            // index in the control array, -1 when not in one
     const char* Caption = "";  // text; tooltip of a picture; title of a group box
     Rect Place{};
-    FontSpec Font{};
+    FontStyle Font{};
     int Parent = -1;
     int Group = 0;  // option group; 0 none
     std::uint32_t Flags = 0;

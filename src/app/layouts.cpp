@@ -13,8 +13,8 @@ namespace {
 
 using Rows = std::vector<ControlRow>;
 
-constexpr FontSpec kRegular{};
-constexpr FontSpec kBold{8.25, true};
+constexpr FontStyle kRegular{};
+constexpr FontStyle kBold{8.25, true};
 
 // Adds row and returns its row number.
 int Add(Rows& rows, ControlRow row) {
@@ -23,7 +23,7 @@ int Add(Rows& rows, ControlRow row) {
 }
 
 ControlRow Label(const char* name, int index, const char* caption, Rect place,
-                 FontSpec font = kRegular, int parent = -1, std::uint32_t flags = 0) {
+                 FontStyle font = kRegular, int parent = -1, std::uint32_t flags = 0) {
     ControlRow row;
     row.Kind = ControlKind::Label;
     row.Name = name;
@@ -147,9 +147,9 @@ Rows BuildStartPage() {
     logo.Picture = Art::Logo;
     Add(rows, logo);
     Add(rows, Label("lblAboutName", -1, "NoLimits Rail-Kit", {8, 108, 489, 37},
-                    FontSpec{24, true, true}, panel, kAlignCentre));
+                    FontStyle{24, true, true}, panel, kAlignCentre));
     Add(rows, Label("lblAboutVersion", -1, "Version 1.3.1.0", {8, 140, 489, 17},
-                    FontSpec{9.75, true}, panel, kAlignCentre));
+                    FontStyle{9.75, true}, panel, kAlignCentre));
     return rows;
 }
 

@@ -56,7 +56,7 @@ app::Environment WithLocale(app::Environment environment) {
     return environment;
 }
 
-QFont FontOf(const app::FontSpec& font) {
+QFont FontOf(const app::FontStyle& font) {
     return font.Mono ? FixedFont() : UiFont(font.Points, font.Bold, font.Italic);
 }
 

@@ -42,24 +42,24 @@ std::wstring FixedFace() {
     return face;
 }
 
-HFONT FontCache::Get(const FontSpec& spec) {
-    auto found = fonts_.find(spec);
+HFONT FontCache::Get(const FontStyle& style) {
+    auto found = fonts_.find(style);
     if (found != fonts_.end()) {
         return found->second.Get();
     }
     LOGFONTW lf{};
-    lf.lfHeight = FontHeight(spec.CentiPoints, dpi_);
-    lf.lfWeight = spec.Bold ? FW_BOLD : FW_NORMAL;
-    lf.lfItalic = spec.Italic ? TRUE : FALSE;
+    lf.lfHeight = FontHeight(style.CentiPoints, dpi_);
+    lf.lfWeight = style.Bold ? FW_BOLD : FW_NORMAL;
+    lf.lfItalic = style.Italic ? TRUE : FALSE;
     lf.lfCharSet = DEFAULT_CHARSET;
     lf.lfOutPrecision = OUT_TT_PRECIS;
     lf.lfQuality = CLEARTYPE_QUALITY;
     lf.lfPitchAndFamily =
-        static_cast<BYTE>(spec.Fixed ? (FIXED_PITCH | FF_MODERN) : (VARIABLE_PITCH | FF_SWISS));
-    const std::wstring face = spec.Fixed ? FixedFace() : ProportionalFace();
+        static_cast<BYTE>(style.Fixed ? (FIXED_PITCH | FF_MODERN) : (VARIABLE_PITCH | FF_SWISS));
+    const std::wstring face = style.Fixed ? FixedFace() : ProportionalFace();
     lstrcpynW(lf.lfFaceName, face.c_str(), LF_FACESIZE);
     HFONT font = CreateFontIndirectW(&lf);
-    fonts_.emplace(spec, Font{font});
+    fonts_.emplace(style, Font{font});
     return font;
 }
 

@@ -13,12 +13,12 @@
 namespace railkit::win32 {
 
 // One font as the layout names it.
-struct FontSpec {
+struct FontStyle {
     int CentiPoints = 825;  // 8.25 pt
     bool Bold = false;
     bool Italic = false;
     bool Fixed = false;  // Courier New instead of Arial
-    friend auto operator<=>(const FontSpec&, const FontSpec&) = default;
+    friend auto operator<=>(const FontStyle&, const FontStyle&) = default;
 };
 
 // The face names used: the first of each list that the system has.
@@ -31,14 +31,14 @@ class FontCache {
   public:
     explicit FontCache(int dpi = 96) : dpi_(dpi) {}
     int Dpi() const { return dpi_; }
-    HFONT Get(const FontSpec& spec);
+    HFONT Get(const FontStyle& style);
     // The face name and the height of a font this cache made (for tests and the window dump).
     static std::wstring FaceOf(HFONT font);
     static int HeightOf(HFONT font);
 
   private:
     int dpi_;
-    std::map<FontSpec, Font> fonts_;
+    std::map<FontStyle, Font> fonts_;
 };
 
 }  // namespace railkit::win32

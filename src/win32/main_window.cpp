@@ -66,7 +66,7 @@ std::wstring WindowText(HWND window) {
     return text;
 }
 
-struct ClassSpec {
+struct WindowClassInfo {
     const wchar_t* Name;
     UINT Style;
     LPCWSTR Cursor;
@@ -140,26 +140,26 @@ void RegisterClasses(HINSTANCE instance, WNDPROC mainProc) {
                                                      GetSystemMetrics(SM_CYSMICON), 0));
         RegisterClassExW(&main);
     }
-    const ClassSpec children[] = {
+    const WindowClassInfo children[] = {
         {kPanelClass, 0, IDC_ARROW},
         {kPictureClass, 0, IDC_ARROW},
         {kPreviewClass, CS_DBLCLKS, IDC_ARROW},
         {kProgressClass, 0, IDC_ARROW},
         {kIconClass, 0, IDC_ARROW},
     };
-    for (const ClassSpec& spec : children) {
+    for (const WindowClassInfo& info : children) {
         WNDCLASSEXW wc{};
         wc.cbSize = sizeof wc;
-        if (GetClassInfoExW(instance, spec.Name, &wc)) {
+        if (GetClassInfoExW(instance, info.Name, &wc)) {
             continue;
         }
         wc = WNDCLASSEXW{};
         wc.cbSize = sizeof wc;
-        wc.lpszClassName = spec.Name;
+        wc.lpszClassName = info.Name;
         wc.hInstance = instance;
-        wc.style = spec.Style;
+        wc.style = info.Style;
         wc.lpfnWndProc = ChildProc;
-        wc.hCursor = LoadCursorW(nullptr, spec.Cursor);
+        wc.hCursor = LoadCursorW(nullptr, info.Cursor);
         RegisterClassExW(&wc);
     }
 }
@@ -378,12 +378,12 @@ RECT MainWindow::PlaceOf(const BuiltControl& control) const {
 }
 
 HFONT MainWindow::FontOf(const app::ControlRow& row) {
-    FontSpec spec;
-    spec.CentiPoints = static_cast<int>(std::lround(row.Font.Points * 100.0));
-    spec.Bold = row.Font.Bold;
-    spec.Italic = row.Font.Italic;
-    spec.Fixed = row.Font.Mono;
-    return fonts_->Get(spec);
+    FontStyle style;
+    style.CentiPoints = static_cast<int>(std::lround(row.Font.Points * 100.0));
+    style.Bold = row.Font.Bold;
+    style.Italic = row.Font.Italic;
+    style.Fixed = row.Font.Mono;
+    return fonts_->Get(style);
 }
 
 HWND MainWindow::MakeControl(BuiltControl& control) {

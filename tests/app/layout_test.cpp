@@ -114,7 +114,7 @@ TEST(LayoutTest, CaptionsFontsAndFirstStates) {
     EXPECT_TRUE(check("lblTitle").Font.Bold);
     EXPECT_TRUE(check("lblTitle").Flags & kAlignRight);
     EXPECT_TRUE(check("lblIndicator").Flags & kHidden);
-    EXPECT_EQ(check("lblAboutName").Font, (FontSpec{24, true, true}));
+    EXPECT_EQ(check("lblAboutName").Font, (FontStyle{24, true, true}));
     EXPECT_TRUE(check("txtOverview").Font.Mono);
     EXPECT_TRUE(check("chkTMove").Flags & kChecked);
     EXPECT_FALSE(check("chkRemove_0").Flags & kChecked);
