@@ -85,25 +85,21 @@ std::string UndoHistory::RedoLabel() const {
 }
 
 std::optional<RecordSnapshot> UndoHistory::Undo(RecordSnapshot current) {
-    if (undo_.empty()) return std::nullopt;
-    Entry entry = std::move(undo_.back());
-    undo_.pop_back();
-    bytes_ -= entry.Bytes;
-    const std::size_t size = RecordBytes(current);
-    redo_.push_back(Entry{entry.Tool, std::move(current), current_, size});
-    bytes_ += size;
-    current_ = entry.State;
-    Trim();
-    return std::move(entry.Record);
+    return Step(undo_, redo_, std::move(current));
 }
 
 std::optional<RecordSnapshot> UndoHistory::Redo(RecordSnapshot current) {
-    if (redo_.empty()) return std::nullopt;
-    Entry entry = std::move(redo_.back());
-    redo_.pop_back();
+    return Step(redo_, undo_, std::move(current));
+}
+
+std::optional<RecordSnapshot> UndoHistory::Step(std::deque<Entry>& from, std::deque<Entry>& to,
+                                                RecordSnapshot current) {
+    if (from.empty()) return std::nullopt;
+    Entry entry = std::move(from.back());
+    from.pop_back();
     bytes_ -= entry.Bytes;
     const std::size_t size = RecordBytes(current);
-    undo_.push_back(Entry{entry.Tool, std::move(current), current_, size});
+    to.push_back(Entry{entry.Tool, std::move(current), current_, size});
     bytes_ += size;
     current_ = entry.State;
     Trim();

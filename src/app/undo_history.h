@@ -83,6 +83,9 @@ class UndoHistory {
         std::uint64_t State = 0;  // the state the snapshot shows
         std::size_t Bytes = 0;
     };
+    // Takes the newest entry of from as the record to show, and keeps current on to in its place.
+    std::optional<RecordSnapshot> Step(std::deque<Entry>& from, std::deque<Entry>& to,
+                                       RecordSnapshot current);
     void Trim();
 
     UndoLimits limits_;
