@@ -20,7 +20,11 @@ namespace railkit::common {
 namespace file_io_detail {
 namespace {
 
-constexpr int kHandledSignals[] = {SIGINT, SIGTERM, SIGHUP};
+// Every signal whose default action ends the process and that another program or the terminal
+// may send during a save. SIGXFSZ is not among them: it is ignored while a save writes, so that
+// a write past the file size limit fails as any other write does.
+constexpr int kHandledSignals[] = {SIGINT,  SIGTERM, SIGHUP,  SIGQUIT,
+                                   SIGPIPE, SIGALRM, SIGUSR1, SIGUSR2};
 struct sigaction gPreviousActions[std::size(kHandledSignals)];
 
 void OnInterrupt(int signal, siginfo_t* info, void* context) {
@@ -94,6 +98,42 @@ struct Descriptor {
     int Fd = -1;
     ~Descriptor() {
         if (Fd >= 0) ::close(Fd);
+    }
+};
+
+// While one lives, SIGXFSZ is ignored by the process, so that a write past the file size limit
+// fails with "File too large" instead of ending the process. The action before the first is
+// put back when the last ends.
+class FileSizeSignalIgnored {
+  public:
+    FileSizeSignalIgnored() {
+        std::lock_guard<std::mutex> lock(Mutex());
+        if (Count()++ > 0) return;
+        struct sigaction ignore {};
+        ignore.sa_handler = SIG_IGN;
+        sigemptyset(&ignore.sa_mask);
+        sigaction(SIGXFSZ, &ignore, &Previous());
+    }
+    ~FileSizeSignalIgnored() {
+        std::lock_guard<std::mutex> lock(Mutex());
+        if (--Count() > 0) return;
+        sigaction(SIGXFSZ, &Previous(), nullptr);
+    }
+    FileSizeSignalIgnored(const FileSizeSignalIgnored&) = delete;
+    FileSizeSignalIgnored& operator=(const FileSizeSignalIgnored&) = delete;
+
+  private:
+    static std::mutex& Mutex() {
+        static std::mutex mutex;
+        return mutex;
+    }
+    static int& Count() {
+        static int count = 0;
+        return count;
+    }
+    static struct sigaction& Previous() {
+        static struct sigaction previous {};
+        return previous;
     }
 };
 
@@ -185,6 +225,7 @@ Status WriteAndReplace(const std::string& path, const std::uint8_t* data, std::s
         static_cast<void>(owned);
         if (::fchmod(file.Fd, old.st_mode & 07777) != 0) return abandon(errno);
     }
+    const FileSizeSignalIgnored quietLimit;
     std::size_t done = 0;
     while (done < size) {
         const ssize_t n = ::write(file.Fd, data + done, size - done);
