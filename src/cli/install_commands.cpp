@@ -146,7 +146,9 @@ int RunEnvOrganize(const std::vector<std::string>& words, std::ostream& out, std
     if (files->Actions().empty()) out << "  (nothing)\n";
     if (dryRun && !files->Actions().empty()) {
         // The counts the window shows before it asks to proceed.
-        std::string counts = app::OrganizerPlanText(app::PlanOfActions(files->Actions()));
+        app::OrganizerPlan plan = app::PlanOfActions(files->Actions());
+        plan.KeptLooseFiles = static_cast<std::int64_t>(report.KeptLooseFiles.size());
+        std::string counts = app::OrganizerPlanText(plan);
         std::erase(counts, '\r');
         out << counts << "\n";
     }

@@ -197,7 +197,6 @@ Status WriteAndReplace(const std::string& path, const std::uint8_t* data, std::s
         } else if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) {
             return cannot(GetLastError());
         }
-
     }
     switch (kind) {
         case Kind::Unknown:

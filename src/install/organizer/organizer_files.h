@@ -146,10 +146,13 @@ class PathResolver {
     bool Added(const std::string& folder, const std::string& name);  // false when known
 
     // Resolves a Windows-relative path (Windows-1252, "\" and "/" both separators) below root
-    // (native, with a trailing separator): empty parts and "." are skipped, ".." goes one part up
-    // before anything is looked up, and each part is then matched with Find (parts that match
-    // nothing keep their spelling). Empty when the path is absolute, names a drive or a stream
-    // (holds ":"), names a device on Windows, or leads above root.
+    // (native, with a trailing separator) as Windows does: empty parts and "." are skipped, ".."
+    // goes one part up before anything is looked up, one final "." of each folder name and every
+    // final "." and " " of the last name are dropped, and each part is then matched with Find
+    // (parts that match nothing keep their spelling). Empty when the path is absolute, names a
+    // drive or a stream (holds ":"), names a device on Windows, leads above root or is longer
+    // than Windows can open (WindowsPathLength above kLongestWindowsPath). Needs no recursion and
+    // memory in proportion to the path's length.
     std::string Below(const std::string& root, const std::string& relative);
 
     // The real path of path: every symbolic link followed in the part that exists, the rest
@@ -170,13 +173,20 @@ class PathResolver {
     };
     Listing& ListingOf(std::string_view folder);
     const RealPath& Resolved(std::string_view path);
-    RealPath ResolvedUncached(const std::string& path);
+    RealPath Step(const RealPath& above, std::string_view name);
+    RealPath Walked(std::string_view path);
     const RealPath& ResolvedAbsolute(const std::string& path);
 
     TextMap<Listing> listings_;
     TextMap<RealPath> real_;
     TextMap<std::string> folders_;  // root and folder part of a relative path -> the folder
 };
+
+// The longest path Windows opens, in UTF-16 characters.
+inline constexpr std::size_t kLongestWindowsPath = 32767;
+
+// The length in UTF-16 characters of root (native, UTF-8) followed by relative (Windows-1252).
+std::size_t WindowsPathLength(std::string_view root, std::string_view relative);
 
 // True when path (a real path) is folder (a real path) or lies inside it. Letter case counts
 // except on Windows.
