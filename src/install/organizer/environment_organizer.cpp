@@ -215,6 +215,8 @@ std::int32_t Scan(Run& run, const std::string& installFolder) {
         if (PathWithin(run.RealRoot, real) && real.size() > run.RealRoot.size())
             run.RealEnvironments = real;
     }
+    // Every read and change of the run is made through handles checked against this folder.
+    run.Files.Confine(run.RealEnvironments);
     ListEnvironments(run);
     std::int32_t unorganized = 0;
     for (const EnvEntry& entry : state.EnvList) {

@@ -122,6 +122,64 @@ bool ReadRegularFile(const std::string& path, std::string& out, std::string* err
     return true;
 }
 
+// The message of a step that would reach outside the confinement.
+std::string LeadsOutside(const std::string& path, const std::string& within) {
+    return Quoted(path) + " leads outside " + Quoted(within) + "; it is left as it is.";
+}
+
+// Opens the folder that holds path and checks, on the open handle, that it really lies inside
+// within; name is then path's last name. On failure says why in error.
+bool OpenFolderInside(const std::string& path, const std::string& within,
+                      common::FolderHandle& folder, std::string& name, std::string& error) {
+    const auto [parent, last] = SplitLast(Trimmed(path));
+    if (parent.empty() || last.empty()) {
+        error = LeadsOutside(path, within);
+        return false;
+    }
+    if (!folder.Open(parent, &error)) return false;
+    const std::string real = folder.RealPath();
+    if (real.empty() || !PathWithin(within, real)) {
+        error = LeadsOutside(path, within);
+        return false;
+    }
+    name = last;
+    return true;
+}
+
+// Reads the regular file at path through a handle of its folder that lies inside within, and
+// only when the file opened lies inside within too.
+bool ReadInside(const std::string& path, const std::string& within, std::string& out,
+                std::string* error) {
+    common::FolderHandle folder;
+    std::string name;
+    std::string why;
+    if (!OpenFolderInside(path, within, folder, name, why)) {
+        if (error) *error = why;
+        return false;
+    }
+    std::vector<std::uint8_t> bytes;
+    std::string real;
+    if (!common::ReadFileIn(folder, name, bytes, error, path, &real)) return false;
+    if (real.empty() || !PathWithin(within, real)) {
+        if (error) *error = LeadsOutside(path, within);
+        return false;
+    }
+    out.assign(bytes.begin(), bytes.end());
+    return true;
+}
+
+// Replaces the file at path through a handle of its folder that lies inside within; a link
+// there is refused, not followed.
+common::Status WriteInside(const std::string& path, const std::string& within, const char* data,
+                           std::size_t size) {
+    common::FolderHandle folder;
+    std::string name;
+    std::string why;
+    if (!OpenFolderInside(path, within, folder, name, why)) return common::Status::Failure(why);
+    return common::WriteFileAtomicIn(folder, name, reinterpret_cast<const std::uint8_t*>(data),
+                                     size, path);
+}
+
 }  // namespace
 
 const char* FileActionVerb(FileAction::Kind kind) {
@@ -156,11 +214,17 @@ EntryKind DiskFiles::KindOf(const std::string& path) {
 
 bool DiskFiles::ReadTextFile(const std::string& path, std::string& text, std::string* error) {
     if (KindOf(path) == EntryKind::Missing) return false;
+    if (!Confinement().empty()) return ReadInside(path, Confinement(), text, error);
     return ReadRegularFile(path, text, error);
 }
 
+common::Status DiskFiles::Write(const std::string& path, const char* data, std::size_t size) {
+    if (!Confinement().empty()) return WriteInside(path, Confinement(), data, size);
+    return WriteAtomic(path, data, size);
+}
+
 common::Status DiskFiles::WriteTextFile(const std::string& path, const std::string& text) {
-    common::Status status = WriteAtomic(path, text.data(), text.size());
+    common::Status status = Write(path, text.data(), text.size());
     if (status) Record(FileAction::Kind::Rewrite, path);
     return status;
 }
@@ -168,8 +232,10 @@ common::Status DiskFiles::WriteTextFile(const std::string& path, const std::stri
 common::Status DiskFiles::Copy(const std::string& source, const std::string& target) {
     std::string bytes;
     std::string error;
-    if (!ReadRegularFile(source, bytes, &error)) return common::Status::Failure(error);
-    common::Status status = WriteAtomic(target, bytes.data(), bytes.size());
+    const bool read = Confinement().empty() ? ReadRegularFile(source, bytes, &error)
+                                            : ReadInside(source, Confinement(), bytes, &error);
+    if (!read) return common::Status::Failure(error);
+    common::Status status = Write(target, bytes.data(), bytes.size());
     if (status) Record(FileAction::Kind::Copy, source, target);
     return status;
 }
@@ -177,29 +243,63 @@ common::Status DiskFiles::Copy(const std::string& source, const std::string& tar
 common::Status DiskFiles::CreateFolder(const std::string& folder) {
     std::error_code ec;
     const std::string path = Trimmed(folder);
+    common::FolderHandle held;
+    std::string name;
+    std::string why;
+    const std::string parent = SplitLast(path).first;
+    if (!Confinement().empty() && KindOf(parent) == EntryKind::Folder &&
+        !OpenFolderInside(path, Confinement(), held, name, why)) {
+        return common::Status::Failure(why);
+    }
     fs::create_directories(PathFromUtf8(path), ec);
     if (ec || KindOf(path) != EntryKind::Folder) {
         return common::Status::Failure("Cannot create the folder " + Quoted(path) + ": " +
                                        (ec ? ec.message() : std::string("a file has that name")) +
                                        ".");
     }
+    if (!Confinement().empty()) {
+        common::FolderHandle made;
+        if (!made.Open(path, &why)) return common::Status::Failure(why);
+        const std::string real = made.RealPath();
+        if (real.empty() || !PathWithin(Confinement(), real))
+            return common::Status::Failure(LeadsOutside(path, Confinement()));
+    }
     Record(FileAction::Kind::CreateFolder, path);
     return common::Status::Success();
 }
 
 common::Status DiskFiles::Move(const std::string& source, const std::string& target) {
-    common::Status status = organizer_detail::RenameNoReplace(source, target);
+    common::Status status;
+    if (Confinement().empty()) {
+        status = organizer_detail::RenameNoReplace(source, target);
+    } else {
+        common::FolderHandle from, into;
+        std::string sourceName, targetName, why;
+        if (!OpenFolderInside(source, Confinement(), from, sourceName, why) ||
+            !OpenFolderInside(target, Confinement(), into, targetName, why)) {
+            return common::Status::Failure(why);
+        }
+        status =
+            organizer_detail::RenameNoReplaceIn(from, sourceName, into, targetName, source, target);
+    }
     if (status) Record(FileAction::Kind::Move, source, target);
     return status;
 }
 
 common::Status DiskFiles::MarkUnfinished(const std::string& folder) {
     if (IsUnfinished(folder)) return common::Status::Success();
-    return WriteAtomic(Joined(folder, kUnfinishedMarker), "", 0);
+    return Write(Joined(folder, kUnfinishedMarker), "", 0);
 }
 
 common::Status DiskFiles::MarkFinished(const std::string& folder) {
-    const std::string marker = Joined(folder, kUnfinishedMarker);
+    std::string marker = Joined(folder, kUnfinishedMarker);
+    if (!Confinement().empty()) {
+        common::FolderHandle held;
+        std::string name, why;
+        if (!OpenFolderInside(marker, Confinement(), held, name, why))
+            return common::Status::Failure(why);
+        marker = Joined(held.RealPath(), name);
+    }
     std::error_code ec;
     fs::remove(PathFromUtf8(marker), ec);
     if (ec)

@@ -74,6 +74,13 @@ class OrganizerFiles {
     virtual common::Status MarkFinished(const std::string& folder) = 0;
     virtual bool IsUnfinished(const std::string& folder) = 0;
 
+    // Confines every later read and change to folder (a real path, as PathResolver::Real gives
+    // it): each is made through a handle of the folder it happens in, and what that handle (and
+    // the handle of a file read) really is must lie inside folder, so that a link swapped in
+    // during a run makes a step fail but never reach outside. Empty lifts the confinement.
+    virtual void Confine(const std::string& folder) { confined_ = folder; }
+    const std::string& Confinement() const { return confined_; }
+
     // Every change made so far, in order.
     const std::vector<FileAction>& Actions() const { return actions_; }
 
@@ -84,6 +91,7 @@ class OrganizerFiles {
 
   private:
     std::vector<FileAction> actions_;
+    std::string confined_;
 };
 
 // The real file system.
@@ -100,6 +108,9 @@ class DiskFiles : public OrganizerFiles {
     common::Status MarkUnfinished(const std::string& folder) override;
     common::Status MarkFinished(const std::string& folder) override;
     bool IsUnfinished(const std::string& folder) override;
+
+  private:
+    common::Status Write(const std::string& path, const char* data, std::size_t size);
 };
 
 // Reads the real file system and changes nothing: every change is recorded, and later reads
@@ -117,6 +128,11 @@ class DryRunFiles : public OrganizerFiles {
     common::Status MarkUnfinished(const std::string& folder) override;
     common::Status MarkFinished(const std::string& folder) override;
     bool IsUnfinished(const std::string& folder) override;
+
+    void Confine(const std::string& folder) override {
+        OrganizerFiles::Confine(folder);
+        disk_.Confine(folder);
+    }
 
   private:
     void Created(const std::string& path, EntryKind kind);

@@ -66,6 +66,19 @@ common::Status RenameNoReplace(const std::string& source, const std::string& tar
     return common::Status::Failure(prefix + " (" + LastError() + ").");
 }
 
+common::Status RenameNoReplaceIn(const common::FolderHandle& from, const std::string& sourceName,
+                                 const common::FolderHandle& into, const std::string& targetName,
+                                 const std::string& source, const std::string& target) {
+    // The folders are held without delete sharing, so neither can be renamed away meanwhile.
+    const std::string fromPath = from.RealPath();
+    const std::string intoPath = into.RealPath();
+    if (fromPath.empty() || intoPath.empty()) {
+        return common::Status::Failure("Cannot move " + Quoted(source) + " to " + Quoted(target) +
+                                       ".");
+    }
+    return RenameNoReplace(Joined(fromPath, sourceName), Joined(intoPath, targetName));
+}
+
 std::vector<std::string> NormalFileNames(const std::string& folder) {
     std::vector<std::string> names;
     std::error_code ec;

@@ -63,6 +63,34 @@ class FailingFiles : public DiskFiles {
     }
 };
 
+// The real file system, but just before its first copy, move or rewrite something swaps a link
+// in: what a run planned is then no longer what the names lead to.
+class SwappingFiles : public DiskFiles {
+  public:
+    std::function<void()> BeforeCopy, BeforeMove, BeforeWrite;
+
+    common::Status Copy(const std::string& source, const std::string& target) override {
+        Once(BeforeCopy);
+        return DiskFiles::Copy(source, target);
+    }
+    common::Status Move(const std::string& source, const std::string& target) override {
+        Once(BeforeMove);
+        return DiskFiles::Move(source, target);
+    }
+    common::Status WriteTextFile(const std::string& path, const std::string& text) override {
+        Once(BeforeWrite);
+        return DiskFiles::WriteTextFile(path, text);
+    }
+
+  private:
+    static void Once(std::function<void()>& swap) {
+        if (!swap) return;
+        auto run = std::move(swap);
+        swap = nullptr;
+        run();
+    }
+};
+
 // The test's folder holds the installation "NoLimits" and, beside it, what lies outside.
 class Hostile {
   public:
@@ -299,6 +327,75 @@ const HostileCase kCases[] = {
          EXPECT_EQ(h.Get("NoLimits/Environments/readme.txt"), "r");
          EXPECT_TRUE(h.Tree("elsewhere").empty());
          EXPECT_FALSE(report.Failures.empty());
+     }},
+    {"TextureSwappedForALinkOutDuringTheRun",
+     [](Hostile& h) {
+         h.Put("NoLimits/Environments/Alpine.env", kSky);
+         h.Put("NoLimits/Environments/sky.bmp", "sky");
+     },
+     [](Hostile& h) {
+         SwappingFiles files;
+         files.BeforeCopy = [&] {
+             fs::remove(h.Install() / "Environments" / "sky.bmp");
+             h.Link("NoLimits/Environments/sky.bmp", "../../decoy/sky.bmp");
+         };
+         const OrganizeReport report = h.Organize(files);
+         EXPECT_TRUE(h.FailureSays(report, "leads outside"));
+         EXPECT_FALSE(h.Has("NoLimits/Environments/Alpine/sky.bmp"));
+         EXPECT_EQ(h.Get("NoLimits/Environments/Alpine.env"), kSky);
+         EXPECT_TRUE(h.IsLink("NoLimits/Environments/sky.bmp"));  // not moved either
+     }},
+    {"TargetFolderSwappedForALinkOutDuringTheRun",
+     [](Hostile& h) {
+         h.Put("NoLimits/Environments/Alpine.env", kSky);
+         h.Put("NoLimits/Environments/sky.bmp", "sky");
+     },
+     [](Hostile& h) {
+         SwappingFiles files;
+         files.BeforeCopy = [&] {
+             fs::remove_all(h.Install() / "Environments" / "Alpine");
+             h.Link("NoLimits/Environments/Alpine", "../../decoy");
+         };
+         const OrganizeReport report = h.Organize(files);
+         EXPECT_TRUE(h.FailureSays(report, "leads outside"));
+         EXPECT_EQ(h.Get("NoLimits/Environments/sky.bmp"), "sky");
+         EXPECT_EQ(h.Get("NoLimits/Environments/Alpine.env"), kSky);
+     }},
+    {"UnusedFolderSwappedForALinkOutDuringTheRun",
+     [](Hostile& h) {
+         h.Put("NoLimits/Environments/readme.txt", "r");
+         h.Put("NoLimits/Environments/__Unused Files__/old.txt", "o");
+     },
+     [](Hostile& h) {
+         SwappingFiles files;
+         files.BeforeMove = [&] {
+             fs::remove_all(h.Install() / "Environments" / "__Unused Files__");
+             h.Link("NoLimits/Environments/__Unused Files__", "../../decoy");
+         };
+         const OrganizeReport report = h.Organize(files);
+         EXPECT_TRUE(h.FailureSays(report, "leads outside"));
+         EXPECT_EQ(h.Get("NoLimits/Environments/readme.txt"), "r");
+     }},
+    {"EnvironmentsSwappedForALinkOutBeforeTheRewrite",
+     [](Hostile& h) {
+         h.Put("NoLimits/Environments/Alpine.env", kSky);
+         h.Put("NoLimits/Environments/sky.bmp", "sky");
+         h.Put("decoy/Environments/Alpine.env", "decoy");
+     },
+     [](Hostile& h) {
+         SwappingFiles files;
+         files.BeforeWrite = [&] {
+             fs::rename(h.Install() / "Environments", h.Base() / "moved away");
+             h.Link("NoLimits/Environments", "../decoy/Environments");
+         };
+         const OrganizeReport report = h.Organize(files);
+         EXPECT_TRUE(h.FailureSays(report, "leads outside"));
+         EXPECT_EQ(h.Get("decoy/Environments/Alpine.env"), "decoy");
+         EXPECT_EQ(h.Get("moved away/Alpine.env"), kSky);
+         // The run's own folder of the environment stayed in the moved folder; put it back so
+         // that the outside checksum sees the installation as the run left it.
+         fs::remove(h.Install() / "Environments");
+         fs::rename(h.Base() / "moved away", h.Install() / "Environments");
      }},
     {"FifoTextureNeverBlocks",
      [](Hostile& h) {
