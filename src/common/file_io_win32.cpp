@@ -481,11 +481,13 @@ Status WriteFileAtomicIn(const FolderHandle& folder, const std::string& name,
     // leads somewhere else, is refused.
     const DWORD attributes = GetFileAttributesW(wide.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES) {
-        std::wstring final;
-        const bool elsewhere = !(attributes & FILE_ATTRIBUTE_DIRECTORY) && FinalPath(wide, final) &&
-                               !SamePath(Narrow(final.data(), final.size())
-                                             .substr(final.rfind(L"\\\\\\\\?\\\\", 0) == 0 ? 4 : 0),
-                                         target);
+        // FinalPathOfHandle gives the same form as the folder's RealPath.
+        Handle h;
+        h.H = CreateFileW(wide.c_str(), FILE_READ_ATTRIBUTES,
+                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                          OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+        const std::string final = h ? FinalPathOfHandle(h.H) : std::string();
+        const bool elsewhere = !final.empty() && !SamePath(final, target);
         if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) || elsewhere) {
             return Status::Failure(quoted + " is a symbolic link.");
         }

@@ -137,12 +137,22 @@ bool RealPathOfEntry(const std::string& at, bool isRoot, const std::string& abov
         return true;
     }
     exists = true;
-    if (isRoot || (attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
-        const std::string final = FinalPathOf(PathFromUtf8(at));
-        real = final.empty() && isRoot ? at : final;
+    // Where it really lies is asked of the handle of what opens: Wine shows a link of the Linux
+    // file system as a plain file or folder, without the reparse-point attribute.
+    const std::string final = FinalPathOf(PathFromUtf8(at));
+    if (final.empty()) {
+        if (isRoot) {
+            real = at;
+            return true;
+        }
+        if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) return false;
+        real = Joined(abovePath, name);
         return true;
     }
-    real = Joined(abovePath, name);
+    // The final path spells the names as the file system does; the path as found keeps the
+    // spelling the resolver matched, so it is kept when both name the same place.
+    const std::string joined = isRoot ? at : Joined(abovePath, name);
+    real = PathWithin(final, joined) && PathWithin(joined, final) ? joined : final;
     return true;
 }
 
