@@ -2,8 +2,8 @@
 #include "analysis/ride_analysis.h"
 
 #include <algorithm>
-#include <cmath>
 #include <charconv>
+#include <cmath>
 #include <limits>
 
 namespace railkit::analysis {
@@ -42,9 +42,15 @@ RideSettings Sanitized(RideSettings s) {
 // so that drag alone gives v = v0 exp(-k s) at any step and k = mu = 0 conserves e + g y.
 double FreeStep(double e0, double ds, double dy, const RideSettings& s) {
     const double a = 2.0 * s.Drag * ds;
-    const double decay = std::exp(-a);
-    // (1 - exp(-a)) / a, which tends to 1 as a does.
-    const double mean = a > 1e-12 ? -std::expm1(-a) / a : 1.0 - 0.5 * a;
+    double decay, mean;  // exp(-a) and (1 - exp(-a)) / a, which tends to 1 as a does
+    if (a < 1e-3) {
+        // Their series to a^4: the rest is below 1e-14 of the value (a is 4e-6 at the defaults).
+        decay = 1.0 - a * (1.0 - a * (0.5 - a * (1.0 / 6.0 - a / 24.0)));
+        mean = 1.0 - a * (0.5 - a * (1.0 / 6.0 - a * (1.0 / 24.0 - a / 120.0)));
+    } else {
+        decay = std::exp(-a);
+        mean = -std::expm1(-a) / a;
+    }
     return e0 * decay - s.Gravity * (dy + s.Friction * ds) * mean;
 }
 
@@ -178,8 +184,8 @@ RideSummary Summarize(const std::vector<RidePoint>& points, const RideSettings& 
 
     FindStretches(
         points, HotSpotKind::HighVertical, s.MaxVertical,
-        [](const RidePoint& p) { return p.Vertical; }, [](const RidePoint& p) { return p.Vertical; },
-        sum.HotSpots);
+        [](const RidePoint& p) { return p.Vertical; },
+        [](const RidePoint& p) { return p.Vertical; }, sum.HotSpots);
     FindStretches(
         points, HotSpotKind::LowVertical, -s.MinVertical,
         [](const RidePoint& p) { return -p.Vertical; },
@@ -314,8 +320,7 @@ RideAnalysis AnalyzeFrames(std::span<const geometry::Frame> frames,
         const double chordLength = Norm(chord);
         if (chordLength > 1e-9) tangent[i] = Scale(chord, 1.0 / chordLength);
         // The change of the unit direction over the mean of the two steps: exact on a circle.
-        curvature[i] =
-            Scale(Sub(Scale(ahead, 1.0 / d2), Scale(back, 1.0 / d1)), 2.0 / (d1 + d2));
+        curvature[i] = Scale(Sub(Scale(ahead, 1.0 / d2), Scale(back, 1.0 / d1)), 2.0 / (d1 + d2));
         known[i] = true;
     }
     // Open ends take the curvature of the nearest point that has both neighbours, as it stands
@@ -413,8 +418,8 @@ RideAnalysis AnalyzeFrames(std::span<const geometry::Frame> frames,
 std::string DescribeSettings(const RideAnalysis& a) {
     const RideSettings& s = a.Settings;
     if (!a.Estimated) {
-        return "constant speed " + Number(a.StartSpeed) + " m/s (heartline " +
-               Number(s.Heartline) + " m)";
+        return "constant speed " + Number(a.StartSpeed) + " m/s (heartline " + Number(s.Heartline) +
+               " m)";
     }
     return "speed estimate (point mass; mu " + Number(s.Friction) + ", k " + Number(s.Drag) +
            "/m, g " + Number(s.Gravity) + " m/s^2, heartline " + Number(s.Heartline) +

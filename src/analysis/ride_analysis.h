@@ -40,11 +40,11 @@ struct RideSettings {
     std::optional<double> ConstantSpeed;
     // The speed at distance 0 for the estimate; unset: the first station's speed, else 0.
     std::optional<double> StartSpeed;
-    double Friction = 0.03;   // mu: energy lost per metre is g * mu
-    double Drag = 2e-5;       // k, 1/m: energy lost per metre is k * v^2
-    double Gravity = 9.80665; // m/s^2
-    double Heartline = 1.1;   // metres from the rail along up to where the rider's forces act
-    double Step = 0.1;        // metres between points
+    double Friction = 0.03;    // mu: energy lost per metre is g * mu
+    double Drag = 2e-5;        // k, 1/m: energy lost per metre is k * v^2
+    double Gravity = 9.80665;  // m/s^2
+    double Heartline = 1.1;    // metres from the rail along up to where the rider's forces act
+    double Step = 0.1;         // metres between points
     // Hot-spot thresholds in g.
     double MaxVertical = 5.0;
     double MinVertical = -1.5;
@@ -53,14 +53,14 @@ struct RideSettings {
 
 // The figures at one point along the track.
 struct RidePoint {
-    double Distance = 0;       // metres along the track from the first node (the frames' distance)
-    double X = 0, Y = 0, Z = 0; // the heartline point, metres
-    double Speed = 0;          // m/s
-    double Vertical = 0;       // g
-    double Lateral = 0;        // g
-    double Longitudinal = 0;   // g
-    double RollDeg = 0;        // the track's banking, degrees
-    double PitchDeg = 0;       // the climb of the direction of travel, degrees (+ up)
+    double Distance = 0;  // metres along the track from the first node (the frames' distance)
+    double X = 0, Y = 0, Z = 0;  // the heartline point, metres
+    double Speed = 0;            // m/s
+    double Vertical = 0;         // g
+    double Lateral = 0;          // g
+    double Longitudinal = 0;     // g
+    double RollDeg = 0;          // the track's banking, degrees
+    double PitchDeg = 0;         // the climb of the direction of travel, degrees (+ up)
     double Radius = 0;         // radius of curvature of the heartline, metres; infinity if straight
     std::int32_t Segment = 0;  // the segment or curve of the point
     std::int32_t Kind = 0;     // that segment's kind (SegmentRule::Kind)
@@ -85,13 +85,13 @@ struct HotSpot {
 };
 
 struct RideSummary {
-    double Length = 0;        // metres
-    double MaxSpeed = 0;      // m/s
-    double MaxSpeedAt = 0;    // metres
-    double MaxVertical = 0;   // g
-    double MinVertical = 0;   // g
-    double MaxLateral = 0;    // g, magnitude
-    double Airtime = 0;       // seconds with vertical g below 0
+    double Length = 0;              // metres
+    double MaxSpeed = 0;            // m/s
+    double MaxSpeedAt = 0;          // metres
+    double MaxVertical = 0;         // g
+    double MinVertical = 0;         // g
+    double MaxLateral = 0;          // g, magnitude
+    double Airtime = 0;             // seconds with vertical g below 0
     std::vector<HotSpot> HotSpots;  // by their start
     // Where the estimate ran out of energy on a free segment (the train would roll back); the
     // speed is 0 from there until a driven segment.
@@ -100,8 +100,8 @@ struct RideSummary {
 
 struct RideAnalysis {
     RideSettings Settings;
-    bool Estimated = true;    // false at a constant speed
-    double StartSpeed = 0;    // m/s, the one the estimate used
+    bool Estimated = true;  // false at a constant speed
+    double StartSpeed = 0;  // m/s, the one the estimate used
     std::vector<RidePoint> Points;
     RideSummary Summary;
 };

@@ -85,21 +85,25 @@ RideGraphLayout LayoutRideGraph(const RideAnalysis& analysis, int width, int hei
     const int plotsHeight = l.Height - kMarginTop - kMarginBottom - 2 * kPanelGap;
     const int panelHeight = plotsHeight / 3;
     for (int p = 0; p < 3; ++p) {
-        l.Panels[static_cast<std::size_t>(p)] = {kMarginLeft,
-                                                 kMarginTop + p * (panelHeight + kPanelGap),
-                                                 plotWidth, panelHeight};
+        l.Panels[static_cast<std::size_t>(p)] = {
+            kMarginLeft, kMarginTop + p * (panelHeight + kPanelGap), plotWidth, panelHeight};
     }
 
-    // Each panel's range: its values, the thresholds of the g panels, and 0.
+    // Each panel's range: its values, the thresholds of the g panels, and 0; the g panels
+    // reach at most kGraphMargin g beyond their thresholds, so that a spike (a kink, a jump of
+    // the banking) leaves the rest readable: it runs off the panel's edge.
     const RideSettings& s = analysis.Settings;
     std::array<double, 3> low{0, std::min(0.0, s.MinVertical), -s.MaxLateral};
     std::array<double, 3> high{1, std::max(1.0, s.MaxVertical), s.MaxLateral};
+    const std::array<double, 3> lowest{0, low[1] - kGraphMargin, low[2] - kGraphMargin};
+    const std::array<double, 3> highest{std::numeric_limits<double>::infinity(),
+                                        high[1] + kGraphMargin, high[2] + kGraphMargin};
     for (const RidePoint& p : points) {
-        for (int k = 0; k < 3; ++k) {
-            const double v = Value(p, k);
+        for (std::size_t k = 0; k < 3; ++k) {
+            const double v = Value(p, static_cast<int>(k));
             if (!std::isfinite(v)) continue;
-            low[static_cast<std::size_t>(k)] = std::min(low[static_cast<std::size_t>(k)], v);
-            high[static_cast<std::size_t>(k)] = std::max(high[static_cast<std::size_t>(k)], v);
+            low[k] = std::min(low[k], std::max(v, lowest[k]));
+            high[k] = std::max(high[k], std::min(v, highest[k]));
         }
     }
     for (std::size_t k = 0; k < 3; ++k) {
@@ -110,7 +114,8 @@ RideGraphLayout LayoutRideGraph(const RideAnalysis& analysis, int width, int hei
         l.High[k] = std::ceil(high[k] / step) * step;
         if (l.High[k] <= l.Low[k]) l.High[k] = l.Low[k] + step;
     }
-    l.DistanceTick = NiceStep(l.DistanceTo - l.DistanceFrom, std::clamp(plotWidth / 90.0, 2.0, 12.0));
+    l.DistanceTick =
+        NiceStep(l.DistanceTo - l.DistanceFrom, std::clamp(plotWidth / 90.0, 2.0, 12.0));
     return l;
 }
 
@@ -160,8 +165,8 @@ void DrawRideGraph(const RideAnalysis& analysis, const RideGraphLayout& l,
             if (kind >= 1 && kind <= 4) {
                 kinds[static_cast<std::size_t>(kind)] = true;
                 const double x1 = GraphX(l, points[i].Distance);
-                const double x2 = GraphX(l, j + 1 < points.size() ? points[j + 1].Distance
-                                                                  : points[j].Distance);
+                const double x2 =
+                    GraphX(l, j + 1 < points.size() ? points[j + 1].Distance : points[j].Distance);
                 s.FillRect(static_cast<float>(std::floor(x1)), top,
                            static_cast<float>(std::max(1.0, std::ceil(x2) - std::floor(x1))),
                            static_cast<float>(r.Height),
@@ -199,10 +204,15 @@ void DrawRideGraph(const RideAnalysis& analysis, const RideGraphLayout& l,
             threshold(-set.MaxLateral);
         }
 
-        // The curve: per pixel column its first, lowest, highest and last value, joined.
+        // The curve: per pixel column its first, lowest, highest and last value, joined, held
+        // inside the panel.
         const Rgb colour = kGraphCurves[static_cast<std::size_t>(k)];
         bool havePrevious = false;
         float px = 0, py = 0;
+        auto yOf = [&](double value) {
+            return static_cast<float>(std::clamp(GraphY(l, panel, value), static_cast<double>(top),
+                                                 static_cast<double>(bottom)));
+        };
         auto to = [&](float x, float y) {
             if (havePrevious) s.Line(px, py, x, y, colour);
             px = x;
@@ -225,10 +235,9 @@ void DrawRideGraph(const RideAnalysis& analysis, const RideGraphLayout& l,
             const float x = static_cast<float>(column);
             const double first = Value(points[a], k), last = Value(points[b - 1], k);
             if (std::isfinite(lo)) {
-                if (std::isfinite(first)) to(x, static_cast<float>(GraphY(l, panel, first)));
-                s.Line(x, static_cast<float>(GraphY(l, panel, lo)), x,
-                       static_cast<float>(GraphY(l, panel, hi)), colour);
-                if (std::isfinite(last)) to(x, static_cast<float>(GraphY(l, panel, last)));
+                if (std::isfinite(first)) to(x, yOf(first));
+                s.Line(x, yOf(lo), x, yOf(hi), colour);
+                if (std::isfinite(last)) to(x, yOf(last));
             } else {
                 havePrevious = false;
             }

@@ -16,6 +16,10 @@ namespace railkit::analysis {
 inline constexpr int kGraphWidth = 960;
 inline constexpr int kGraphHeight = 640;
 
+// How far beyond its thresholds (in g) a g panel's range reaches at most; values beyond run off
+// the panel's edge.
+inline constexpr double kGraphMargin = 4.0;
+
 // A rectangle in pixels: top left and size.
 struct GraphRect {
     int Left = 0, Top = 0, Width = 0, Height = 0;
@@ -31,9 +35,9 @@ struct RideGraphLayout {
     int Height = kGraphHeight;
     double DistanceFrom = 0, DistanceTo = 1;  // metres at the plot areas' left and right edges
     std::array<GraphRect, 3> Panels{};
-    std::array<double, 3> Low{}, High{};      // values at each panel's bottom and top
-    std::array<double, 3> TickStep{};         // between the value ticks
-    double DistanceTick = 1;                  // metres between the distance ticks
+    std::array<double, 3> Low{}, High{};  // values at each panel's bottom and top
+    std::array<double, 3> TickStep{};     // between the value ticks
+    double DistanceTick = 1;              // metres between the distance ticks
 };
 
 // The layout of analysis in a picture of width x height pixels (at least 200 x 150 is used).

@@ -42,9 +42,8 @@ double RoundTo(double value, int decimals) {
 
 std::string FormatFixed(double value, int decimals) {
     char text[64];
-    const auto result =
-        std::to_chars(text, text + sizeof text, RoundTo(value, decimals), std::chars_format::fixed,
-                      decimals);
+    const auto result = std::to_chars(text, text + sizeof text, RoundTo(value, decimals),
+                                      std::chars_format::fixed, decimals);
     if (result.ec != std::errc()) return "";
     return std::string(text, result.ptr);
 }

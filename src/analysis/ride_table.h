@@ -11,8 +11,8 @@ namespace railkit::analysis {
 
 // The point fields in their output order, as the CSV header and the JSON name them.
 inline constexpr std::array<const char*, 11> kPointFields{
-    "distance_m", "x",         "y",        "z",         "speed_ms", "vertical_g",
-    "lateral_g",  "longitudinal_g", "roll_deg", "pitch_deg", "radius_m"};
+    "distance_m",     "x",        "y",         "z",       "speed_ms", "vertical_g", "lateral_g",
+    "longitudinal_g", "roll_deg", "pitch_deg", "radius_m"};
 
 // Decimals kept of each point field in the outputs: millimetres, mm/s, 1e-4 g, 0.01 degree,
 // centimetres of radius.

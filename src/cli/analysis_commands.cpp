@@ -102,8 +102,7 @@ void WriteJson(const RideAnalysis& a, std::ostream& out) {
         << "    \"mode\": " << (a.Estimated ? "\"estimate\"" : "\"constant\"") << ",\n"
         << "    \"description\": " << JsonString(analysis::DescribeSettings(a)) << ",\n"
         << "    \"speed_ms\": " << (a.Estimated ? "null" : JsonNumber(a.StartSpeed)) << ",\n"
-        << "    \"start_speed_ms\": " << (a.Estimated ? JsonNumber(a.StartSpeed) : "null")
-        << ",\n"
+        << "    \"start_speed_ms\": " << (a.Estimated ? JsonNumber(a.StartSpeed) : "null") << ",\n"
         << "    \"friction\": " << JsonNumber(s.Friction) << ",\n"
         << "    \"drag_per_m\": " << JsonNumber(s.Drag) << ",\n"
         << "    \"gravity_ms2\": " << JsonNumber(s.Gravity) << ",\n"
@@ -287,8 +286,9 @@ int RunAnalyze(const std::vector<std::string>& words, std::ostream& out, std::os
     Picture picture = Picture::None;
     if (graph) {
         if (*graph != "png" && *graph != "svg")
-            throw UsageError{"with --out-dir, --graph is png or svg (each graph is named after "
-                             "its input)"};
+            throw UsageError{
+                "with --out-dir, --graph is png or svg (each graph is named after "
+                "its input)"};
         picture = *graph == "png" ? Picture::Png : Picture::Svg;
     }
     if (picture == Picture::Png && !preview::PngSupported()) {
@@ -305,10 +305,9 @@ int RunAnalyze(const std::vector<std::string>& words, std::ostream& out, std::os
     return RunJobs(
         jobs, args,
         [&](const Job& job, std::ostream& o, std::ostream& e) {
-            return AnalyzeOne(job.Input, settings, kind, OutputName(job.Output, extension),
-                              picture,
-                              OutputName(job.Output, picture == Picture::Png ? ".png" : ".svg"),
-                              o, e);
+            return AnalyzeOne(job.Input, settings, kind, OutputName(job.Output, extension), picture,
+                              OutputName(job.Output, picture == Picture::Png ? ".png" : ".svg"), o,
+                              e);
         },
         out, err);
 }
@@ -324,8 +323,7 @@ constexpr OptionHelp kAnalyzeOptions[] = {
     {"--out-dir DIR",
      "several inputs: write each report into DIR as NAME.txt, NAME.json or NAME.csv (DIR is "
      "made when missing); one line per file, exit 1 if any failed"},
-    {"--speed V",
-     "take every point at this one speed in m/s (0 to 1000) instead of the estimate"},
+    {"--speed V", "take every point at this one speed in m/s (0 to 1000) instead of the estimate"},
     {"--start-speed V",
      "the estimate's speed at distance 0 in m/s (0 to 1000; default: the first station's "
      "speed, else 0)"},
@@ -347,8 +345,7 @@ constexpr Command kCommands[] = {
     {"analyze",
      "analyze FILE [--json | --csv] [--graph OUT.svg|OUT.png] [OPTIONS]\n"
      "analyze IN... --out-dir DIR [--json | --csv] [--graph png|svg] [OPTIONS]",
-     "Speed and forces along a track or element: summary, hot spots, points, graph.",
-     RunAnalyze, kAnalyzeOptions},
+     "Speed and forces along a track or element, hot spots, graph.", RunAnalyze, kAnalyzeOptions},
 };
 
 }  // namespace

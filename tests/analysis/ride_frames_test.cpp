@@ -61,11 +61,11 @@ Curve Straight(Vec3d start, Vec3d direction, Vec3d level, double roll = 0) {
         const Vec3d up{level.X * std::cos(roll) - left.X * std::sin(roll),
                        level.Y * std::cos(roll) - left.Y * std::sin(roll),
                        level.Z * std::cos(roll) - left.Z * std::sin(roll)};
-        return Pose{{start.X + direction.X * s, start.Y + direction.Y * s,
-                     start.Z + direction.Z * s},
-                    direction,
-                    up,
-                    roll};
+        return Pose{
+            {start.X + direction.X * s, start.Y + direction.Y * s, start.Z + direction.Z * s},
+            direction,
+            up,
+            roll};
     };
 }
 
@@ -129,8 +129,8 @@ TEST(RideFrames, StraightDropGainsWhatEnergyGives) {
         s.Drag = 0;
         s.Heartline = c.Heartline;
         const RideAnalysis a = AnalyzeFrames(frames, {}, false, s);
-        const double expected = std::sqrt(c.StartSpeed * c.StartSpeed +
-                                          2 * kG * (c.Height - c.Friction * length));
+        const double expected =
+            std::sqrt(c.StartSpeed * c.StartSpeed + 2 * kG * (c.Height - c.Friction * length));
         EXPECT_NEAR(a.Points.back().Speed, expected, 1e-9 * expected);
         EXPECT_NEAR(a.Summary.MaxSpeed, expected, 1e-9 * expected);
         EXPECT_NEAR(a.Summary.MaxSpeedAt, length, 1e-9);
@@ -213,8 +213,7 @@ TEST(RideFrames, LevelTurnsPushOutwardsUnlessBanked) {
 TEST(RideFrames, ConstantRollOnLevelTrackTiltsGravity) {
     for (double roll : {0.3, -0.3, 1.2, kPi / 2}) {
         SCOPED_TRACE(roll);
-        const auto frames =
-            Sample(Straight({0, 0, 0}, {0, 0, -1}, {0, 1, 0}, roll), 50, 0.1);
+        const auto frames = Sample(Straight({0, 0, 0}, {0, 0, -1}, {0, 1, 0}, roll), 50, 0.1);
         const RideAnalysis a = AnalyzeFrames(frames, {}, false, Constant(10, 1.1));
         const RidePoint& p = At(a, 25);
         EXPECT_NEAR(p.Vertical, std::cos(roll), 1e-9);

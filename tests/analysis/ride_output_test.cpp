@@ -64,8 +64,11 @@ TEST(RideTable, FixedFormsRoundHalfAwayAndDropNegativeZero) {
         int Decimals;
         const char* Text;
     };
-    const Case cases[] = {{2.5, 0, "3"},         {-2.5, 0, "-3"},    {0.125, 2, "0.13"},
-                          {-0.0004, 3, "0.000"}, {1234567.891, 1, "1234567.9"},
+    const Case cases[] = {{2.5, 0, "3"},
+                          {-2.5, 0, "-3"},
+                          {0.125, 2, "0.13"},
+                          {-0.0004, 3, "0.000"},
+                          {1234567.891, 1, "1234567.9"},
                           {-0.0, 2, "0.00"}};
     for (const Case& c : cases) EXPECT_EQ(FormatFixed(c.Value, c.Decimals), c.Text) << c.Value;
 }
@@ -134,6 +137,27 @@ TEST(RideGraph, PictureShowsCurvesThresholdsBandsAndCursor) {
     }
 }
 
+TEST(RideGraph, SpikesRunOffTheirPanelAndStayInIt) {
+    RideAnalysis a = MadeUpRide();
+    a.Points[1010].Vertical = -60;  // a jump of the banking gives spikes like this
+    a.Points[1010].Lateral = 90;
+    const RideGraphLayout l = LayoutRideGraph(a, 900, 600);
+    // The g ranges stop a margin beyond the thresholds (rounded out to a tick).
+    EXPECT_GE(l.Low[kVerticalPanel], -1.5 - kGraphMargin - l.TickStep[kVerticalPanel]);
+    EXPECT_LE(l.High[kLateralPanel], 1.8 + kGraphMargin + l.TickStep[kLateralPanel]);
+    preview::RasterSurface surface(l.Width, l.Height);
+    DrawRideGraph(a, l, surface);
+    // The spike reaches the vertical panel's bottom edge but not the gap below it, and the
+    // lateral one stops at its panel's top.
+    const int x = static_cast<int>(std::lround(GraphX(l, 101)));  // off the 20 m ticks
+    const GraphRect& v = l.Panels[kVerticalPanel];
+    const GraphRect& lat = l.Panels[kLateralPanel];
+    EXPECT_EQ(surface.PixelAt(x, v.Top + v.Height - 2), kGraphCurves[kVerticalPanel]);
+    EXPECT_EQ(surface.PixelAt(x, v.Top + v.Height + 2), kGraphBackground);
+    EXPECT_EQ(surface.PixelAt(x, lat.Top + 1), kGraphCurves[kLateralPanel]);
+    EXPECT_EQ(surface.PixelAt(x, lat.Top - 2), kGraphBackground);
+}
+
 TEST(RideGraph, TextDotsLandWhereTheFontPutsThem) {
     preview::RasterSurface surface(40, 10);
     DrawText(surface, 1, 1, "1-", {255, 255, 255});
@@ -153,7 +177,8 @@ TEST(RideGraph, FilesAreCompletePictures) {
     EXPECT_NE(svg.find("</svg>"), std::string::npos);
     // The curve is drawn per pixel column, not per point: far fewer lines than 3 x 2,001 points.
     std::size_t lines = 0;
-    for (std::size_t at = svg.find("<line"); at != std::string::npos; at = svg.find("<line", at + 1))
+    for (std::size_t at = svg.find("<line"); at != std::string::npos;
+         at = svg.find("<line", at + 1))
         ++lines;
     EXPECT_LT(lines, 3 * 2001u);
     if (preview::PngSupported()) {
