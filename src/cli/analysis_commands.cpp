@@ -248,12 +248,7 @@ std::string OutputName(const std::string& path, const char* extension) {
     return name + extension;
 }
 
-int RunAnalyze(const std::vector<std::string>& words, std::ostream& out, std::ostream& err) {
-    const Args args = Args::Parse(
-        words,
-        {"--graph", "--out-dir", "--speed", "--start-speed", "--friction", "--drag", "--gravity",
-         "--heartline", "--step", "--max-vertical", "--min-vertical", "--max-lateral"},
-        {"--json", "--csv"});
+int RunAnalyze(const Args& args, std::ostream& out, std::ostream& err) {
     if (args.Has("--json") && args.Has("--csv")) throw UsageError{"give --json or --csv, not both"};
     const Report kind = args.Has("--json")  ? Report::Json
                         : args.Has("--csv") ? Report::Csv
@@ -319,10 +314,12 @@ constexpr OptionHelp kAnalyzeOptions[] = {
     {"--csv", "every point as a CSV table with a header row (comma-separated, \".\" decimals)"},
     {"--graph OUT.svg|OUT.png",
      "also draw speed, vertical and lateral g against distance into this picture, with the "
-     "thresholds and the segment kinds; with --out-dir: --graph png|svg"},
+     "thresholds and the segment kinds; with --out-dir: --graph png|svg",
+     Offer::WordsOrFiles, "png svg", "@(svg|png)"},
     {"--out-dir DIR",
      "several inputs: write each report into DIR as NAME.txt, NAME.json or NAME.csv (DIR is "
-     "made when missing); one line per file, exit 1 if any failed"},
+     "made when missing); one line per file, exit 1 if any failed",
+     Offer::Folders},
     {"--speed V", "take every point at this one speed in m/s (0 to 1000) instead of the estimate"},
     {"--start-speed V",
      "the estimate's speed at distance 0 in m/s (0 to 1000; default: the first station's "
@@ -336,9 +333,10 @@ constexpr OptionHelp kAnalyzeOptions[] = {
      "metres from the rail along the rider's up to where the forces are taken (-10 to 10, "
      "default 1.1)"},
     {"--step M", "metres between points (0.01 to 10, default 0.1)"},
-    {"--max-vertical G", "a hot spot where vertical g is above this (default 5)"},
-    {"--min-vertical G", "a hot spot where vertical g is below this (default -1.5)"},
-    {"--max-lateral G", "a hot spot where lateral g is beyond this either side (default 1.8)"},
+    {"--max-vertical G", "a hot spot where vertical g is above this (-100 to 100, default 5)"},
+    {"--min-vertical G", "a hot spot where vertical g is below this (-100 to 100, default -1.5)"},
+    {"--max-lateral G",
+     "a hot spot where lateral g is beyond this either side (0 to 100, default 1.8)"},
 };
 
 constexpr Command kCommands[] = {
