@@ -55,8 +55,8 @@ TrackRecord StraightTrack(V a, V b, float roll = 0) {
 }
 
 // Nodes on the circle centre + R (cos a e1 + sin a e2) at angles from, from + piece, ..., to.
-std::vector<TrackNode> ArcNodes(V centre, double r, V e1, V e2, double from, double to,
-                                int pieces, float roll = 0) {
+std::vector<TrackNode> ArcNodes(V centre, double r, V e1, V e2, double from, double to, int pieces,
+                                float roll = 0) {
     const double piece = (to - from) / pieces;
     const double k = 4.0 / 3.0 * std::tan(piece / 4) * r;
     std::vector<TrackNode> nodes;
@@ -156,7 +156,7 @@ TEST(RideTrack, DragSlowsALevelStraightExponentially) {
 
 struct ArcCase {
     const char* Name;
-    double Sign;      // +1 valley (centre above), -1 crest (centre below)
+    double Sign;  // +1 valley (centre above), -1 crest (centre below)
     double Radius;
     double Speed;
     double Heartline;
@@ -210,11 +210,12 @@ TEST_P(VerticalArcs, VerticalGIsOnePlusOrMinusVSquaredOverGR) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Arcs, VerticalArcs,
-    ::testing::Values(ArcCase{"Valley", +1, 20, 18, 0}, ArcCase{"ValleyHeartline", +1, 20, 18, 1.1},
-                      ArcCase{"Crest", -1, 40, 15, 0}, ArcCase{"AirtimeCrest", -1, 20, 17, 1.1}),
-    [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Arcs, VerticalArcs,
+                         ::testing::Values(ArcCase{"Valley", +1, 20, 18, 0},
+                                           ArcCase{"ValleyHeartline", +1, 20, 18, 1.1},
+                                           ArcCase{"Crest", -1, 40, 15, 0},
+                                           ArcCase{"AirtimeCrest", -1, 20, 17, 1.1}),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(RideTrack, LevelCircleIsPushedOutUnlessBankedForItsSpeed) {
     // Eight pieces round a circle of radius 30 from (r, 0, 0), the angle growing: heading +z
@@ -276,10 +277,11 @@ TEST(RideTrack, ConstantRollTiltsGravityToTheLowSide) {
 TEST(RideTrack, WithoutLossesEnergyIsConstantOnAnyFreeTrack) {
     // Hills, turns and banking, no driven segment.
     TrackRecord t;
-    const V points[] = {{0, 30, 0},   {20, 10, 5},  {40, 18, -10}, {55, 4, 10},
-                        {70, 14, 30}, {95, 2, 25},  {110, 9, 0}};
+    const V points[] = {{0, 30, 0},   {20, 10, 5}, {40, 18, -10}, {55, 4, 10},
+                        {70, 14, 30}, {95, 2, 25}, {110, 9, 0}};
     for (std::size_t i = 0; i < std::size(points); ++i) {
-        const V prev = points[i == 0 ? 0 : i - 1], next = points[std::min(i + 1, std::size(points) - 1)];
+        const V prev = points[i == 0 ? 0 : i - 1],
+                next = points[std::min(i + 1, std::size(points) - 1)];
         const V handle = (1.0 / 6) * (next + (-1.0) * prev);
         t.Nodes.push_back(Node(points[i], handle, 0.4f * std::sin(static_cast<float>(i))));
     }
@@ -304,13 +306,13 @@ TEST(RideTrack, SegmentSpeedsComeFromTheirBlocksField) {
     t.SegmentCount = 6;
     float next = 1.0f;
     for (track::TrackSegment& seg : t.Segments) {
-        for (float* f : {&seg.Station.Num1, &seg.Station.Num2, &seg.Station.Num3,
-                         &seg.Station.Num4, &seg.Station.Num5, &seg.Station.Num6,
-                         &seg.Station.Num7, &seg.Station.Num8, &seg.Station.Num9,
-                         &seg.Station.Num10, &seg.Station.Num11, &seg.Lift.Num1, &seg.Lift.Num2,
-                         &seg.Lift.Num3, &seg.Transport.Num1, &seg.Transport.Num2,
-                         &seg.Transport.Num3, &seg.Brake.Num1, &seg.Brake.Num2, &seg.Brake.Num3,
-                         &seg.Brake.Num4, &seg.Brake.Num5, &seg.Brake.Num6, &seg.Brake.Num7})
+        for (float* f :
+             {&seg.Station.Num1,   &seg.Station.Num2,  &seg.Station.Num3,   &seg.Station.Num4,
+              &seg.Station.Num5,   &seg.Station.Num6,  &seg.Station.Num7,   &seg.Station.Num8,
+              &seg.Station.Num9,   &seg.Station.Num10, &seg.Station.Num11,  &seg.Lift.Num1,
+              &seg.Lift.Num2,      &seg.Lift.Num3,     &seg.Transport.Num1, &seg.Transport.Num2,
+              &seg.Transport.Num3, &seg.Brake.Num1,    &seg.Brake.Num2,     &seg.Brake.Num3,
+              &seg.Brake.Num4,     &seg.Brake.Num5,    &seg.Brake.Num6,     &seg.Brake.Num7})
             *f = next++;
     }
     t.Segments[0].SegType = track::kSegStation;

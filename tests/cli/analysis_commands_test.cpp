@@ -54,14 +54,15 @@ std::string WriteDrop(const testing::TempDir& dir) {
 }
 
 TEST(AnalyzeCommand, JsonHasExactlyTheDocumentedNames) {
-    const auto r = RunCli(kCli, {"analyze", kSampleTrack, "--json", "--max-vertical", "1.2"}, false);
+    const auto r =
+        RunCli(kCli, {"analyze", kSampleTrack, "--json", "--max-vertical", "1.2"}, false);
     ASSERT_EQ(r.ExitCode, 0) << r.Out;
     const auto j = nlohmann::ordered_json::parse(r.Out);
     EXPECT_EQ(Keys(j), (std::vector<std::string>{"settings", "summary", "points"}));
-    EXPECT_EQ(Keys(j["summary"]),
-              (std::vector<std::string>{"length_m", "max_speed_ms", "max_speed_at_m",
-                                        "max_vertical_g", "min_vertical_g", "max_lateral_g",
-                                        "airtime_s", "hot_spots"}));
+    EXPECT_EQ(
+        Keys(j["summary"]),
+        (std::vector<std::string>{"length_m", "max_speed_ms", "max_speed_at_m", "max_vertical_g",
+                                  "min_vertical_g", "max_lateral_g", "airtime_s", "hot_spots"}));
     ASSERT_FALSE(j["summary"]["hot_spots"].empty());
     for (const auto& spot : j["summary"]["hot_spots"]) {
         EXPECT_EQ(Keys(spot), (std::vector<std::string>{"kind", "from_m", "to_m", "peak"}));
@@ -136,9 +137,10 @@ TEST(AnalyzeCommand, OptionsReachTheModel) {
             << c.Options[0];
     }
     // Thresholds make hot spots: a straight drop at 17.5 m/s is 0.707 g all along.
-    const auto r = RunCli(kCli, {"analyze", drop, "--json", "--speed", "17.5", "--max-vertical",
-                                 "0.5", "--step", "1"},
-                          false);
+    const auto r = RunCli(
+        kCli,
+        {"analyze", drop, "--json", "--speed", "17.5", "--max-vertical", "0.5", "--step", "1"},
+        false);
     const auto j = nlohmann::ordered_json::parse(r.Out);
     ASSERT_EQ(j["summary"]["hot_spots"].size(), 1u);
     EXPECT_EQ(j["summary"]["hot_spots"][0]["kind"], "vertical_high");
@@ -172,18 +174,17 @@ TEST(AnalyzeCommand, TextReportAndGraphFiles) {
 TEST(AnalyzeCommand, SeveralInputsIntoAFolder) {
     testing::TempDir dir;
     const std::string out = dir.File("out");
-    const auto r = RunCli(kCli, {"analyze", kSampleTrack, kSampleElement, "--out-dir", out,
-                                 "--csv", "--graph", "svg", "--step", "0.5"});
+    const auto r = RunCli(kCli, {"analyze", kSampleTrack, kSampleElement, "--out-dir", out, "--csv",
+                                 "--graph", "svg", "--step", "0.5"});
     ASSERT_EQ(r.ExitCode, 0) << r.Out;
-    for (const char* name : {"Sample Coaster.csv", "Sample Coaster.svg", "Sample Element.csv",
-                             "Sample Element.svg"}) {
+    for (const char* name :
+         {"Sample Coaster.csv", "Sample Coaster.svg", "Sample Element.csv", "Sample Element.svg"}) {
         EXPECT_TRUE(std::filesystem::exists(out + "/" + name)) << name;
     }
     EXPECT_EQ(ReadText(out + "/Sample Element.csv").rfind("distance_m,x,", 0), 0u);
     // A missing input fails alone; the other is still written.
-    const auto partial =
-        RunCli(kCli, {"analyze", dir.File("none.nltrack"), kSampleElement, "--out-dir",
-                      dir.File("out2"), "--json"});
+    const auto partial = RunCli(kCli, {"analyze", dir.File("none.nltrack"), kSampleElement,
+                                       "--out-dir", dir.File("out2"), "--json"});
     EXPECT_EQ(partial.ExitCode, 1);
     EXPECT_TRUE(std::filesystem::exists(dir.File("out2") + "/Sample Element.json"));
 }
