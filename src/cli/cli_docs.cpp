@@ -196,7 +196,8 @@ std::string BashCompletion() {
         for (const Command& command : group.Commands) names.emplace_back(command.Name);
     }
     names.emplace_back("help");
-    out << "# bash completion for railkit-cli                                        -*- shell-script "
+    out << "# bash completion for railkit-cli                                        -*- "
+           "shell-script "
            "-*-\n"
            "# Written by the build from the command line's own table of commands and options.\n"
            "\n"
