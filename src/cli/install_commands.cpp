@@ -6,11 +6,11 @@
 #include "cli/commands.h"
 #include "common/ansi_text.h"
 #include "common/file_io.h"
-#include "install/environment_organizer.h"
 #include "install/file_association.h"
 #include "install/install_path.h"
 #include "install/native_path.h"
-#include "install/system_registry.h"
+#include "install/organizer/environment_organizer.h"
+#include "install/registry/system_registry.h"
 
 namespace railkit::cli {
 namespace {

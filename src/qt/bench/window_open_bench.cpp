@@ -9,8 +9,8 @@
 
 #include "common/file_io.h"
 #include "geometry/track_curve.h"
-#include "install/memory_registry.h"
 #include "install/path_mapper.h"
+#include "install/registry/memory_registry.h"
 #include "preview/raster_surface.h"
 #include "preview/track_preview.h"
 #include "qt/main_window.h"

@@ -11,8 +11,8 @@
 #include <QTemporaryDir>
 #include <cstdio>
 
-#include "install/memory_registry.h"
 #include "install/path_mapper.h"
+#include "install/registry/memory_registry.h"
 #include "qt/large_view_window.h"
 #include "qt/main_window.h"
 #include "qt/ui_fonts.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "install/wine_hive_value.h"
+#include "install/registry/wine_hive_value.h"
 
 namespace railkit::install {
 

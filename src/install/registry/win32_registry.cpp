@@ -1,4 +1,4 @@
-#include "install/win32_registry.h"
+#include "install/registry/win32_registry.h"
 
 #ifdef _WIN32
 

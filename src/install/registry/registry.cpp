@@ -1,4 +1,4 @@
-#include "install/registry.h"
+#include "install/registry/registry.h"
 
 #include <cerrno>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "install/environment_organizer.h"
+#include "install/organizer/environment_organizer.h"
 
 #include <cmath>
 #include <string_view>

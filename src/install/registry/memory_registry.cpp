@@ -1,4 +1,4 @@
-#include "install/memory_registry.h"
+#include "install/registry/memory_registry.h"
 
 #include "common/unicode_text.h"
 

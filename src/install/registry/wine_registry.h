@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "install/registry.h"
+#include "install/registry/registry.h"
 
 namespace railkit::install {
 

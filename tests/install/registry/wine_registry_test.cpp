@@ -1,6 +1,6 @@
 // The Wine prefix registry: which hive holds which root, and no writing under a running wineserver.
 #ifndef _WIN32
-#include "install/wine_registry.h"
+#include "install/registry/wine_registry.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The rules of RegReadValue, RegWriteValue and RegRemoveKey, checked against every backend this
 // build has: memory, a Wine prefix's hives (POSIX builds), and the Win32 registry (Windows builds,
 // which the cross build runs under Wine).
-#include "install/registry.h"
+#include "install/registry/registry.h"
 
 #include <gtest/gtest.h>
 
@@ -10,17 +10,17 @@
 #include <ostream>
 #include <random>
 
-#include "install/memory_registry.h"
+#include "install/registry/memory_registry.h"
 #include "tests/install/install_fixture.h"
 
 #ifdef _WIN32
 #include <windows.h>
 
-#include "install/win32_registry.h"
+#include "install/registry/win32_registry.h"
 #else
 #include "common/file_io.h"
-#include "install/wine_hive.h"
-#include "install/wine_registry.h"
+#include "install/registry/wine_hive.h"
+#include "install/registry/wine_registry.h"
 #endif
 
 namespace railkit::install {

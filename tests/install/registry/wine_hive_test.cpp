@@ -1,5 +1,5 @@
 // Reading and rewriting Wine's text hives. The expected lines are as Wine 8 itself wrote them.
-#include "install/wine_hive.h"
+#include "install/registry/wine_hive.h"
 
 #include <gtest/gtest.h>
 

@@ -9,8 +9,8 @@
 #include <memory>
 #include <thread>
 
-#include "install/environment_organizer.h"
 #include "install/native_path.h"
+#include "install/organizer/environment_organizer.h"
 #include "tests/install/install_fixture.h"
 
 #ifndef _WIN32

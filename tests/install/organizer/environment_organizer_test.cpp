@@ -1,5 +1,5 @@
 // The environment organizer on installation folders made in a temporary folder.
-#include "install/environment_organizer.h"
+#include "install/organizer/environment_organizer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,36 +1,63 @@
-#include "install/organizer_files.h"
+#include "install/organizer/organizer_files.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <string_view>
 
 #include "common/ansi_text.h"
-
-#ifdef _WIN32
-#include <windows.h>
-#else
-#include <dirent.h>
-#include <fcntl.h>
-#include <limits.h>
-#include <stdlib.h>
-#include <sys/stat.h>
-#include <sys/syscall.h>
-#include <unistd.h>
-#endif
+#include "install/organizer/organizer_files_platform.h"
 
 namespace railkit::install {
 namespace fs = std::filesystem;
+
+namespace organizer_detail {
+
+std::string Quoted(const std::string& path) { return "\"" + path + "\""; }
+
+std::string Trimmed(const std::string& path) {
+    std::string out = path;
+    while (out.size() > 1 && IsSeparator(out.back())) out.pop_back();
+    if (kDriveLetters && out.size() == 2 && out[1] == ':') out += '\\';
+    return out;
+}
+
+std::string_view TrimmedView(const std::string& path) {
+    std::string_view view = path;
+    while (view.size() > 1 && IsSeparator(view.back())) view.remove_suffix(1);
+    if (kDriveLetters && view.size() == 2 && view[1] == ':') {
+        return std::string_view(path).substr(0, 3);
+    }
+    return view;
+}
+
+std::string Joined(std::string_view folder, std::string_view name) {
+    std::string out;
+    out.reserve(folder.size() + 1 + name.size());
+    out += folder;
+    if (!folder.empty() && !IsSeparator(folder.back())) out += kSeparator;
+    out += name;
+    return out;
+}
+
+std::pair<std::string_view, std::string_view> SplitLastView(std::string_view path) {
+    std::size_t at = path.size();
+    while (at > 0 && !IsSeparator(path[at - 1])) --at;
+    if (at == 0) return {std::string_view(), path};
+    std::string_view folder = path.substr(0, at);
+    while (folder.size() > 1 && IsSeparator(folder.back())) folder.remove_suffix(1);
+    if (kDriveLetters && folder.size() == 2 && folder[1] == ':') folder = path.substr(0, 3);
+    return {folder, path.substr(at)};
+}
+
+}  // namespace organizer_detail
+
 namespace {
 
-#ifdef _WIN32
-constexpr char kSeparator = '\\';
-#else
-constexpr char kSeparator = '/';
-#endif
-
-bool IsSeparator(char c) { return c == '/' || c == kSeparator; }
+using organizer_detail::IsSeparator;
+using organizer_detail::Joined;
+using organizer_detail::Quoted;
+using organizer_detail::SplitLastView;
+using organizer_detail::Trimmed;
+using organizer_detail::TrimmedView;
 
 // Name order: ASCII letters compared in lower case first, then the exact bytes.
 bool NameBefore(const std::string& a, const std::string& b) {
@@ -47,40 +74,11 @@ bool NameBefore(const std::string& a, const std::string& b) {
     return a < b;
 }
 
-// path without trailing separators (a lone root separator stays).
-std::string Trimmed(const std::string& path) {
-    std::string out = path;
-    while (out.size() > 1 && IsSeparator(out.back())) out.pop_back();
-#ifdef _WIN32
-    if (out.size() == 2 && out[1] == ':') out += '\\';
-#endif
-    return out;
-}
-
-// path without trailing separators, without copying it.
-std::string_view TrimmedView(const std::string& path) {
-    std::string_view view = path;
-    while (view.size() > 1 && IsSeparator(view.back())) view.remove_suffix(1);
-#ifdef _WIN32
-    if (view.size() == 2 && view[1] == ':') return std::string_view(path).substr(0, 3);
-#endif
-    return view;
-}
-
 // path itself when it has no trailing separator, else its trimmed copy kept in storage.
 const std::string& TrimmedRef(const std::string& path, std::string& storage) {
     if (TrimmedView(path).size() == path.size()) return path;
     storage = Trimmed(path);
     return storage;
-}
-
-std::string Joined(std::string_view folder, std::string_view name) {
-    std::string out;
-    out.reserve(folder.size() + 1 + name.size());
-    out += folder;
-    if (!folder.empty() && !IsSeparator(folder.back())) out += kSeparator;
-    out += name;
-    return out;
 }
 
 // The folder part and the last name of a trimmed path; the folder is empty for a bare name.
@@ -90,19 +88,6 @@ std::pair<std::string, std::string> SplitLast(const std::string& path) {
     if (at == 0) return {std::string(), path};
     std::string folder = path.substr(0, at);
     if (folder.size() > 1) folder = Trimmed(folder);
-    return {folder, path.substr(at)};
-}
-
-// SplitLast without copies: views into path.
-std::pair<std::string_view, std::string_view> SplitLastView(std::string_view path) {
-    std::size_t at = path.size();
-    while (at > 0 && !IsSeparator(path[at - 1])) --at;
-    if (at == 0) return {std::string_view(), path};
-    std::string_view folder = path.substr(0, at);
-    while (folder.size() > 1 && IsSeparator(folder.back())) folder.remove_suffix(1);
-#ifdef _WIN32
-    if (folder.size() == 2 && folder[1] == ':') folder = path.substr(0, 3);
-#endif
     return {folder, path.substr(at)};
 }
 
@@ -123,56 +108,6 @@ std::string Folded(const std::string& name) {
     return out;
 }
 
-std::string Quoted(const std::string& path) { return "\"" + path + "\""; }
-
-#ifdef _WIN32
-std::string LastError() { return "Windows error " + std::to_string(GetLastError()); }
-
-// A handle closed when it goes out of scope.
-struct Handle {
-    HANDLE Value = INVALID_HANDLE_VALUE;
-    ~Handle() {
-        if (Value != INVALID_HANDLE_VALUE) CloseHandle(Value);
-    }
-};
-
-// Names Windows opens as devices in every folder: CON, PRN, AUX, NUL, COM1-9 and LPT1-9, with
-// any extension.
-bool IsDeviceName(const std::string& name) {
-    std::string base = common::ToUpperAscii(name.substr(0, name.find('.')));
-    while (!base.empty() && base.back() == ' ') base.pop_back();
-    if (base == "CON" || base == "PRN" || base == "AUX" || base == "NUL") return true;
-    return base.size() == 4 && (base.compare(0, 3, "COM") == 0 || base.compare(0, 3, "LPT") == 0) &&
-           base[3] >= '1' && base[3] <= '9';
-}
-
-// The path an open handle really names, in the "C:\..." form; empty when unknown.
-std::string FinalPathOf(const fs::path& path) {
-    Handle h;
-    h.Value = CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                          nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (h.Value == INVALID_HANDLE_VALUE) return {};
-    std::wstring buffer(512, L'\0');
-    DWORD got =
-        GetFinalPathNameByHandleW(h.Value, buffer.data(), static_cast<DWORD>(buffer.size()), 0);
-    if (got >= buffer.size()) {
-        buffer.assign(got + 1, L'\0');
-        got =
-            GetFinalPathNameByHandleW(h.Value, buffer.data(), static_cast<DWORD>(buffer.size()), 0);
-    }
-    if (got == 0 || got >= buffer.size()) return {};
-    buffer.resize(got);
-    if (buffer.rfind(L"\\\\?\\UNC\\", 0) == 0) {
-        buffer = L"\\\\" + buffer.substr(8);
-    } else if (buffer.rfind(L"\\\\?\\", 0) == 0) {
-        buffer = buffer.substr(4);
-    }
-    return Trimmed(Utf8Of(fs::path(buffer)));
-}
-#else
-std::string LastError() { return std::strerror(errno); }
-#endif
-
 // Replaces path atomically (links followed, permissions kept, read-only targets refused).
 common::Status WriteAtomic(const std::string& path, const char* data, std::size_t size) {
     return common::WriteFileAtomic(path, reinterpret_cast<const std::uint8_t*>(data), size);
@@ -186,53 +121,6 @@ bool ReadRegularFile(const std::string& path, std::string& out, std::string* err
     out.assign(bytes.begin(), bytes.end());
     return true;
 }
-
-// Renames source to target unless target exists. On Linux the kernel checks that in the same
-// step; on Windows MoveFileExW without the replace flag does.
-common::Status RenameNoReplace(const std::string& source, const std::string& target) {
-    const std::string prefix = "Cannot move " + Quoted(source) + " to " + Quoted(target);
-#ifdef _WIN32
-    if (MoveFileExW(PathFromUtf8(source).c_str(), PathFromUtf8(target).c_str(), 0))
-        return common::Status::Success();
-    return common::Status::Failure(prefix + " (" + LastError() + ").");
-#else
-#if defined(SYS_renameat2)
-    constexpr unsigned kNoReplace = 1;  // RENAME_NOREPLACE
-    if (::syscall(SYS_renameat2, AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), kNoReplace) ==
-        0) {
-        return common::Status::Success();
-    }
-    if (errno != EINVAL && errno != ENOSYS)
-        return common::Status::Failure(prefix + ": " + LastError() + ".");
-#endif
-    struct stat st;
-    if (::lstat(target.c_str(), &st) == 0)
-        return common::Status::Failure(prefix + ": the target already exists.");
-    if (std::rename(source.c_str(), target.c_str()) != 0)
-        return common::Status::Failure(prefix + ": " + LastError() + ".");
-    return common::Status::Success();
-#endif
-}
-
-#ifndef _WIN32
-// Every entry of folder but "." and "..", with whether it is a regular file (links followed).
-template <class Visit>
-void ListFolder(const std::string& folder, Visit&& visit) {
-    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
-    if (!dir) return;
-    while (const dirent* entry = ::readdir(dir)) {
-        const std::string_view name = entry->d_name;
-        if (name == "." || name == "..") continue;
-        bool regular = entry->d_type == DT_REG;
-        if (entry->d_type == DT_UNKNOWN || entry->d_type == DT_LNK) {
-            struct stat st;
-            regular = ::fstatat(::dirfd(dir), entry->d_name, &st, 0) == 0 && S_ISREG(st.st_mode);
-        }
-        visit(std::string(name), regular);
-    }
-    ::closedir(dir);
-}
-#endif
 
 }  // namespace
 
@@ -251,28 +139,7 @@ const char* FileActionVerb(FileAction::Kind kind) {
 }
 
 std::vector<std::string> DiskFiles::ListNormalFiles(const std::string& folder) {
-    std::vector<std::string> names;
-#ifndef _WIN32
-    ListFolder(folder, [&](std::string name, bool regular) {
-        // Wine shows files whose name starts with "." as hidden.
-        if (regular && name[0] != '.') names.push_back(std::move(name));
-    });
-#else
-    std::error_code ec;
-    for (fs::directory_iterator it(PathFromUtf8(folder), ec), end; !ec && it != end;
-         it.increment(ec)) {
-        std::error_code typeError;
-        if (!it->is_regular_file(typeError)) continue;
-        const std::string name = Utf8Of(it->path().filename());
-        const DWORD attributes = GetFileAttributesW(it->path().c_str());
-        if (attributes == INVALID_FILE_ATTRIBUTES ||
-            (attributes &
-             (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_DIRECTORY))) {
-            continue;
-        }
-        names.push_back(name);
-    }
-#endif
+    std::vector<std::string> names = organizer_detail::NormalFileNames(folder);
     std::sort(names.begin(), names.end(), NameBefore);
     return names;
 }
@@ -284,25 +151,7 @@ bool DiskFiles::Exists(const std::string& path) {
 
 EntryKind DiskFiles::KindOf(const std::string& path) {
     if (path.empty()) return EntryKind::Missing;
-#ifndef _WIN32
-    struct stat st;
-    if (::stat(path.c_str(), &st) != 0) return EntryKind::Missing;
-    if (S_ISREG(st.st_mode)) return EntryKind::File;
-    return S_ISDIR(st.st_mode) ? EntryKind::Folder : EntryKind::Other;
-#endif
-    std::error_code ec;
-    const fs::file_status status = fs::status(PathFromUtf8(path), ec);
-    switch (status.type()) {
-        case fs::file_type::regular:
-            return EntryKind::File;
-        case fs::file_type::directory:
-            return EntryKind::Folder;
-        case fs::file_type::not_found:
-        case fs::file_type::none:
-            return EntryKind::Missing;
-        default:
-            return EntryKind::Other;
-    }
+    return organizer_detail::KindOfPath(path);
 }
 
 bool DiskFiles::ReadTextFile(const std::string& path, std::string& text, std::string* error) {
@@ -339,7 +188,7 @@ common::Status DiskFiles::CreateFolder(const std::string& folder) {
 }
 
 common::Status DiskFiles::Move(const std::string& source, const std::string& target) {
-    common::Status status = RenameNoReplace(source, target);
+    common::Status status = organizer_detail::RenameNoReplace(source, target);
     if (status) Record(FileAction::Kind::Move, source, target);
     return status;
 }
@@ -481,16 +330,7 @@ PathResolver::Listing& PathResolver::ListingOf(std::string_view folder) {
     if (found != listings_.end()) return found->second;
     const std::string key(folder);
     Listing& listing = listings_[key];
-    std::vector<std::string> names;
-#ifndef _WIN32
-    ListFolder(key, [&](std::string name, bool) { names.push_back(std::move(name)); });
-#else
-    std::error_code ec;
-    for (fs::directory_iterator it(PathFromUtf8(key.empty() ? "." : key), ec), end;
-         !ec && it != end; it.increment(ec)) {
-        names.push_back(Utf8Of(it->path().filename()));
-    }
-#endif
+    std::vector<std::string> names = organizer_detail::EntryNames(key);
     // The first match in name order wins, whatever order the folder lists its entries in.
     std::sort(names.begin(), names.end());
     for (const std::string& name : names) {
@@ -545,9 +385,7 @@ std::string PathResolver::Below(const std::string& root, const std::string& rela
     // The names in an environment are in the ANSI code page; the file system's are UTF-8.
     auto append = [&](std::string& path, std::string_view part, bool* found) {
         const std::string name = common::AnsiToUtf8(part);
-#ifdef _WIN32
-        if (IsDeviceName(name)) return false;
-#endif
+        if (organizer_detail::IsDeviceName(name)) return false;
         const std::string match = Find(path, name);
         if (match.empty() && found) *found = false;
         path = Joined(path, match.empty() ? name : match);
@@ -581,12 +419,7 @@ const PathResolver::RealPath& PathResolver::ResolvedAbsolute(const std::string& 
     static const RealPath kNone;
     if (path.empty()) return kNone;
     const std::string_view at = TrimmedView(path);
-#ifdef _WIN32
-    const bool absolute = PathFromUtf8(std::string(at)).is_absolute();
-#else
-    const bool absolute = at[0] == '/';
-#endif
-    if (absolute) return Resolved(at);
+    if (organizer_detail::IsAbsolute(at)) return Resolved(at);
     std::error_code ec;
     const fs::path full = fs::absolute(PathFromUtf8(at), ec);
     if (ec) return kNone;
@@ -620,58 +453,11 @@ PathResolver::RealPath PathResolver::ResolvedUncached(const std::string& at) {
         // Nothing exists in a folder that does not.
         if (!above->Exists) return {Joined(above->Path, name), false};
     }
-#ifdef _WIN32
-    const DWORD attributes = GetFileAttributesW(PathFromUtf8(at).c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES) {
-        const DWORD why = GetLastError();
-        if (isRoot || (why != ERROR_FILE_NOT_FOUND && why != ERROR_PATH_NOT_FOUND)) return {};
-        return {Joined(above->Path, name), false};
+    RealPath real;
+    if (!organizer_detail::RealPathOfEntry(at, isRoot, above->Path, name, real.Path, real.Exists)) {
+        return {};
     }
-    if (isRoot || (attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
-        const std::string real = FinalPathOf(PathFromUtf8(at));
-        return {real.empty() && isRoot ? at : real, true};
-    }
-    return {Joined(above->Path, name), true};
-#else
-    if (isRoot) return {at, true};
-    struct stat st;
-    if (::lstat(at.c_str(), &st) != 0) {
-        if (errno != ENOENT && errno != ENOTDIR) return {};
-        return {Joined(above->Path, name), false};
-    }
-    if (S_ISLNK(st.st_mode)) {
-        // A link that leads nowhere cannot be placed, so it counts as outside everything.
-        char* resolved = ::realpath(at.c_str(), nullptr);
-        if (!resolved) return {};
-        std::string real = resolved;
-        std::free(resolved);
-        return {std::move(real), true};
-    }
-    return {Joined(above->Path, name), true};
-#endif
-}
-
-bool PathWithin(const std::string& folder, const std::string& path) {
-    if (folder.empty() || path.empty()) return false;
-#ifdef _WIN32
-    const std::string base = Trimmed(folder);
-    const std::string full = Trimmed(path);
-    // Windows matches names without regard to case, with its own table for all of Unicode.
-    const std::wstring a = PathFromUtf8(base).wstring();
-    const std::wstring b = PathFromUtf8(full).wstring();
-    if (a.empty() || b.size() < a.size()) return false;
-    if (CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(),
-                             static_cast<int>(a.size()), TRUE) != CSTR_EQUAL) {
-        return false;
-    }
-    return b.size() == a.size() || a.back() == L'\\' || a.back() == L'/' || b[a.size()] == L'\\' ||
-           b[a.size()] == L'/';
-#else
-    const std::string_view base = TrimmedView(folder);
-    const std::string_view full = TrimmedView(path);
-    if (full.size() < base.size() || full.compare(0, base.size(), base) != 0) return false;
-    return full.size() == base.size() || IsSeparator(base.back()) || IsSeparator(full[base.size()]);
-#endif
+    return real;
 }
 
 std::string ResolveBelow(const std::string& root, const std::string& relative) {

@@ -1,9 +1,9 @@
-#include "install/system_registry.h"
+#include "install/registry/system_registry.h"
 
 #ifdef _WIN32
-#include "install/win32_registry.h"
+#include "install/registry/win32_registry.h"
 #else
-#include "install/wine_registry.h"
+#include "install/registry/wine_registry.h"
 #endif
 
 namespace railkit::install {

@@ -1,4 +1,4 @@
-#include "install/wine_registry.h"
+#include "install/registry/wine_registry.h"
 
 #include <chrono>
 #include <cstdint>
@@ -8,7 +8,7 @@
 
 #include "common/file_io.h"
 #include "common/unicode_text.h"
-#include "install/wine_hive.h"
+#include "install/registry/wine_hive.h"
 
 #ifndef _WIN32
 #include <fcntl.h>

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "install/path_mapper.h"
-#include "install/registry.h"
+#include "install/registry/registry.h"
 
 namespace railkit::install {
 

@@ -1,4 +1,4 @@
-#include "install/wine_hive_value.h"
+#include "install/registry/wine_hive_value.h"
 
 #include <cstdio>
 #include <limits>

@@ -1,4 +1,4 @@
-#include "install/wine_hive.h"
+#include "install/registry/wine_hive.h"
 
 #include <algorithm>
 #include <cstdio>
