@@ -150,7 +150,14 @@ bool FileBytes::Load(const std::string& path, std::string* error, std::string_vi
 
 Status WriteFileAtomic(const std::string& path, const std::uint8_t* data, std::size_t size) {
     if (path.empty()) return Status::Failure("No file name was given.");
-    return file_io_detail::WriteAndReplace(path, data, size);
+    return file_io_detail::WriteAndReplace(path, [data, size](const ByteSink& sink) {
+        return sink(data, size) ? Status::Success() : Status::Failure("not written");
+    });
+}
+
+Status WriteFileAtomicStreamed(const std::string& path, const ByteProducer& produce) {
+    if (path.empty()) return Status::Failure("No file name was given.");
+    return file_io_detail::WriteAndReplace(path, produce);
 }
 
 }  // namespace railkit::common

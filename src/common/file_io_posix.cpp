@@ -130,7 +130,7 @@ bool ReadInto(const std::string& path, std::string* error, std::string_view tag,
         fail);
 }
 
-Status WriteAndReplace(const std::string& path, const std::uint8_t* data, std::size_t size) {
+Status WriteAndReplace(const std::string& path, const ByteProducer& produce) {
     const std::string shown = Quoted(path);
     auto cannot = [&](int code) {
         return Status::Failure("Cannot save " + shown + ": " + SystemError(code) + ".");
@@ -185,14 +185,28 @@ Status WriteAndReplace(const std::string& path, const std::uint8_t* data, std::s
         static_cast<void>(owned);
         if (::fchmod(file.Fd, old.st_mode & 07777) != 0) return abandon(errno);
     }
-    std::size_t done = 0;
-    while (done < size) {
-        const ssize_t n = ::write(file.Fd, data + done, size - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return abandon(errno);
+    int writeError = 0;
+    const ByteSink sink = [&](const std::uint8_t* data, std::size_t size) {
+        if (writeError) return false;
+        std::size_t done = 0;
+        while (done < size) {
+            const ssize_t n = ::write(file.Fd, data + done, size - done);
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                writeError = errno;
+                return false;
+            }
+            done += static_cast<std::size_t>(n);
         }
-        done += static_cast<std::size_t>(n);
+        return true;
+    };
+    const Status produced = produce(sink);
+    if (writeError) return abandon(writeError);
+    if (!produced) {
+        ::close(file.Fd);
+        file.Fd = -1;
+        ::unlink(temp.c_str());
+        return produced;
     }
     if (::fsync(file.Fd) != 0) return abandon(errno);
     const int closed = ::close(file.Fd);
@@ -276,9 +290,7 @@ std::filesystem::path PathFromUtf8(std::string_view utf8) {
     return std::filesystem::path(std::string(utf8));
 }
 
-std::string Utf8FromPath(const std::filesystem::path& path) {
-    return path.native();
-}
+std::string Utf8FromPath(const std::filesystem::path& path) { return path.native(); }
 
 }  // namespace railkit::common
 

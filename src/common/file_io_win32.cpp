@@ -177,7 +177,7 @@ bool ReadInto(const std::string& path, std::string* error, std::string_view tag,
         fail);
 }
 
-Status WriteAndReplace(const std::string& path, const std::uint8_t* data, std::size_t size) {
+Status WriteAndReplace(const std::string& path, const ByteProducer& produce) {
     const std::string shown = Quoted(path);
     auto cannot = [&](DWORD code) {
         return Status::Failure("Cannot save " + shown + ": " + SystemError(code) + ".");
@@ -197,7 +197,6 @@ Status WriteAndReplace(const std::string& path, const std::uint8_t* data, std::s
         } else if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) {
             return cannot(GetLastError());
         }
-
     }
     switch (kind) {
         case Kind::Unknown:
@@ -234,16 +233,31 @@ Status WriteAndReplace(const std::string& path, const std::uint8_t* data, std::s
     }
     if (!file) return cannot(code);
 
-    std::size_t done = 0;
     bool ok = true;
-    while (ok && done < size) {
-        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(size - done, 1u << 30));
-        DWORD written = 0;
-        ok = WriteFile(file.H, data + done, chunk, &written, nullptr) && written == chunk;
-        done += written;
+    DWORD writeError = 0;
+    const ByteSink sink = [&](const std::uint8_t* data, std::size_t size) {
+        std::size_t done = 0;
+        while (ok && done < size) {
+            const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(size - done, 1u << 30));
+            DWORD written = 0;
+            ok = WriteFile(file.H, data + done, chunk, &written, nullptr) && written == chunk;
+            if (!ok) writeError = GetLastError();
+            done += written;
+        }
+        return ok;
+    };
+    const Status produced = produce(sink);
+    if (ok && !produced) {
+        CloseHandle(file.H);
+        file.H = INVALID_HANDLE_VALUE;
+        DeleteFileW(temp.c_str());
+        return produced;
     }
-    ok = ok && FlushFileBuffers(file.H);
-    code = GetLastError();
+    code = writeError;
+    if (ok) {
+        ok = FlushFileBuffers(file.H);
+        code = GetLastError();
+    }
     CloseHandle(file.H);
     file.H = INVALID_HANDLE_VALUE;
     if (!ok) {

@@ -97,7 +97,9 @@ common::Status NonFiniteFrameFailure() {
         "The curve runs into numbers that are not finite (coordinates too large).");
 }
 
-common::Status WriteFailure() { return common::Status::Failure("The export could not be written."); }
+common::Status WriteFailure() {
+    return common::Status::Failure("The export could not be written.");
+}
 
 double StepOf(const ExportOptions& options, double fallback) {
     const double step = options.Step.value_or(fallback);
@@ -128,8 +130,8 @@ common::Status ExportToFile(const ExportDocument& document, ExportFormat format,
         }
         return common::Status::Failure("Unknown export format.");
     };
-    common::Status status = common::WriteFileAtomicStreamed(
-        path, [&](const common::ByteSink& bytes) {
+    common::Status status =
+        common::WriteFileAtomicStreamed(path, [&](const common::ByteSink& bytes) {
             return write([&bytes](std::string_view piece) {
                 return bytes(reinterpret_cast<const std::uint8_t*>(piece.data()), piece.size());
             });
