@@ -17,6 +17,9 @@ std::span<const Command> ReportCommands();
 // apply
 std::span<const Command> ToolCommands();
 
+// export, check
+std::span<const Command> ExportCommands();
+
 // find-install, env-scan, env-organize, associate
 std::span<const Command> InstallCommands();
 

@@ -23,7 +23,8 @@ namespace {
 
 // Every group of subcommands, in the order the usage text lists them.
 std::vector<std::span<const Command>> CommandGroups() {
-    return {DocumentCommands(), ReportCommands(), ToolCommands(), InstallCommands()};
+    return {DocumentCommands(), ReportCommands(), ToolCommands(), ExportCommands(),
+            InstallCommands()};
 }
 
 void PrintUsage(std::ostream& out) {

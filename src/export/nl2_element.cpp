@@ -152,8 +152,7 @@ std::string SectionsText(const ExportDocument& document, const std::string& elem
     const track::TrackRecord& t = *document.Track;
     const std::size_t nodes = common::UsedCount(t.NodeCount, t.Nodes);
     const std::size_t pieces = nodes < 2 ? 0 : (t.CompleteCircuit ? nodes : nodes - 1);
-    const std::size_t segments =
-        std::min(pieces, common::UsedCount(t.SegmentCount, t.Segments));
+    const std::size_t segments = std::min(pieces, common::UsedCount(t.SegmentCount, t.Segments));
 
     // Where each segment starts and ends, from the frames at the nodes.
     std::vector<double> starts;

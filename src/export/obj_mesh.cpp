@@ -35,7 +35,11 @@ class TubeWriter {
   public:
     TubeWriter(TextSink& out, const Tube& tube, int sides, bool closed, std::int64_t& vertices,
                std::int64_t& normals)
-        : out_(out), tube_(tube), sides_(sides), closed_(closed), vertices_(vertices),
+        : out_(out),
+          tube_(tube),
+          sides_(sides),
+          closed_(closed),
+          vertices_(vertices),
           normals_(normals) {
         for (int k = 0; k < sides; ++k) {
             const double a = 2.0 * std::numbers::pi * k / sides;
@@ -143,11 +147,10 @@ class TubeWriter {
 
 common::Status WriteObjMesh(const ExportDocument& document, const ExportOptions& options,
                             const ByteSink& sink) {
-    const double gauge = std::clamp(std::isfinite(options.Gauge) ? options.Gauge : 1.0,
-                                    kMinGauge, kMaxGauge);
-    const double radius =
-        std::clamp(std::isfinite(options.RailRadius) ? options.RailRadius : 0.05, kMinRailRadius,
-                   kMaxRailRadius);
+    const double gauge =
+        std::clamp(std::isfinite(options.Gauge) ? options.Gauge : 1.0, kMinGauge, kMaxGauge);
+    const double radius = std::clamp(std::isfinite(options.RailRadius) ? options.RailRadius : 0.05,
+                                     kMinRailRadius, kMaxRailRadius);
     const int sides = std::clamp(options.Sides, kMinSides, kMaxSides);
     const bool closed = document.Track && document.Track->CompleteCircuit &&
                         common::UsedCount(document.Track->NodeCount, document.Track->Nodes) >= 2;

@@ -10,8 +10,12 @@ constexpr double kCsvStep = 0.5;
 constexpr int kDecimals = 6;
 
 void PutVector(TextSink& out, const geometry::Vec3d& v) {
-    out.Put('\t').Fixed(v.X, kDecimals).Put('\t').Fixed(v.Y, kDecimals).Put('\t').Fixed(v.Z,
-                                                                                       kDecimals);
+    out.Put('\t')
+        .Fixed(v.X, kDecimals)
+        .Put('\t')
+        .Fixed(v.Y, kDecimals)
+        .Put('\t')
+        .Fixed(v.Z, kDecimals);
 }
 
 }  // namespace
@@ -19,8 +23,9 @@ void PutVector(TextSink& out, const geometry::Vec3d& v) {
 common::Status WriteSplineCsv(const ExportDocument& document, const ExportOptions& options,
                               const ByteSink& sink) {
     TextSink out(sink);
-    out.Put("\"No.\"\t\"PosX\"\t\"PosY\"\t\"PosZ\"\t\"FrontX\"\t\"FrontY\"\t\"FrontZ\"\t"
-            "\"LeftX\"\t\"LeftY\"\t\"LeftZ\"\t\"UpX\"\t\"UpY\"\t\"UpZ\"\n");
+    out.Put(
+        "\"No.\"\t\"PosX\"\t\"PosY\"\t\"PosZ\"\t\"FrontX\"\t\"FrontY\"\t\"FrontZ\"\t"
+        "\"LeftX\"\t\"LeftY\"\t\"LeftZ\"\t\"UpX\"\t\"UpY\"\t\"UpZ\"\n");
     const double heart = std::isfinite(options.Heartline) ? options.Heartline : 0.0;
     std::int64_t number = 0;
     bool finite = true;

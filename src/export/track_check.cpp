@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
-#include <functional>
 #include <cmath>
+#include <functional>
 #include <numbers>
 
 #include "common/used_count.h"
@@ -153,9 +153,9 @@ class Checker {
             Finding f;
             f.Level = Severity::Warning;
             f.Kind = FindingKind::TightCurve;
-            f.Text = std::string(segmentWord_) + " " + std::to_string(s) +
-                     " curves tighter than " + Decimal(minRadius, 2) + " m: radius " +
-                     Decimal(1.0 / tightest[s], 2) + " m at " + Decimal(at[s], 2) + " m.";
+            f.Text = std::string(segmentWord_) + " " + std::to_string(s) + " curves tighter than " +
+                     Decimal(minRadius, 2) + " m: radius " + Decimal(1.0 / tightest[s], 2) +
+                     " m at " + Decimal(at[s], 2) + " m.";
             f.Segment = static_cast<int>(s);
             f.Distance = at[s];
             findings_.push_back(std::move(f));
@@ -190,8 +190,8 @@ void NonFiniteInList(Checker& checker, const char* what, std::size_t count,
 bool StorableName(const std::string& name) {
     if (name.empty() || name.size() > 255) return false;
     for (unsigned char c : name) {
-        if (c < 0x20 || std::string_view("<>:\"|?*").find(static_cast<char>(c)) !=
-                            std::string_view::npos) {
+        if (c < 0x20 ||
+            std::string_view("<>:\"|?*").find(static_cast<char>(c)) != std::string_view::npos) {
             return false;
         }
     }
@@ -231,24 +231,23 @@ std::vector<Finding> CheckTrack(const track::TrackRecord& t, const CheckOptions&
                     "Node " + std::to_string(i) + " holds a number that is not finite.", i);
     }
     auto fin = [](float v) { return std::isfinite(v) != 0; };
-    NonFiniteInList(checker, "Segment", common::UsedCount(t.SegmentCount, t.Segments), t.Segments,
-                    [&](const track::TrackSegment& s) {
-                        const auto& a = s.Station;
-                        const auto& l = s.Lift;
-                        const auto& r = s.Transport;
-                        const auto& b = s.Brake;
-                        for (float v : {a.Num1, a.Num2, a.Num3, a.Num4, a.Num5, a.Num6, a.Num7,
-                                        a.Num8, a.Num9, a.Num10, a.Num11, l.Num1, l.Num2, l.Num3,
-                                        r.Num1, r.Num2, r.Num3, b.Num1, b.Num2, b.Num3, b.Num4,
-                                        b.Num5, b.Num6, b.Num7}) {
-                            if (!fin(v)) return false;
-                        }
-                        return true;
-                    });
-    NonFiniteInList(checker, "Footer", common::UsedCount(t.FundNodeCount, t.FundNodes), t.FundNodes,
-                    [&](const track::FundNode& f) {
-                        return Finite(f.Pos) && fin(f.Num1) && fin(f.Num2);
-                    });
+    NonFiniteInList(
+        checker, "Segment", common::UsedCount(t.SegmentCount, t.Segments), t.Segments,
+        [&](const track::TrackSegment& s) {
+            const auto& a = s.Station;
+            const auto& l = s.Lift;
+            const auto& r = s.Transport;
+            const auto& b = s.Brake;
+            for (float v : {a.Num1, a.Num2,  a.Num3,  a.Num4, a.Num5, a.Num6, a.Num7, a.Num8,
+                            a.Num9, a.Num10, a.Num11, l.Num1, l.Num2, l.Num3, r.Num1, r.Num2,
+                            r.Num3, b.Num1,  b.Num2,  b.Num3, b.Num4, b.Num5, b.Num6, b.Num7}) {
+                if (!fin(v)) return false;
+            }
+            return true;
+        });
+    NonFiniteInList(
+        checker, "Footer", common::UsedCount(t.FundNodeCount, t.FundNodes), t.FundNodes,
+        [&](const track::FundNode& f) { return Finite(f.Pos) && fin(f.Num1) && fin(f.Num2); });
     NonFiniteInList(checker, "Free node", common::UsedCount(t.FreeNodeCount, t.FreeNodes),
                     t.FreeNodes, [](const Vector3& v) { return Finite(v); });
     NonFiniteInList(checker, "Beam", common::UsedCount(t.BeamCount, t.Beams), t.Beams,
@@ -276,8 +275,8 @@ std::vector<Finding> CheckTrack(const track::TrackRecord& t, const CheckOptions&
         const std::size_t cells = static_cast<std::size_t>(std::max(t.TerrainCols, 0)) *
                                   static_cast<std::size_t>(std::max(t.TerrainRows, 0));
         NonFiniteInList(checker, "Terrain height", cells, t.TerrainHeights, fin);
-        for (float v : {t.TerrainNum1, t.TerrainNum2, t.TerrainNum3, t.TerrainNum4,
-                        t.TerrainNum5}) {
+        for (float v :
+             {t.TerrainNum1, t.TerrainNum2, t.TerrainNum3, t.TerrainNum4, t.TerrainNum5}) {
             if (!fin(v)) {
                 checker.Add(Severity::Error, FindingKind::NotFinite,
                             "The terrain holds a setting that is not a finite number.");

@@ -13,25 +13,25 @@ namespace railkit::exports {
 enum class Severity { Error, Warning };
 
 enum class FindingKind {
-    NotFinite,        // a number that is NaN or infinite
-    SegmentCount,     // NodeCount and SegmentCount disagree
-    PrefabCount,      // PrefabNodeCount differs from NodeCount
-    SegmentType,      // a segment type outside 0 to 4
-    ZeroHandle,       // a control handle of zero length
-    Kink,             // handles not on one line through their node
-    CloseNodes,       // two nodes in a row closer than 1 cm
-    RollJump,         // more than half a turn of roll over one segment
-    ObjectName,       // a 3DS object name that cannot be stored as a file name
-    TightCurve,       // curvature tighter than the smallest radius asked for
+    NotFinite,     // a number that is NaN or infinite
+    SegmentCount,  // NodeCount and SegmentCount disagree
+    PrefabCount,   // PrefabNodeCount differs from NodeCount
+    SegmentType,   // a segment type outside 0 to 4
+    ZeroHandle,    // a control handle of zero length
+    Kink,          // handles not on one line through their node
+    CloseNodes,    // two nodes in a row closer than 1 cm
+    RollJump,      // more than half a turn of roll over one segment
+    ObjectName,    // a 3DS object name that cannot be stored as a file name
+    TightCurve,    // curvature tighter than the smallest radius asked for
 };
 
 struct Finding {
     Severity Level = Severity::Warning;
     FindingKind Kind = FindingKind::NotFinite;
-    std::string Text;       // one sentence
-    int Node = -1;          // the node it is at, or -1
-    int Segment = -1;       // the segment (element: curve) it is on, or -1
-    double Distance = -1;   // metres along the spine from the first node, or -1
+    std::string Text;      // one sentence
+    int Node = -1;         // the node it is at, or -1
+    int Segment = -1;      // the segment (element: curve) it is on, or -1
+    double Distance = -1;  // metres along the spine from the first node, or -1
 };
 
 struct CheckOptions {

@@ -31,18 +31,20 @@ TEST(ExportToFile, WritesTheFormatAndTheSectionsBeside) {
         const std::string path = dir.File(std::string("ride") + ExportExtension(format));
         ASSERT_TRUE(ExportToFile({.Track = &track}, format, path, options));
         std::string expected;
-        if (format == ExportFormat::Csv) WriteSplineCsv({.Track = &track}, options, StringSink(expected));
+        if (format == ExportFormat::Csv)
+            WriteSplineCsv({.Track = &track}, options, StringSink(expected));
         if (format == ExportFormat::Nl2Element)
             WriteNl2Element({.Track = &track}, options, StringSink(expected));
-        if (format == ExportFormat::Obj) WriteObjMesh({.Track = &track}, options, StringSink(expected));
+        if (format == ExportFormat::Obj)
+            WriteObjMesh({.Track = &track}, options, StringSink(expected));
         EXPECT_EQ(Read(path), expected);
         EXPECT_EQ(ExportFormatOfPath(path), format);
     }
     EXPECT_EQ(Read(dir.File("ride.sections.txt")),
               SectionsText({.Track = &track}, "ride.nl2elem", "from ride.nltrack"));
-    EXPECT_EQ(testing::NamesIn(dir.Path()),
-              (std::vector<std::string>{"ride.csv", "ride.nl2elem", "ride.obj",
-                                        "ride.sections.txt"}));
+    EXPECT_EQ(
+        testing::NamesIn(dir.Path()),
+        (std::vector<std::string>{"ride.csv", "ride.nl2elem", "ride.obj", "ride.sections.txt"}));
 }
 
 // A document with a number that is not finite is refused, naming the node; the file that was
@@ -51,8 +53,8 @@ TEST(ExportToFile, RefusesNumbersThatAreNotFinite) {
     testing::TempDir dir;
     const std::string path = dir.File("ride.csv");
     ASSERT_TRUE(common::WriteFileAtomic(path, std::string("old")));
-    for (float bad : {std::numeric_limits<float>::quiet_NaN(),
-                      std::numeric_limits<float>::infinity()}) {
+    for (float bad :
+         {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
         track::TrackRecord track = BankedCircuit();
         track.Nodes[3].CtrlIn.Y = bad;
         const common::Status status = ExportToFile({.Track = &track}, ExportFormat::Csv, path, {});

@@ -27,7 +27,7 @@ inline track::TrackRecord BankedCircuit() {
         const double a = 2 * std::numbers::pi * i / kNodes;
         const double x = 40 * std::cos(a), z = 25 * std::sin(a), y = 6 + 5 * std::sin(2 * a);
         const double tx = -40 * std::sin(a), tz = 25 * std::cos(a), ty = 10 * std::cos(2 * a);
-        const double k = (i % 2 ? 0.16 : 0.2);
+        const double k = (i % 2 ? 0.3 : 0.36);
         track::TrackNode n;
         n.Pos = F(x, y, z);
         n.CtrlIn = F(x - k * tx, y - k * ty, z - k * tz);

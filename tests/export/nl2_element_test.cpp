@@ -133,7 +133,8 @@ std::vector<Piece> OwnPieces(const ExportDocument& document) {
     } else {
         const auto& nodes = document.Element->ElemNodes;
         for (std::size_t k = 0; k + 1 < nodes.size(); ++k) {
-            pieces.push_back({nodes[k].Pos, nodes[k].CtrlOut, nodes[k + 1].CtrlIn, nodes[k + 1].Pos});
+            pieces.push_back(
+                {nodes[k].Pos, nodes[k].CtrlOut, nodes[k + 1].CtrlIn, nodes[k + 1].Pos});
         }
     }
     return pieces;

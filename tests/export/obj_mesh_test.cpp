@@ -85,10 +85,9 @@ TEST_P(ObjMesh, TubesAreClosedAndWellFormed) {
     for (const auto& n : mesh.N) {
         EXPECT_NEAR(std::sqrt(n.X * n.X + n.Y * n.Y + n.Z * n.Z), 1.0, 1e-5);
     }
-    const std::size_t frames =
-        (c.Element ? geometry::SampleElementFrames(element, {.Step = 1.0})
-                   : geometry::SampleTrackFrames(c.Track, {.Step = 1.0}))
-            .size();
+    const std::size_t frames = (c.Element ? geometry::SampleElementFrames(element, {.Step = 1.0})
+                                          : geometry::SampleTrackFrames(c.Track, {.Step = 1.0}))
+                                   .size();
     const bool closed = !c.Element && c.Track.CompleteCircuit;
     for (const auto& [group, faces] : mesh.Faces) {
         SCOPED_TRACE(group);

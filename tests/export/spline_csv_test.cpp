@@ -100,9 +100,15 @@ TEST_P(SplineCsv, ImportersReadTheFrames) {
         const double expected[12] = {f.Position.X + c.Heartline * f.Up.X,
                                      f.Position.Y + c.Heartline * f.Up.Y,
                                      f.Position.Z + c.Heartline * f.Up.Z,
-                                     f.Front.X, f.Front.Y, f.Front.Z,
-                                     f.Left.X, f.Left.Y, f.Left.Z,
-                                     f.Up.X, f.Up.Y, f.Up.Z};
+                                     f.Front.X,
+                                     f.Front.Y,
+                                     f.Front.Z,
+                                     f.Left.X,
+                                     f.Left.Y,
+                                     f.Left.Z,
+                                     f.Up.X,
+                                     f.Up.Y,
+                                     f.Up.Z};
         for (int k = 0; k < 12; ++k) EXPECT_NEAR(blender[i].Values[k], expected[k], 5.1e-7) << k;
         for (int k : {0, 1, 2, 6, 7, 8}) EXPECT_EQ(fusion[i].Values[k], blender[i].Values[k]);
         // The rails the Fusion add-on builds stand one metre either side, level with the spine
@@ -116,8 +122,8 @@ TEST_P(SplineCsv, ImportersReadTheFrames) {
 
 INSTANTIATE_TEST_SUITE_P(Documents, SplineCsv,
                          ::testing::Values(CsvCase{"Circuit", false, BankedCircuit(), 0.5, 0.0},
-                                           CsvCase{"CircuitHeartline", false, BankedCircuit(),
-                                                   2.0, 1.1},
+                                           CsvCase{"CircuitHeartline", false, BankedCircuit(), 2.0,
+                                                   1.1},
                                            CsvCase{"OpenCurve", false, OpenCurve(), 0.25, -0.5},
                                            CsvCase{"Element", true, {}, 1.0, 0.0}),
                          [](const auto& info) { return info.param.Name; });

@@ -58,7 +58,7 @@ track::SceneObject Named(const std::string& name) {
 struct CheckCase {
     std::string Name;
     std::function<track::TrackRecord()> Make;
-    std::set<FindingKind> Kinds;  // exactly these kinds are found
+    std::set<FindingKind> Kinds;         // exactly these kinds are found
     Severity Level = Severity::Warning;  // of the first finding of the first kind
     int Node = -1, Segment = -1;         // where that finding is
     double MinRadius = 2.0;
@@ -100,160 +100,196 @@ const float kInf = std::numeric_limits<float>::infinity();
 
 INSTANTIATE_TEST_SUITE_P(
     Checks, TrackCheck,
-    ::testing::Values(
-        CheckCase{"Clean", Clean, {}},
-        CheckCase{"StraightIsClean", Straight, {}},
-        CheckCase{"NaNInANode",
-                  [] {
-                      auto t = Clean();
-                      t.Nodes[2].CtrlOut.Y = kNaN;
-                      return t;
-                  },
-                  {FindingKind::NotFinite}, Severity::Error, 2, -1},
-        CheckCase{"InfinityInATree",
-                  [] {
-                      auto t = Clean();
-                      t.Trees.resize(3);
-                      t.TreeCount = 3;
-                      t.Trees[1].Num1 = kInf;
-                      return t;
-                  },
-                  {FindingKind::NotFinite}, Severity::Error},
-        CheckCase{"NaNInABrakeBlock",
-                  [] {
-                      auto t = Clean();
-                      t.Segments[4].Brake.Num6 = kNaN;
-                      return t;
-                  },
-                  {FindingKind::NotFinite}, Severity::Error},
-        CheckCase{"FewerSegmentsThanNodes",
-                  [] {
-                      auto t = Straight();
-                      t.SegmentCount = 3;
-                      return t;
-                  },
-                  {FindingKind::SegmentCount}, Severity::Error},
-        CheckCase{"MoreSegmentsThanNodes",
-                  [] {
-                      auto t = Straight();
-                      t.Segments.resize(5);
-                      t.SegmentCount = 5;
-                      return t;
-                  },
-                  {FindingKind::SegmentCount}, Severity::Warning},
-        CheckCase{"SupportsForFewerNodes",
-                  [] {
-                      auto t = Straight();
-                      t.PrefabNodeCount = 2;
-                      return t;
-                  },
-                  {FindingKind::PrefabCount}},
-        CheckCase{"SegmentTypeFive",
-                  [] {
-                      auto t = Straight();
-                      t.Segments[2].SegType = 5;
-                      return t;
-                  },
-                  {FindingKind::SegmentType}, Severity::Error, -1, 2},
-        CheckCase{"NegativeSegmentType",
-                  [] {
-                      auto t = Straight();
-                      t.Segments[0].SegType = -1;
-                      return t;
-                  },
-                  {FindingKind::SegmentType}, Severity::Error, -1, 0},
-        CheckCase{"ZeroLengthOutgoingHandle",
-                  [] {
-                      auto t = Straight();
-                      t.Nodes[1].CtrlOut = t.Nodes[1].Pos;
-                      return t;
-                  },
-                  {FindingKind::ZeroHandle}, Severity::Warning, 1, 1},
-        CheckCase{"ZeroLengthIncomingHandle",
-                  [] {
-                      auto t = Straight();
-                      t.Nodes[3].CtrlIn = t.Nodes[3].Pos;
-                      return t;
-                  },
-                  {FindingKind::ZeroHandle}, Severity::Warning, 3, 2},
-        CheckCase{"KinkOfOneDegree",
-                  [] {
-                      auto t = Straight();
-                      TurnOut(t.Nodes[2], 1.0);
-                      return t;
-                  },
-                  {FindingKind::Kink}, Severity::Warning, 2, 2},
-        CheckCase{"BendBelowTheKinkLimit",
-                  [] {
-                      auto t = Straight();
-                      TurnOut(t.Nodes[2], 0.005);
-                      return t;
-                  },
-                  {}},
-        CheckCase{"NodesHalfACentimetreApart",
-                  [] {
-                      auto t = Straight();
-                      for (std::size_t i = 2; i < 4; ++i) {
-                          t.Nodes[i].Pos.X -= 9.995f;
-                          t.Nodes[i].CtrlIn.X -= 9.995f;
-                          t.Nodes[i].CtrlOut.X -= 9.995f;
-                      }
-                      t.Nodes[1].CtrlOut.X = 10.002f;
-                      t.Nodes[2].CtrlIn.X = 10.003f;
-                      return t;
-                  },
-                  {FindingKind::CloseNodes}, Severity::Warning, 1, 1},
-        CheckCase{"RelativeRollOfMoreThanHalfATurn",
-                  [] {
-                      auto t = Straight();
-                      t.Nodes[2].Roll = 3.5f;
-                      t.Nodes[2].Flag2 = true;
-                      return t;
-                  },
-                  {FindingKind::RollJump}, Severity::Warning, 2, 1},
-        CheckCase{"AbsoluteRollsFarApart",
-                  [] {
-                      auto t = Straight();
-                      t.Nodes[0].Roll = -2.0f;
-                      t.Nodes[1].Roll = 2.0f;
-                      return t;
-                  },
-                  {FindingKind::RollJump}, Severity::Warning, 1, 0},
-        CheckCase{"ObjectNamesThatCannotBeFiles",
-                  [] {
-                      auto t = Straight();
-                      t.Objects = {Named("trees\\Oak.3ds"), Named("bad|name.3ds"), Named("CON.3ds"),
-                                   Named("")};
-                      t.ObjectCount = 4;
-                      return t;
-                  },
-                  {FindingKind::ObjectName}},
-        CheckCase{"TightCircle",
-                  [] {
-                      auto t = Clean();
-                      for (auto& n : t.Nodes) {
-                          for (Vector3* v : {&n.Pos, &n.CtrlIn, &n.CtrlOut}) {
-                              v->X *= 0.04f;
-                              v->Z *= 0.04f;
-                              v->Y *= 0.04f;
-                          }
-                      }
-                      return t;
-                  },
-                  {FindingKind::TightCurve}, Severity::Warning, -1, 0},
-        CheckCase{"TightCircleAllowedByASmallerRadius",
-                  [] {
-                      auto t = Clean();
-                      for (auto& n : t.Nodes) {
-                          for (Vector3* v : {&n.Pos, &n.CtrlIn, &n.CtrlOut}) {
-                              v->X *= 0.04f;
-                              v->Z *= 0.04f;
-                              v->Y *= 0.04f;
-                          }
-                      }
-                      return t;
-                  },
-                  {}, Severity::Warning, -1, -1, 0.05}),
+    ::testing::Values(CheckCase{"Clean", Clean, {}}, CheckCase{"StraightIsClean", Straight, {}},
+                      CheckCase{"NaNInANode",
+                                [] {
+                                    auto t = Clean();
+                                    t.Nodes[2].CtrlOut.Y = kNaN;
+                                    return t;
+                                },
+                                {FindingKind::NotFinite},
+                                Severity::Error,
+                                2,
+                                -1},
+                      CheckCase{"InfinityInATree",
+                                [] {
+                                    auto t = Clean();
+                                    t.Trees.resize(3);
+                                    t.TreeCount = 3;
+                                    t.Trees[1].Num1 = kInf;
+                                    return t;
+                                },
+                                {FindingKind::NotFinite},
+                                Severity::Error},
+                      CheckCase{"NaNInABrakeBlock",
+                                [] {
+                                    auto t = Clean();
+                                    t.Segments[4].Brake.Num6 = kNaN;
+                                    return t;
+                                },
+                                {FindingKind::NotFinite},
+                                Severity::Error},
+                      CheckCase{"FewerSegmentsThanNodes",
+                                [] {
+                                    auto t = Straight();
+                                    t.SegmentCount = 3;
+                                    return t;
+                                },
+                                {FindingKind::SegmentCount},
+                                Severity::Error},
+                      CheckCase{"MoreSegmentsThanNodes",
+                                [] {
+                                    auto t = Straight();
+                                    t.Segments.resize(5);
+                                    t.SegmentCount = 5;
+                                    return t;
+                                },
+                                {FindingKind::SegmentCount},
+                                Severity::Warning},
+                      CheckCase{"SupportsForFewerNodes",
+                                [] {
+                                    auto t = Straight();
+                                    t.PrefabNodeCount = 2;
+                                    return t;
+                                },
+                                {FindingKind::PrefabCount}},
+                      CheckCase{"SegmentTypeFive",
+                                [] {
+                                    auto t = Straight();
+                                    t.Segments[2].SegType = 5;
+                                    return t;
+                                },
+                                {FindingKind::SegmentType},
+                                Severity::Error,
+                                -1,
+                                2},
+                      CheckCase{"NegativeSegmentType",
+                                [] {
+                                    auto t = Straight();
+                                    t.Segments[0].SegType = -1;
+                                    return t;
+                                },
+                                {FindingKind::SegmentType},
+                                Severity::Error,
+                                -1,
+                                0},
+                      CheckCase{"ZeroLengthOutgoingHandle",
+                                [] {
+                                    auto t = Straight();
+                                    t.Nodes[1].CtrlOut = t.Nodes[1].Pos;
+                                    return t;
+                                },
+                                {FindingKind::ZeroHandle},
+                                Severity::Warning,
+                                1,
+                                1},
+                      CheckCase{"ZeroLengthIncomingHandle",
+                                [] {
+                                    auto t = Straight();
+                                    t.Nodes[3].CtrlIn = t.Nodes[3].Pos;
+                                    return t;
+                                },
+                                {FindingKind::ZeroHandle},
+                                Severity::Warning,
+                                3,
+                                2},
+                      CheckCase{"KinkOfOneDegree",
+                                [] {
+                                    auto t = Straight();
+                                    TurnOut(t.Nodes[2], 1.0);
+                                    return t;
+                                },
+                                {FindingKind::Kink},
+                                Severity::Warning,
+                                2,
+                                2},
+                      CheckCase{"BendBelowTheKinkLimit",
+                                [] {
+                                    auto t = Straight();
+                                    TurnOut(t.Nodes[2], 0.005);
+                                    return t;
+                                },
+                                {}},
+                      CheckCase{"NodesHalfACentimetreApart",
+                                [] {
+                                    auto t = Straight();
+                                    for (std::size_t i = 2; i < 4; ++i) {
+                                        t.Nodes[i].Pos.X -= 9.995f;
+                                        t.Nodes[i].CtrlIn.X -= 9.995f;
+                                        t.Nodes[i].CtrlOut.X -= 9.995f;
+                                    }
+                                    t.Nodes[1].CtrlOut.X = 10.002f;
+                                    t.Nodes[2].CtrlIn.X = 10.003f;
+                                    return t;
+                                },
+                                {FindingKind::CloseNodes},
+                                Severity::Warning,
+                                1,
+                                1},
+                      CheckCase{"RelativeRollOfMoreThanHalfATurn",
+                                [] {
+                                    auto t = Straight();
+                                    t.Nodes[2].Roll = 3.5f;
+                                    t.Nodes[2].Flag2 = true;
+                                    return t;
+                                },
+                                {FindingKind::RollJump},
+                                Severity::Warning,
+                                2,
+                                1},
+                      CheckCase{"AbsoluteRollsFarApart",
+                                [] {
+                                    auto t = Straight();
+                                    t.Nodes[0].Roll = -2.0f;
+                                    t.Nodes[1].Roll = 2.0f;
+                                    return t;
+                                },
+                                {FindingKind::RollJump},
+                                Severity::Warning,
+                                1,
+                                0},
+                      CheckCase{"ObjectNamesThatCannotBeFiles",
+                                [] {
+                                    auto t = Straight();
+                                    t.Objects = {Named("trees\\Oak.3ds"), Named("bad|name.3ds"),
+                                                 Named("CON.3ds"), Named("")};
+                                    t.ObjectCount = 4;
+                                    return t;
+                                },
+                                {FindingKind::ObjectName}},
+                      CheckCase{"TightCircle",
+                                [] {
+                                    auto t = Clean();
+                                    for (auto& n : t.Nodes) {
+                                        for (Vector3* v : {&n.Pos, &n.CtrlIn, &n.CtrlOut}) {
+                                            v->X *= 0.04f;
+                                            v->Z *= 0.04f;
+                                            v->Y *= 0.04f;
+                                        }
+                                    }
+                                    return t;
+                                },
+                                {FindingKind::TightCurve},
+                                Severity::Warning,
+                                -1,
+                                0},
+                      CheckCase{"TightCircleAllowedByASmallerRadius",
+                                [] {
+                                    auto t = Clean();
+                                    for (auto& n : t.Nodes) {
+                                        for (Vector3* v : {&n.Pos, &n.CtrlIn, &n.CtrlOut}) {
+                                            v->X *= 0.04f;
+                                            v->Z *= 0.04f;
+                                            v->Y *= 0.04f;
+                                        }
+                                    }
+                                    return t;
+                                },
+                                {},
+                                Severity::Warning,
+                                -1,
+                                -1,
+                                0.05}),
     [](const auto& info) { return info.param.Name; });
 
 // Object names: three of the four cannot be stored; the path into a subfolder can.
