@@ -83,9 +83,7 @@ int WriteExport(const Job& job, exports::ExportFormat format, exports::ExportOpt
     return kExitOk;
 }
 
-int RunExport(const std::vector<std::string>& words, std::ostream& out, std::ostream& err) {
-    const Args args = Args::Parse(words, {"-o", "--out-dir", "--format", "--step", "--heartline",
-                                          "--gauge", "--rail-radius", "--sides"});
+int RunExport(const Args& args, std::ostream& out, std::ostream& err) {
     std::vector<Job> jobs = PlanJobs(args.Positional, args);
     exports::ExportFormat format;
     if (args.Has("--out-dir")) {
@@ -109,7 +107,8 @@ int RunExport(const std::vector<std::string>& words, std::ostream& out, std::ost
         options.Step = ParseAmount(*step, "--step", exports::kMinStep, exports::kMaxStep);
     }
     if (auto heart = args.Option("--heartline")) {
-        if (format != exports::ExportFormat::Csv) throw UsageError{"--heartline is for .csv exports"};
+        if (format != exports::ExportFormat::Csv)
+            throw UsageError{"--heartline is for .csv exports"};
         options.Heartline =
             ParseAmount(*heart, "--heartline", -exports::kMaxHeartline, exports::kMaxHeartline);
     }
@@ -122,8 +121,8 @@ int RunExport(const std::vector<std::string>& words, std::ostream& out, std::ost
         options.Gauge = ParseAmount(*gauge, "--gauge", exports::kMinGauge, exports::kMaxGauge);
     }
     if (auto radius = args.Option("--rail-radius")) {
-        options.RailRadius = ParseAmount(*radius, "--rail-radius", exports::kMinRailRadius,
-                                         exports::kMaxRailRadius);
+        options.RailRadius =
+            ParseAmount(*radius, "--rail-radius", exports::kMinRailRadius, exports::kMaxRailRadius);
     }
     if (auto sides = args.Option("--sides")) {
         options.Sides = ParseWhole(*sides, "--sides", exports::kMinSides, exports::kMaxSides);
@@ -145,15 +144,14 @@ std::string Where(const exports::Finding& f) {
     if (f.Segment >= 0) add("segment " + std::to_string(f.Segment));
     if (f.Distance >= 0) {
         char text[64];
-        const auto r = std::to_chars(text, text + sizeof text, f.Distance,
-                                     std::chars_format::fixed, 2);
+        const auto r =
+            std::to_chars(text, text + sizeof text, f.Distance, std::chars_format::fixed, 2);
         add(std::string(text, r.ptr) + " m");
     }
     return where.empty() ? "" : " [" + where + "]";
 }
 
-int RunCheck(const std::vector<std::string>& words, std::ostream& out, std::ostream& err) {
-    const Args args = Args::Parse(words, {"--min-radius"}, {"--json"});
+int RunCheck(const Args& args, std::ostream& out, std::ostream& err) {
     args.ExpectPositional(1);
     exports::CheckOptions options;
     if (auto radius = args.Option("--min-radius")) {
@@ -161,9 +159,9 @@ int RunCheck(const std::vector<std::string>& words, std::ostream& out, std::ostr
     }
     Document doc;
     if (!LoadDocument(args.Positional[0], doc, err)) return kExitFailure;
-    const std::vector<exports::Finding> findings = doc.Kind == DocumentKind::Track
-                                                       ? exports::CheckTrack(doc.Track, options)
-                                                       : exports::CheckElement(doc.Element, options);
+    const std::vector<exports::Finding> findings =
+        doc.Kind == DocumentKind::Track ? exports::CheckTrack(doc.Track, options)
+                                        : exports::CheckElement(doc.Element, options);
     std::size_t errors = 0;
     for (const auto& f : findings) errors += f.Level == exports::Severity::Error;
     const std::size_t warnings = findings.size() - errors;
@@ -200,8 +198,9 @@ constexpr OptionHelp kExportOptions[] = {
      "colours it cannot hold) or an OBJ mesh of the rails"},
     {"--out-dir DIR",
      "export each input into DIR under its own name with the format's extension (several "
-     "inputs; DIR is made when missing); one line per file, exit 1 if any failed"},
-    {"--format csv|nl2elem|obj", "the format with --out-dir"},
+     "inputs; DIR is made when missing); one line per file, exit 1 if any failed",
+     Offer::Folders},
+    {"--format csv|nl2elem|obj", "the format with --out-dir", Offer::Words, "csv nl2elem obj"},
     {"--step M",
      "metres between points (0.01 to 100; default 0.5; for the element the roll points, default "
      "and at most 5); every node is always a point"},
@@ -223,8 +222,7 @@ constexpr Command kCommands[] = {
      "export IN -o OUT.csv|OUT.nl2elem|OUT.obj [--step M] [--heartline H] [--gauge G] "
      "[--rail-radius R] [--sides N]\nexport IN... --out-dir DIR --format csv|nl2elem|obj "
      "[OPTIONS]",
-     "Exports a track or element for NoLimits 2, Blender or CAD programs.", RunExport,
-     kExportOptions},
+     "Exports a track or element to NoLimits 2, Blender or CAD.", RunExport, kExportOptions},
     {"check", "check FILE [--json] [--min-radius R]",
      "Checks a track or element; exit 1 when an error is found.", RunCheck, kCheckOptions},
 };

@@ -47,19 +47,22 @@ TEST(ExportCommand, WritesEachFormatAsTheLibraryDoes) {
     obj.RailRadius = 0.04;
     obj.Sides = 5;
     exports::ExportOptions element;
-    element.Description = "Exported from Sample Coaster.nltrack by NoLimits Rail-Kit " RAILKIT_VERSION;
-    for (const Case& c : {Case{"a.csv", {"--step", "2", "--heartline", "1.1"}, csv},
-                          Case{"a.obj", {"--gauge", "1.2", "--rail-radius", "0.04", "--sides", "5"},
-                               obj},
-                          Case{"a.nl2elem", {}, element}}) {
+    element.Description =
+        "Exported from Sample Coaster.nltrack by NoLimits Rail-Kit " RAILKIT_VERSION;
+    for (const Case& c :
+         {Case{"a.csv", {"--step", "2", "--heartline", "1.1"}, csv},
+          Case{"a.obj", {"--gauge", "1.2", "--rail-radius", "0.04", "--sides", "5"}, obj},
+          Case{"a.nl2elem", {}, element}}) {
         std::vector<std::string> args{"export", kSampleTrack, "-o", dir.File(c.File)};
         args.insert(args.end(), c.Options.begin(), c.Options.end());
         const auto r = RunCli(kCli, args);
         ASSERT_EQ(r.ExitCode, 0) << r.Out;
         std::string expected;
         const exports::ExportDocument doc{.Track = &track};
-        if (c.File == "a.csv") exports::WriteSplineCsv(doc, c.Expected, exports::StringSink(expected));
-        if (c.File == "a.obj") exports::WriteObjMesh(doc, c.Expected, exports::StringSink(expected));
+        if (c.File == "a.csv")
+            exports::WriteSplineCsv(doc, c.Expected, exports::StringSink(expected));
+        if (c.File == "a.obj")
+            exports::WriteObjMesh(doc, c.Expected, exports::StringSink(expected));
         if (c.File == "a.nl2elem") {
             exports::WriteNl2Element(doc, c.Expected, exports::StringSink(expected));
         }
@@ -141,7 +144,8 @@ TEST(CheckCommand, ExitCodeFollowsTheErrors) {
     }
 
     // The curvature limit is the user's.
-    const auto strict = RunCli(kCli, {"check", kSampleTrack, "--json", "--min-radius", "500"}, false);
+    const auto strict =
+        RunCli(kCli, {"check", kSampleTrack, "--json", "--min-radius", "500"}, false);
     EXPECT_NE(strict.Out.find("tight-curve"), std::string::npos);
     const auto loose = RunCli(kCli, {"check", kSampleTrack, "--json", "--min-radius", "0"}, false);
     EXPECT_EQ(loose.Out.find("tight-curve"), std::string::npos);

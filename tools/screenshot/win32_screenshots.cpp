@@ -1,11 +1,13 @@
 // railkit-win32-screenshots OUTDIR [DPI]: shows every page of the Win32 window with the samples
 // loaded and writes each as OUTDIR\win32_<page>.png (scripts/screenshot-windows runs it under
-// Wine on Xvfb).
+// Wine on Xvfb). OUTDIR\masks.txt lists the rectangles of the program's pictures in each file,
+// the caption's icon included (scripts/compare-screenshots).
 #include <windows.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 #include "app/layout.h"
 #include "tests/win32/scripted_services.h"
@@ -61,6 +63,71 @@ void CALLBACK TakeMenuShot(HWND, UINT, UINT_PTR, DWORD) {
     if (menuShot.Ticks > 40) EndMenu();
 }
 
+// The name of a picture row in masks.txt ("artwork:logo", "artwork:toolbar_1").
+std::string ArtName(const railkit::app::ControlRow& row) {
+    using railkit::app::Art;
+    switch (row.Picture) {
+        case Art::Toolbar:
+            return "artwork:toolbar_" + std::to_string(row.Index);
+        case Art::Logo:
+            return "artwork:logo";
+        case Art::TrackFileIcon:
+            return "artwork:file_icon_" + std::to_string(row.Index);
+        case Art::None:
+            break;
+    }
+    return "artwork:icon_preview";
+}
+
+struct ChildSearch {
+    int Id = 0;
+    HWND Found = nullptr;
+};
+
+BOOL CALLBACK MatchChild(HWND child, LPARAM l) {
+    auto* search = reinterpret_cast<ChildSearch*>(l);
+    if (GetDlgCtrlID(child) != search->Id) return TRUE;
+    search->Found = child;
+    return FALSE;
+}
+
+// Adds the rectangles (in the picture's pixels) of window's visible pictures and of its
+// caption's icon to masks, for a picture of the whole window named file.
+void ListArtwork(HWND window, const std::string& file, std::string& masks) {
+    using namespace railkit;
+    RECT frame{};
+    GetWindowRect(window, &frame);
+    auto add = [&](const std::string& name, const RECT& box) {
+        masks += file + " " + name + " " + std::to_string(box.left - frame.left) + " " +
+                 std::to_string(box.top - frame.top) + " " + std::to_string(box.right - box.left) +
+                 " " + std::to_string(box.bottom - box.top) + "\n";
+    };
+    // The caption's icon: a square of the caption's height inside the border.
+    WINDOWINFO info{};
+    info.cbSize = sizeof info;
+    GetWindowInfo(window, &info);
+    const int caption = GetSystemMetrics(SM_CYCAPTION);
+    const int border = static_cast<int>(info.cyWindowBorders);
+    add("artwork:caption_icon", RECT{frame.left, frame.top, frame.left + border + caption + 4,
+                                     frame.top + border + caption});
+    for (int table = 0; table < app::kTableCount; ++table) {
+        const auto rows = app::Layout(table);
+        for (int index = 0; index < static_cast<int>(rows.size()); ++index) {
+            const app::ControlRow& row = rows[index];
+            if (row.Picture == app::Art::None && row.Kind != app::ControlKind::IconPreview) {
+                continue;
+            }
+            ChildSearch search;
+            search.Id = app::ControlId({table, index});
+            EnumChildWindows(window, MatchChild, reinterpret_cast<LPARAM>(&search));
+            if (search.Found == nullptr || !IsWindowVisible(search.Found)) continue;
+            RECT box{};
+            GetWindowRect(search.Found, &box);
+            add(ArtName(row), box);
+        }
+    }
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -88,6 +155,7 @@ int wmain(int argc, wchar_t** argv) {
     SetWindowPos(window, HWND_TOP, 20, 20, 0, 0, SWP_NOSIZE);
     auto dispatch = [&](MSG& m) { application.Dispatch(m); };
     int failures = 0;
+    std::string masks;
     for (int page = 0; page < app::kPageCount; ++page) {
         const bool elementPage = page == 10 || page == 11;
         const bool wantElement = elementPage;
@@ -100,7 +168,9 @@ int wmain(int argc, wchar_t** argv) {
         RedrawWindow(window, nullptr, nullptr,
                      RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME | RDW_UPDATENOW);
         win32::Settle(dispatch, 300);
-        const std::string file = out + "\\win32_" + kPageNames[page] + ".png";
+        const std::string name = std::string("win32_") + kPageNames[page] + ".png";
+        const std::string file = out + "\\" + name;
+        ListArtwork(window, name, masks);
         if (!win32::WritePng(win32::CaptureWindow(window), file)) {
             std::fprintf(stderr, "screenshots: cannot write %s\n", file.c_str());
             ++failures;
@@ -111,6 +181,7 @@ int wmain(int argc, wchar_t** argv) {
                      RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME | RDW_UPDATENOW);
         win32::Settle(dispatch, 300);
         const std::string file = out + "\\" + name;
+        ListArtwork(shown, name, masks);
         if (!win32::WritePng(win32::CaptureWindow(shown), file)) {
             std::fprintf(stderr, "screenshots: cannot write %s\n", file.c_str());
             ++failures;
@@ -125,6 +196,7 @@ int wmain(int argc, wchar_t** argv) {
     // The Edit menu (Alt+E), open under the menu bar, naming the action it takes back.
     menuShot.Window = window;
     menuShot.File = out + "\\win32_edit_menu.png";
+    ListArtwork(window, "win32_edit_menu.png", masks);
     const UINT_PTR timer = SetTimer(nullptr, 0, 50, TakeMenuShot);
     PostMessageW(window, WM_SYSKEYDOWN, 'E', 0x20120001);
     win32::Settle(dispatch, 800);
@@ -148,5 +220,6 @@ int wmain(int argc, wchar_t** argv) {
         std::fprintf(stderr, "screenshots: unanswered: %s\n", question.c_str());
     }
     DestroyWindow(window);
+    std::ofstream(out + "\\masks.txt", std::ios::binary) << masks;
     return failures == 0 ? 0 : 1;
 }

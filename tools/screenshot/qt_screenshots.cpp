@@ -1,6 +1,7 @@
 // railkit-screenshots OUTDIR: renders every page of the window, with the bundled sample track
 // (the element pages with the sample element), to OUTDIR/page_NN.png. The installation pages
-// use a small made-up installation in a temporary folder and a registry in memory.
+// use a small made-up installation in a temporary folder and a registry in memory. OUTDIR/masks.txt
+// lists the rectangles of the program's pictures in each file (scripts/compare-screenshots).
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -9,7 +10,9 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QTemporaryDir>
+#include <cmath>
 #include <cstdio>
+#include <string>
 
 #include "install/path_mapper.h"
 #include "install/registry/memory_registry.h"
@@ -56,6 +59,49 @@ void Wait(int ms) {
     while (clock.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 10);
 }
 
+// The name of a picture row in masks.txt ("artwork:logo", "artwork:toolbar_1").
+std::string ArtName(const app::ControlRow& row) {
+    switch (row.Picture) {
+        case app::Art::Toolbar:
+            return "artwork:toolbar_" + std::to_string(row.Index);
+        case app::Art::Logo:
+            return "artwork:logo";
+        case app::Art::TrackFileIcon:
+            return "artwork:file_icon_" + std::to_string(row.Index);
+        case app::Art::None:
+            break;
+    }
+    return "artwork:icon_preview";
+}
+
+// Adds the rectangles (in the picture's pixels) of the visible pictures of window to masks.
+// offset is where the window's client area lies in the picture (in window pixels).
+void ListArtwork(const QWidget& window, const QString& file, QString& masks,
+                 QPoint offset = QPoint(0, 0)) {
+    const double scale = window.devicePixelRatioF();
+    for (int table = 0; table < app::kTableCount; ++table) {
+        for (const app::ControlRow& row : app::Layout(table)) {
+            if (row.Picture == app::Art::None && row.Kind != app::ControlKind::IconPreview) {
+                continue;
+            }
+            const auto* widget =
+                window.findChild<QWidget*>(QString::fromStdString(app::ObjectName(row)));
+            if (widget == nullptr || !widget->isVisible()) continue;
+            const QPoint at = widget->mapTo(&window, QPoint(0, 0)) + offset;
+            const QRect box(
+                QPoint(static_cast<int>(at.x() * scale), static_cast<int>(at.y() * scale)),
+                QPoint(static_cast<int>(std::ceil((at.x() + widget->width()) * scale)),
+                       static_cast<int>(std::ceil((at.y() + widget->height()) * scale))));
+            masks += QString("%1 %2 %3 %4 %5 %6\n")
+                         .arg(file, QString::fromStdString(ArtName(row)))
+                         .arg(box.x())
+                         .arg(box.y())
+                         .arg(box.width() - 1)
+                         .arg(box.height() - 1);
+        }
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -84,13 +130,15 @@ int main(int argc, char** argv) {
     window.CentreOnScreen();
 
     int failures = 0;
+    QString masks;
     for (int page = 0; page < app::kPageCount; ++page) {
         if (page == 10) window.Session().OpenDocument(samples + "/Sample Element.nlelem");
         if (page == 14) window.Session().OpenDocument(samples + "/Sample Coaster.nltrack");
         window.Session().ShowTab(page);
         QApplication::processEvents();
-        const QString file =
-            QDir(out).filePath(QString("page_%1.png").arg(page, 2, 10, QChar('0')));
+        const QString name = QString("page_%1.png").arg(page, 2, 10, QChar('0'));
+        const QString file = QDir(out).filePath(name);
+        ListArtwork(window, name, masks);
         if (!window.grab().save(file)) {
             std::fprintf(stderr, "could not write %s\n", qPrintable(file));
             ++failures;
@@ -107,6 +155,7 @@ int main(int argc, char** argv) {
     window.Session().ShowTab(7);
     window.Session().Press(app::FindControl("btnTTunnel_0"));
     QApplication::processEvents();
+    ListArtwork(window, "qt_feedback.png", masks);
     save(window.grab(), "qt_feedback.png");
     // The Edit menu, open under the menu bar, naming the action it takes back.
     if (auto* edit = window.findChild<QMenu*>("mnuEdit")) {
@@ -116,6 +165,8 @@ int main(int argc, char** argv) {
         const QRect frame = window.frameGeometry().united(edit->geometry());
         save(window.screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height()),
              "qt_edit_menu.png");
+        ListArtwork(window, "qt_edit_menu.png", masks,
+                    window.geometry().topLeft() - frame.topLeft());
         edit->close();
         QApplication::processEvents();
     }
@@ -130,5 +181,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "no large view\n");
         ++failures;
     }
+    Write(QDir(out).filePath("masks.txt"), masks.toUtf8());
     return failures == 0 ? 0 : 1;
 }
