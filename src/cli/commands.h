@@ -18,13 +18,11 @@ std::span<const Command> ReportCommands();
 // apply
 std::span<const Command> ToolCommands();
 
-<<<<<<< HEAD
 // export, check
 std::span<const Command> ExportCommands();
-=======
+
 // analyze
 std::span<const Command> AnalysisCommands();
->>>>>>> main
 
 // find-install, env-scan, env-organize, associate
 std::span<const Command> InstallCommands();

@@ -80,7 +80,6 @@ class FileBytes {
 //   action); a signal the program ignores stays ignored.
 Status WriteFileAtomic(const std::string& path, const std::uint8_t* data, std::size_t size);
 
-<<<<<<< HEAD
 // Receives the bytes of a file being written, piece by piece; false when they could not be
 // written (the producer should then stop).
 using ByteSink = std::function<bool(const std::uint8_t* data, std::size_t size)>;
@@ -92,7 +91,7 @@ using ByteProducer = std::function<Status(const ByteSink& sink)>;
 // the target is replaced, with the same guarantees, only when produce succeeds and every piece
 // was written. When produce fails, its result is returned and the target is left as it was.
 Status WriteFileAtomicStreamed(const std::string& path, const ByteProducer& produce);
-=======
+
 // A folder held open by a handle, so that files are read, made and replaced in the folder that
 // was opened whatever its name comes to lead to later (a folder swapped for a link).
 class FolderHandle {
@@ -136,7 +135,6 @@ bool ReadFileIn(const FolderHandle& folder, const std::string& name,
 // shown.
 Status WriteFileAtomicIn(const FolderHandle& folder, const std::string& name,
                          const std::uint8_t* data, std::size_t size, const std::string& shown);
->>>>>>> main
 
 inline Status WriteFileAtomic(const std::string& path, const std::vector<std::uint8_t>& bytes) {
     return WriteFileAtomic(path, bytes.data(), bytes.size());

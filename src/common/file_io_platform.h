@@ -81,4 +81,7 @@ bool ReadInto(const std::string& path, std::string* error, std::string_view tag,
 // hands to its sink. A failure of produce abandons the new file and is returned as it stands.
 Status WriteAndReplace(const std::string& path, const ByteProducer& produce);
 
+// A producer that writes size bytes from data in one piece.
+ByteProducer WholeBytes(const std::uint8_t* data, std::size_t size);
+
 }  // namespace railkit::common::file_io_detail

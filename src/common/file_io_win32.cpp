@@ -177,16 +177,11 @@ bool ReadInto(const std::string& path, std::string* error, std::string_view tag,
         fail);
 }
 
-<<<<<<< HEAD
-Status WriteAndReplace(const std::string& path, const ByteProducer& produce) {
-    const std::string shown = Quoted(path);
-=======
 namespace {
 
 // WriteAndReplace with messages that name shown (already quoted).
-Status WriteAndReplaceShown(const std::string& path, const std::uint8_t* data, std::size_t size,
+Status WriteAndReplaceShown(const std::string& path, const ByteProducer& produce,
                             const std::string& shown) {
->>>>>>> main
     auto cannot = [&](DWORD code) {
         return Status::Failure("Cannot save " + shown + ": " + SystemError(code) + ".");
     };
@@ -315,8 +310,8 @@ bool SamePath(const std::string& a, const std::string& b) {
 
 }  // namespace
 
-Status WriteAndReplace(const std::string& path, const std::uint8_t* data, std::size_t size) {
-    return WriteAndReplaceShown(path, data, size, Quoted(path));
+Status WriteAndReplace(const std::string& path, const ByteProducer& produce) {
+    return WriteAndReplaceShown(path, produce, Quoted(path));
 }
 
 void RemoveNativeFile(const NativeChar* path) { DeleteFileW(path); }
@@ -512,7 +507,7 @@ Status WriteFileAtomicIn(const FolderHandle& folder, const std::string& name,
             return Status::Failure(quoted + " is a symbolic link.");
         }
     }
-    return WriteAndReplaceShown(target, data, size, quoted);
+    return WriteAndReplaceShown(target, WholeBytes(data, size), quoted);
 }
 
 }  // namespace railkit::common
