@@ -84,7 +84,8 @@ std::string ElementRotateFeedback(int axisButton, double degrees,
                                   const common::NumberSeparators& separators);
 
 // The detail under a file's error message: the file as the user named it on the first line,
-// then the reader's or writer's technical reason (when there is one).
+// then the reader's or writer's technical reason (when there is one), which calls the file "the
+// file" where it named it, so that the path is given once.
 std::string FileDetail(std::string_view path, std::string_view reason);
 
 }  // namespace railkit::app

@@ -181,7 +181,7 @@ TEST_F(AssociationPageTest, RefusedRegistryWritesAreReported) {
     Press("lblNolimitsTools_1");
     Press("btnNLAssoc");
     ASSERT_EQ(services.messages.size(), 1u);
-    EXPECT_EQ(services.messages[0].Title, "Error");
+    EXPECT_EQ(services.messages[0].Title, "NoLimits Rail-Kit: Error");
     EXPECT_EQ(services.messages[0].Icon, MessageIcon::Exclamation);
     EXPECT_NE(services.messages[0].Text.find("could not be written"), std::string::npos);
 }
