@@ -20,7 +20,7 @@ void CurveRecord(IO& io, ElementNode& from, ElementNode& to) {
     io.Single(to.Roll, "Roll");
     io.Flag(to.Flag1, "Flag1");
     io.Flag(to.Flag2, "Flag2");
-    io.Reserved(8);
+    io.Bytes(to.RecordExtra);
 }
 
 }  // namespace railkit::element::detail

@@ -37,6 +37,11 @@ class ReadingVisitor {
         v.Z = r.ReadSingle();
     }
     void Reserved(std::int64_t n) { r.SkipBytes(n); }
+    // Bytes kept as read.
+    template <std::size_t N>
+    void Bytes(std::array<std::uint8_t, N>& v, const char* = nullptr) {
+        for (std::uint8_t& b : v) b = r.ReadByte();
+    }
 
     // A list of count records, each at least minBytes long: checks the bytes that remain, then
     // replaces the vector with count fresh records and reads them.
@@ -72,6 +77,10 @@ class WritingVisitor {
     }
     void Reserved(std::int64_t n) {
         if (n > 0) w.WriteZeros(static_cast<std::size_t>(n));
+    }
+    template <std::size_t N>
+    void Bytes(std::array<std::uint8_t, N>& v, const char* = nullptr) {
+        for (std::uint8_t b : v) w.WriteByte(b);
     }
 
     // Writes records 0 .. count - 1; a record that the vector lacks is written as a default one,
@@ -135,7 +144,9 @@ class NamingVisitor {
 
     // A fixed run of bytes written as one list of numbers.
     template <std::size_t N>
-    void Bytes(std::array<std::uint8_t, N>& bytes, const char* name) {
+    void Bytes(std::array<std::uint8_t, N>& bytes, const char* name = nullptr) {
+        // Bytes kept as read without a name of their own are not shown.
+        if (name == nullptr) return;
         Defer(&bytes, name, [this, &bytes] {
             out_.BeginArray();
             for (std::uint8_t b : bytes) out_.Int(b);
