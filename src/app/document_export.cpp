@@ -113,8 +113,9 @@ CheckList BuildCheckList(const Document& doc) {
         line.Text = std::string(exports::SeverityName(f.Level)) + ": " + common::AnsiToUtf8(f.Text);
         std::string where;
         if (f.Node >= 0) where += "node " + std::to_string(f.Node);
-        if (f.Segment >= 0) where += (where.empty() ? "" : ", ") + std::string("segment ") +
-                                     std::to_string(f.Segment);
+        if (f.Segment >= 0)
+            where +=
+                (where.empty() ? "" : ", ") + std::string("segment ") + std::to_string(f.Segment);
         if (f.Distance >= 0) where += (where.empty() ? "" : ", ") + Metres(f.Distance);
         if (!where.empty()) line.Text += " [" + where + "]";
         line.Place = NodePosition(doc, f.Node);

@@ -46,8 +46,7 @@ struct ExportCase {
     std::string Written;  // the file that is written
 };
 
-class ExportChoice : public DocumentExportTest,
-                     public ::testing::WithParamInterface<ExportCase> {};
+class ExportChoice : public DocumentExportTest, public ::testing::WithParamInterface<ExportCase> {};
 
 // The dialog offers the three formats; the name's own extension wins, else the chosen type's is
 // added; the file holds the export and the feedback line names it.
@@ -70,8 +69,8 @@ TEST_P(ExportChoice, WritesTheFormatChosen) {
     EXPECT_EQ(session->Feedback(), "Exported " + c.Written + ".");
 
     exports::ExportOptions options;
-    options.Description = "Exported from Sample.nltrack by NoLimits Rail-Kit " +
-                          std::string(ProductVersion());
+    options.Description =
+        "Exported from Sample.nltrack by NoLimits Rail-Kit " + std::string(ProductVersion());
     std::string expected;
     const exports::ExportDocument source{.Track = &Doc().Track};
     const auto format = exports::ExportFormatOfPath(c.Written);
