@@ -23,8 +23,9 @@ inline constexpr std::int16_t kElementDocument = 2;
 // The kind of file a path names, by its extension (any case).
 enum class FileType { Track, Element, Unknown };
 
-// The program's messages about document files (title "Error", exclamation icon).
-inline constexpr const char* kErrorTitle = "Error";
+// The program's messages about document files (a title that names the program, exclamation
+// icon).
+inline constexpr const char* kErrorTitle = "NoLimits Rail-Kit: Error";
 // What the window says when the memory a step needed was not there.
 inline constexpr const char* kNotEnoughMemoryToOpen = "Not enough memory to open the file.";
 inline constexpr const char* kNotEnoughMemoryToSave =
