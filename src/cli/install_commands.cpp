@@ -6,15 +6,15 @@
 #include "cli/commands.h"
 #include "common/ansi_text.h"
 #include "common/file_io.h"
-#include "install/environment_organizer.h"
 #include "install/file_association.h"
 #include "install/install_path.h"
 #include "install/native_path.h"
+#include "install/organizer/environment_organizer.h"
 #include "install/prefix_search.h"
-#include "install/system_registry.h"
+#include "install/registry/system_registry.h"
 #ifndef _WIN32
 #include "install/path_mapper.h"
-#include "install/wine_registry.h"
+#include "install/registry/wine_registry.h"
 #endif
 
 namespace railkit::cli {

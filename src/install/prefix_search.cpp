@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <functional>
-#include <fstream>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <set>
 #include <system_error>
 
@@ -13,7 +13,7 @@
 #include "common/unicode_text.h"
 #include "install/native_path.h"
 #include "install/path_mapper.h"
-#include "install/wine_hive.h"
+#include "install/registry/wine_hive.h"
 
 namespace railkit::install {
 namespace fs = std::filesystem;
@@ -71,14 +71,12 @@ std::vector<Entry> List(const std::string& folder, Budget& budget) {
     }
     std::sort(entries.begin(), entries.end(),
               [](const Entry& a, const Entry& b) { return a.Name < b.Name; });
-    if (entries.size() > budget.Limits().MaxPerFolder)
-        entries.resize(budget.Limits().MaxPerFolder);
+    if (entries.size() > budget.Limits().MaxPerFolder) entries.resize(budget.Limits().MaxPerFolder);
     return entries;
 }
 
 // The text of a small file; nothing when it is missing, too large or unreadable.
-std::optional<std::string> ReadSmall(const std::string& path, std::uint64_t limit,
-                                     Budget& budget) {
+std::optional<std::string> ReadSmall(const std::string& path, std::uint64_t limit, Budget& budget) {
     const std::optional<std::uint64_t> size = common::FileSize(path);
     if (!size) return std::nullopt;
     if (*size > limit) {
@@ -203,8 +201,7 @@ std::string InstPathOf(const std::string& hiveText) {
     constexpr std::string_view kKeyName = "nolimits coasters";
     const auto hash = [](char c) { return std::hash<char>{}(LowerAscii(c)); };
     const auto same = [](char a, char b) { return LowerAscii(a) == LowerAscii(b); };
-    const std::boyer_moore_horspool_searcher searcher(kKeyName.begin(), kKeyName.end(), hash,
-                                                      same);
+    const std::boyer_moore_horspool_searcher searcher(kKeyName.begin(), kKeyName.end(), hash, same);
     const std::size_t headEnd = hiveText.find('\n');
     if (headEnd == std::string::npos) return {};
     std::string sections = hiveText.substr(0, headEnd + 1);
@@ -302,8 +299,7 @@ std::optional<Installation> InPrefix(const PrefixCandidate& candidate, Budget& b
     for (const std::string& folder : UsualFolders(prefix + "drive_c", budget)) {
         if (!HoldsSimulatorFile(folder, budget)) continue;
         const std::string native = WithNativeSeparator(folder);
-        found.Folder = {WindowsFormInPrefix(prefix, native), native,
-                        InstallSource::SimulatorFile};
+        found.Folder = {WindowsFormInPrefix(prefix, native), native, InstallSource::SimulatorFile};
         return found;
     }
     return std::nullopt;
@@ -368,14 +364,13 @@ bool IsWinePrefix(const std::string& folder) {
 }
 
 std::optional<Installation> InstallationInPrefix(const PrefixCandidate& candidate,
-                                                 const SearchLimits& limits,
-                                                 SearchReport* report) {
+                                                 const SearchLimits& limits, SearchReport* report) {
     Budget budget(limits, report);
     return InPrefix(candidate, budget);
 }
 
-std::vector<Installation> SearchWinePrefixes(const SearchPlaces& places,
-                                             const SearchLimits& limits, SearchReport* report) {
+std::vector<Installation> SearchWinePrefixes(const SearchPlaces& places, const SearchLimits& limits,
+                                             SearchReport* report) {
     SearchReport own;
     SearchReport& used = report != nullptr ? *report : own;
     const std::vector<PrefixCandidate> candidates = CandidatePrefixes(places, limits, &used);

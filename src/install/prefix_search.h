@@ -49,10 +49,10 @@ struct SearchLimits {
 
 // What the search did besides finding: shown when it found nothing.
 struct SearchReport {
-    std::size_t Reads = 0;              // files read and folders listed
-    std::size_t PrefixesLooked = 0;     // folders that were Wine prefixes
-    std::vector<std::string> Skipped;   // what was passed over, and why
-    bool OutOfReads = false;            // MaxReads was reached
+    std::size_t Reads = 0;             // files read and folders listed
+    std::size_t PrefixesLooked = 0;    // folders that were Wine prefixes
+    std::vector<std::string> Skipped;  // what was passed over, and why
+    bool OutOfReads = false;           // MaxReads was reached
 };
 
 // The folders that may be prefixes, in the order they are searched: $WINEPREFIX; ~/.wine;

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <optional>
 
-#include "install/wine_registry.h"
+#include "install/registry/wine_registry.h"
 #include "tests/install/install_fixture.h"
 #include "tests/support/run_cli.h"
 

@@ -80,8 +80,8 @@ const PrefixCase kPrefixCases[] = {
      InstallSource::SimulatorFile, "NoLimits1/", "C:\\NoLimits1\\", "PlayOnLinux"},
     {"BothTheValueWins", ".cxoffice/Coasters", "C:\\NL", "NL", "Program Files/NoLimits",
      InstallSource::Registry, "NL/", "C:\\NL\\", "CrossOver"},
-    {"StaleValueFallsBackToTheFile", ".steam/steam/steamapps/compatdata/1234/pfx", "C:\\Gone",
-     "", "Program Files/NoLimits", InstallSource::SimulatorFile, "Program Files/NoLimits/",
+    {"StaleValueFallsBackToTheFile", ".steam/steam/steamapps/compatdata/1234/pfx", "C:\\Gone", "",
+     "Program Files/NoLimits", InstallSource::SimulatorFile, "Program Files/NoLimits/",
      "C:\\Program Files\\NoLimits\\", "Steam"},
     {"BrokenValueAndNoFile", ".local/share/bottles/bottles/Broken", "C:\\Gone", "", "",
      InstallSource::None, "", "", ""},
@@ -184,10 +184,9 @@ TEST_F(PrefixSearch, PrefixesComeInTheLaunchersOrderEachOnce) {
 
     const std::vector<PrefixCandidate> candidates = CandidatePrefixes(Places());
     const std::vector<std::pair<fs::path, std::string>> expected = {
-        {variable, "WINEPREFIX"}, {wine, "Wine"},       {bottleA, "Bottles"},
-        {bottleB, "Bottles"},     {flatpak, "Bottles"}, {lutris, "Lutris"},
-        {games, "Lutris"},        {pol, "PlayOnLinux"}, {cx, "CrossOver"},
-        {proton, "Steam"},        {proton2, "Steam"},
+        {variable, "WINEPREFIX"}, {wine, "Wine"},     {bottleA, "Bottles"}, {bottleB, "Bottles"},
+        {flatpak, "Bottles"},     {lutris, "Lutris"}, {games, "Lutris"},    {pol, "PlayOnLinux"},
+        {cx, "CrossOver"},        {proton, "Steam"},  {proton2, "Steam"},
     };
     ASSERT_EQ(candidates.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
@@ -257,14 +256,15 @@ TEST_F(PrefixSearch, InstPathIsReadAsWineReadsIt) {
          "\n[Software\\\\NoLimits Coasters] 1\n\"InstPath\"=\"C:\\\\Old\"\n" + big +
              "\n[Software\\\\NoLimits Coasters] 2\n\"InstPath\"=\"C:\\\\NL\"\n",
          "C:\\NL\\"},
-        {"HeaderInOtherCase", big + "\n[software\\\\NOLIMITS COASTERS] 1\n\"instpath\"=\"C:\\\\NL\"\n",
-         "C:\\NL\\"},
+        {"HeaderInOtherCase",
+         big + "\n[software\\\\NOLIMITS COASTERS] 1\n\"instpath\"=\"C:\\\\NL\"\n", "C:\\NL\\"},
         {"CrLfLines", "\r\n[Software\\\\NoLimits Coasters] 1\r\n\"InstPath\"=\"C:\\\\NL\"\r\n",
          "C:\\NL\\"},
         {"NameOnlyInAnotherValue",
-         "\n[Software\\\\Other] 1\n\"Note\"=\"NoLimits Coasters\"\n\"InstPath\"=\"C:\\\\NL\"\n", ""},
-        {"SubkeyOnly",
-         "\n[Software\\\\NoLimits Coasters\\\\Sub] 1\n\"InstPath\"=\"C:\\\\NL\"\n", ""},
+         "\n[Software\\\\Other] 1\n\"Note\"=\"NoLimits Coasters\"\n\"InstPath\"=\"C:\\\\NL\"\n",
+         ""},
+        {"SubkeyOnly", "\n[Software\\\\NoLimits Coasters\\\\Sub] 1\n\"InstPath\"=\"C:\\\\NL\"\n",
+         ""},
         {"NotAString", "\n[Software\\\\NoLimits Coasters] 1\n\"InstPath\"=dword:00000001\n", ""},
     };
     for (const Case& c : cases) {
