@@ -331,12 +331,13 @@ int RunAssociate(const std::vector<std::string>& words, std::ostream& out, std::
     args.ExpectPositional(0);
     install::AssociationPage page = install::DefaultAssociationPage();
     const std::string doubleClick = args.Option("--double-click").value_or("ride");
-    const char* doubleClickWords[install::kDoubleClickCount] = {"ride", "edit", "terraform"};
+    const char* doubleClickWords[install::kDoubleClickCount] = {"ride", "edit", "terraform",
+                                                                "railkit"};
     int choice = -1;
     for (int i = 0; i < install::kDoubleClickCount; ++i) {
         if (doubleClick == doubleClickWords[i]) choice = i;
     }
-    if (choice < 0) throw UsageError{"--double-click takes ride, edit or terraform"};
+    if (choice < 0) throw UsageError{"--double-click takes ride, edit, terraform or railkit"};
     install::SelectDoubleClick(page, choice);
     const char* untick[install::kRightClickCount] = {"--no-ride", "--no-edit", "--no-terraform",
                                                      "--no-railkit"};
@@ -397,6 +398,9 @@ int RunAssociate(const std::vector<std::string>& words, std::ostream& out, std::
         }
     }
     if (report.PerUser) out << install::kPerUserAssociationNote << "\n";
+    std::string summary = install::AssociationSummary(report, settings);
+    std::erase(summary, '\r');
+    if (!summary.empty()) out << summary << "\n";
     for (const std::string& failure : report.Failures) {
         err << "error: " << failure << "\n";
     }
@@ -429,7 +433,9 @@ constexpr OptionHelp kOrganizeOptions[] = {
 constexpr OptionHelp kAssociateOptions[] = {
     kInstallOptions[0],
     kPrefixOption,
-    {"--double-click ride|edit|terraform", "what a double-click on a track does (default ride)"},
+    {"--double-click ride|edit|terraform|railkit",
+     "what a double-click on a track does: ride, edit or terraform it in the simulator, or open "
+     "it in Rail-Kit (default ride)"},
     {"--no-ride", "leave the Ride entry out of the right-click menu"},
     {"--no-edit", "leave the Edit entry out of the right-click menu"},
     {"--no-terraform", "leave the Terraform entry out of the right-click menu"},
@@ -448,7 +454,8 @@ constexpr Command kCommands[] = {
      "Gives every unorganized environment its own texture folder.", RunEnvOrganize,
      kOrganizeOptions},
     {"associate",
-     "associate [--install DIR] [--prefix DIR] [--double-click ride|edit|terraform] [--no-ride] "
+     "associate [--install DIR] [--prefix DIR] [--double-click ride|edit|terraform|railkit] "
+     "[--no-ride] "
      "[--no-edit] [--no-terraform] [--no-railkit] [--icon simulator|editor|extra1..extra5|FILE]",
      "Registers the track file type: double-click, menu, icon.", RunAssociate, kAssociateOptions},
 };

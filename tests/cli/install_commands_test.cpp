@@ -248,6 +248,17 @@ TEST_F(InstallCommands, AssociateWritesThePrefixRegistry) {
     EXPECT_EQ(Read("NoLimits.Trackfile\\DefaultIcon"), "C:\\Games\\NoLimits\\Iconbank.dll,1");
 }
 
+TEST_F(InstallCommands, DoubleClickRailkitOpensTracksInRailkitAndSaysWhere) {
+    MakePrefix();
+    const auto r = RunCli(kCli, {"associate", "--double-click", "railkit"});
+    EXPECT_EQ(r.ExitCode, 0) << r.Out;
+    EXPECT_EQ(Read("NoLimits.Trackfile\\Shell"), "Tool");
+    EXPECT_NE(r.Out.find("Written for all users, under HKEY_CLASSES_ROOT.\nDouble-click: Rail-Kit. "
+                         "Right-click: Ride, Edit, Terraform, Rail-Kit. Icon: From Simulator.\n"),
+              std::string::npos)
+        << r.Out;
+}
+
 TEST_F(InstallCommands, OwnIconFilesAreNamedInTheirWindowsForm) {
     MakePrefix();
     WriteText(prefix_ / "drive_c" / "icons" / "track.ico", "ico");
@@ -270,6 +281,7 @@ TEST_F(InstallCommands, UsageErrorsExitTwo) {
         {"associate", "--no-ride"},  // Ride is the double-click action
         {"associate", "--double-click", "edit", "--no-edit"},
         {"associate", "--double-click", "fly"},
+        {"associate", "--double-click", "railkit", "--no-railkit"},
         {"env-organize", "--force"},
         {"env-scan", "extra"},
     };

@@ -43,6 +43,13 @@ class MemoryRegistry final : public Registry {
     // When set, every write and removal under root is refused for want of rights, as Windows
     // refuses HKEY_CLASSES_ROOT to a user without administrator rights.
     void DenyRoot(std::uint32_t root) { deniedRoot_ = root; }
+    // Counts the calls of NotifyFileTypesChanged, and the operations logged before the last one.
+    void NotifyFileTypesChanged() override {
+        ++notified_;
+        logBeforeNotice_ = log_.size();
+    }
+    int Notified() const { return notified_; }
+    std::size_t LogBeforeNotice() const { return logBeforeNotice_; }
 
   protected:
     RegError QueryValue(std::uint32_t root, const std::string& keyPath,
@@ -63,6 +70,8 @@ class MemoryRegistry final : public Registry {
     std::vector<std::string> log_;
     bool readOnly_ = false;
     std::uint32_t deniedRoot_ = 0;
+    int notified_ = 0;
+    std::size_t logBeforeNotice_ = 0;
 };
 
 }  // namespace railkit::install
