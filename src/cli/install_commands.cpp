@@ -228,8 +228,7 @@ void PrintInstallation(const install::Installation& found, std::ostream& out) {
     PrintPrefix(found, out);
 }
 
-int RunFindInstall(const std::vector<std::string>& words, std::ostream& out, std::ostream& err) {
-    const Args args = Args::Parse(words, {"--prefix"}, {"--all"});
+int RunFindInstall(const Args& args, std::ostream& out, std::ostream& err) {
     args.ExpectPositional(0);
     if (!args.Has("--all")) {
         Target target;
@@ -254,8 +253,7 @@ int RunFindInstall(const std::vector<std::string>& words, std::ostream& out, std
     return kExitOk;
 }
 
-int RunEnvScan(const std::vector<std::string>& words, std::ostream& out, std::ostream& err) {
-    const Args args = Args::Parse(words, {"--install", "--prefix"});
+int RunEnvScan(const Args& args, std::ostream& out, std::ostream& err) {
     args.ExpectPositional(0);
     Target target;
     if (!ResolveInstall(args, target, err) || !NeedNative(target.Found.Folder, err))
@@ -274,8 +272,7 @@ int RunEnvScan(const std::vector<std::string>& words, std::ostream& out, std::os
     return kExitOk;
 }
 
-int RunEnvOrganize(const std::vector<std::string>& words, std::ostream& out, std::ostream& err) {
-    const Args args = Args::Parse(words, {"--install", "--prefix"}, {"--dry-run"});
+int RunEnvOrganize(const Args& args, std::ostream& out, std::ostream& err) {
     args.ExpectPositional(0);
     Target target;
     if (!ResolveInstall(args, target, err) || !NeedNative(target.Found.Folder, err))
@@ -325,9 +322,7 @@ int IconIndex(const std::string& word) {
     return install::kOwnIconChoice;
 }
 
-int RunAssociate(const std::vector<std::string>& words, std::ostream& out, std::ostream& err) {
-    const Args args = Args::Parse(words, {"--install", "--prefix", "--double-click", "--icon"},
-                                  {"--no-ride", "--no-edit", "--no-terraform", "--no-railkit"});
+int RunAssociate(const Args& args, std::ostream& out, std::ostream& err) {
     args.ExpectPositional(0);
     install::AssociationPage page = install::DefaultAssociationPage();
     const std::string doubleClick = args.Option("--double-click").value_or("ride");
@@ -411,12 +406,14 @@ constexpr OptionHelp kPrefixOption = {
     "--prefix DIR",
     "the Wine prefix whose installation is used, whose registry the association writes and "
     "whose drives name the folders (Linux); default: the first prefix holding one, in the order "
-    "find-install --all lists them"};
+    "find-install --all lists them",
+    Offer::Folders};
 constexpr OptionHelp kInstallOptions[] = {
     {"--install DIR",
      "the simulator's installation folder (a native folder, or a Windows path "
      "such as C:\\Games\\NoLimits\\ in the Wine prefix); default: the folder "
-     "found as the window finds it"},
+     "found as the window finds it",
+     Offer::Folders},
     kPrefixOption,
 };
 constexpr OptionHelp kFindOptions[] = {
@@ -435,29 +432,53 @@ constexpr OptionHelp kAssociateOptions[] = {
     kPrefixOption,
     {"--double-click ride|edit|terraform|railkit",
      "what a double-click on a track does: ride, edit or terraform it in the simulator, or open "
-     "it in Rail-Kit (default ride)"},
+     "it in Rail-Kit (default ride)",
+     Offer::Words, "ride edit terraform railkit"},
     {"--no-ride", "leave the Ride entry out of the right-click menu"},
     {"--no-edit", "leave the Edit entry out of the right-click menu"},
     {"--no-terraform", "leave the Terraform entry out of the right-click menu"},
     {"--no-railkit", "leave the Rail-Kit entry out of the right-click menu"},
     {"--icon simulator|editor|extra1..extra5|FILE",
      "the icon of track files: one of the "
-     "installation's icons or an .ico file"},
+     "installation's icons or an .ico file",
+     Offer::WordsOrFiles, "simulator editor extra1 extra2 extra3 extra4 extra5", "ico"},
 };
 
 constexpr Command kCommands[] = {
-    {"find-install", "find-install [--all] [--prefix DIR]",
-     "Prints the installation found (every one with --all).", RunFindInstall, kFindOptions},
-    {"env-scan", "env-scan [--install DIR] [--prefix DIR]",
-     "Counts the environments, organized or not, and lists them.", RunEnvScan, kInstallOptions},
-    {"env-organize", "env-organize [--install DIR] [--prefix DIR] [--dry-run]",
-     "Gives every unorganized environment its own texture folder.", RunEnvOrganize,
-     kOrganizeOptions},
+    {"find-install",
+     "find-install [--all] [--prefix DIR]",
+     "Prints the installation found (every one with --all).",
+     RunFindInstall,
+     kFindOptions,
+     false,
+     {},
+     ""},
+    {"env-scan",
+     "env-scan [--install DIR] [--prefix DIR]",
+     "Counts the environments, organized or not, and lists them.",
+     RunEnvScan,
+     kInstallOptions,
+     false,
+     {},
+     ""},
+    {"env-organize",
+     "env-organize [--install DIR] [--prefix DIR] [--dry-run]",
+     "Gives every unorganized environment its own texture folder.",
+     RunEnvOrganize,
+     kOrganizeOptions,
+     false,
+     {},
+     ""},
     {"associate",
      "associate [--install DIR] [--prefix DIR] [--double-click ride|edit|terraform|railkit] "
-     "[--no-ride] "
-     "[--no-edit] [--no-terraform] [--no-railkit] [--icon simulator|editor|extra1..extra5|FILE]",
-     "Registers the track file type: double-click, menu, icon.", RunAssociate, kAssociateOptions},
+     "[--no-ride] [--no-edit] [--no-terraform] [--no-railkit] "
+     "[--icon simulator|editor|extra1..extra5|FILE]",
+     "Registers the track file type: double-click, menu, icon.",
+     RunAssociate,
+     kAssociateOptions,
+     false,
+     {},
+     ""},
 };
 
 }  // namespace
