@@ -14,6 +14,7 @@
 #include "install/native_path.h"
 #include "install/path_mapper.h"
 #include "install/registry/wine_hive.h"
+#include "install/registry/wine_registry.h"
 
 namespace railkit::install {
 namespace fs = std::filesystem;
@@ -194,6 +195,9 @@ std::string StringOf(const HiveValue& value) {
 
 char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
 
+// What InstPathOf gives for a value with variables in it, which the prefix's registry expands.
+constexpr const char* kExpandMark = "%";
+
 // The InstPath of a user.reg's text; empty when there is none.
 std::string InstPathOf(const std::string& hiveText) {
     // A used prefix's hive holds thousands of keys: only the sections whose header names the
@@ -223,6 +227,7 @@ std::string InstPathOf(const std::string& hiveText) {
     WineHive hive;
     if (!hive.Parse(sections, nullptr)) return {};
     const std::optional<HiveValue> value = hive.FindValue(kInstallKey, kInstallValue);
+    if (value && value->Type == kHiveExpandSz) return kExpandMark;
     return value ? StringOf(*value) : std::string();
 }
 
@@ -283,7 +288,12 @@ std::optional<Installation> InPrefix(const PrefixCandidate& candidate, Budget& b
 
     const std::optional<std::string> hive =
         ReadSmall(prefix + "user.reg", budget.Limits().MaxHiveBytes, budget);
-    const std::string value = hive ? InstPathOf(*hive) : std::string();
+    std::string value = hive ? InstPathOf(*hive) : std::string();
+    // "%ProgramFiles%\NoLimits": the prefix's own values of the variables, as Wine expands it.
+    if (value == kExpandMark && budget.Take()) {
+        value.clear();
+        WineRegistry(prefix).RegReadPath(kHkeyCurrentUser, kInstallKey, kInstallValue, value);
+    }
     if (!value.empty() && LooksLikeWindowsPath(value)) {
         // The value counts when its folder is there; a stale one leaves the usual folders.
         const std::string windows = WithBackslash(value);

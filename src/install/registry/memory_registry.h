@@ -50,6 +50,9 @@ class MemoryRegistry final : public Registry {
     }
     int Notified() const { return notified_; }
     std::size_t LogBeforeNotice() const { return logBeforeNotice_; }
+    // Gives the environment variable name (any letter case) a value for expanding
+    // REG_EXPAND_SZ values.
+    void SetVariable(const std::string& name, const std::string& value);
 
   protected:
     RegError QueryValue(std::uint32_t root, const std::string& keyPath,
@@ -57,6 +60,7 @@ class MemoryRegistry final : public Registry {
     RegError SetValue(std::uint32_t root, const std::string& keyPath, const std::string& valueName,
                       std::uint32_t type, const std::string& data, bool& existed) override;
     RegError DeleteKey(std::uint32_t root, const std::string& keyPath) override;
+    std::optional<std::string> Variable(const std::string& name) override;
 
   private:
     struct Key {
@@ -72,6 +76,7 @@ class MemoryRegistry final : public Registry {
     std::uint32_t deniedRoot_ = 0;
     int notified_ = 0;
     std::size_t logBeforeNotice_ = 0;
+    std::map<std::string, std::string> variables_;  // by upper-cased name
 };
 
 }  // namespace railkit::install
