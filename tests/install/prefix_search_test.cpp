@@ -288,10 +288,11 @@ TEST_F(PrefixSearch, InstPathIsReadAsWineReadsIt) {
 // An expandable value is expanded with the prefix's own variables, as Wine does.
 TEST_F(PrefixSearch, AnExpandableInstPathUsesThePrefixsVariables) {
     const fs::path prefix = Home() / ".wine";
-    MakeFakePrefix(prefix,
-                   "\n[Software\\\\NoLimits Coasters] 1\n\"InstPath\"=str(2):\"%SystemDrive%\\\\NL\"\n",
-                   "\n[Software\\\\Microsoft\\\\Windows NT\\\\CurrentVersion] 1\n"
-                   "\"SystemRoot\"=\"C:\\\\windows\"\n");
+    MakeFakePrefix(
+        prefix,
+        "\n[Software\\\\NoLimits Coasters] 1\n\"InstPath\"=str(2):\"%SystemDrive%\\\\NL\"\n",
+        "\n[Software\\\\Microsoft\\\\Windows NT\\\\CurrentVersion] 1\n"
+        "\"SystemRoot\"=\"C:\\\\windows\"\n");
     fs::create_directories(prefix / "drive_c/NL");
     const std::vector<Installation> found = SearchWinePrefixes(Places());
     ASSERT_EQ(found.size(), 1u);
