@@ -263,6 +263,8 @@ void Session::UpdateMenus() {
     SetMenuEnabled(FindMenuRow("mnuT"), track);
     SetMenuEnabled(FindMenuRow("mnuE"), element);
     SetMenuEnabled(FindMenuRow("mnuSaveAs"), track || element);
+    SetMenuEnabled(FindMenuRow("mnuExport"), track || element);
+    SetMenuEnabled(FindMenuRow("mnuViewCheck"), track || element);
     for (int row : trackLabels_) SetFrameEnabled(row, track);
     for (int row : elementLabels_) SetFrameEnabled(row, element);
     UpdateEditMenus();
@@ -327,6 +329,12 @@ void Session::Run(Command command, int argument) {
             break;
         case Command::LargeView:
             RequestLargeView();
+            break;
+        case Command::Export:
+            ExportDocument();
+            break;
+        case Command::CheckTrack:
+            RequestCheck();
             break;
         case Command::OpenLink:
         case Command::None:
