@@ -17,6 +17,7 @@
 #include "app/layout.h"
 #include "app/page_model.h"
 #include "app/session.h"
+#include "win32/check_window.h"
 #include "win32/fonts.h"
 #include "win32/gdi.h"
 #include "win32/large_view.h"
@@ -74,6 +75,8 @@ class MainWindow final : public app::View {
     // ---- What tests and the window dump read ----
     // The window of the control named objectName ("frmMain" is the main window), or null.
     HWND Find(std::string_view objectName) const;
+    // The tooltip control that names each picture of the toolbar when the mouse rests on it.
+    HWND Tooltips() const { return tooltips_; }
     // The control of a window made from a row, or null.
     const BuiltControl* ControlOf(HWND window) const;
     const BuiltControl* Control(app::ControlRef ref) const;
@@ -85,6 +88,7 @@ class MainWindow final : public app::View {
     int Dpi() const { return dpi_; }
     // The large view, null until it was first opened.
     LargeViewWindow* LargeView() const { return largeView_.get(); }
+    CheckWindow* Check() const { return check_.get(); }
     // Files dropped on the window (UTF-8 paths): the session opens the first track or element.
     void DropFiles(const std::vector<std::string>& paths);
     // Asks for an exact amount for the bar of page (3, 4, 5 or 11) and gives it to the session
@@ -120,6 +124,8 @@ class MainWindow final : public app::View {
     void ApplyMenus();
     void ApplyDpi(int dpi, const RECT* suggested);
     void SizeToClient();
+    // Gives every picture with a caption (the toolbar's) its tooltip.
+    void AddTooltips();
     void OnCommand(WPARAM w, LPARAM l);
     void OnScroll(WPARAM w, LPARAM l);
 
@@ -133,6 +139,7 @@ class MainWindow final : public app::View {
     int dpi_ = 96;
     HWND window_ = nullptr;
     HMENU menu_ = nullptr;
+    HWND tooltips_ = nullptr;
     HACCEL accelerators_ = nullptr;
     std::unique_ptr<FontCache> fonts_;
     std::vector<std::vector<BuiltControl>> tables_;  // [table][row]
@@ -142,6 +149,7 @@ class MainWindow final : public app::View {
     std::vector<bool> menuVisible_;       // the rows the menus were built with
     std::vector<std::string> menuTexts_;  // their captions then
     std::unique_ptr<LargeViewWindow> largeView_;
+    std::unique_ptr<CheckWindow> check_;
     TextAsker askText_;
 };
 
