@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "app/layout.h"
+#include "app/page_registry.h"
 #include "tests/win32/scripted_services.h"
 #include "tests/win32/test_paths.h"
 #include "win32/application.h"
@@ -89,8 +90,7 @@ int wmain(int argc, wchar_t** argv) {
     auto dispatch = [&](MSG& m) { application.Dispatch(m); };
     int failures = 0;
     for (int page = 0; page < app::kPageCount; ++page) {
-        const bool elementPage = page == 10 || page == 11;
-        const bool wantElement = elementPage;
+        const bool wantElement = app::PageOf(page).DocumentKind == app::kElementDocument;
         const bool haveElement = application.Session().Doc().DocumentKind == app::kElementDocument;
         if (wantElement != haveElement) {
             application.Session().OpenDocument(wantElement ? element : track);
@@ -118,7 +118,7 @@ int wmain(int argc, wchar_t** argv) {
     };
     // A feedback line: tunnels toggled on the Tunnel Test page.
     application.Session().OpenDocument(track);
-    application.Session().ShowTab(7);
+    application.Session().ShowTab(app::PageId::TunnelTest);
     application.Session().Press(app::FindControl("btnTTunnel_0"));
     win32::Settle(dispatch, 300);
     capture(window, "win32_feedback.png");

@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <cstdio>
 
+#include "app/page_registry.h"
 #include "install/memory_registry.h"
 #include "install/path_mapper.h"
 #include "qt/large_view_window.h"
@@ -85,8 +86,13 @@ int main(int argc, char** argv) {
 
     int failures = 0;
     for (int page = 0; page < app::kPageCount; ++page) {
-        if (page == 10) window.Session().OpenDocument(samples + "/Sample Element.nlelem");
-        if (page == 14) window.Session().OpenDocument(samples + "/Sample Coaster.nltrack");
+        // A tool page is shown with a document of its kind; the others keep the one loaded.
+        const std::int16_t kind = app::PageOf(page).DocumentKind;
+        if (kind != app::kNoDocument && kind != window.Session().Doc().DocumentKind) {
+            window.Session().OpenDocument(samples + (kind == app::kElementDocument
+                                                         ? "/Sample Element.nlelem"
+                                                         : "/Sample Coaster.nltrack"));
+        }
         window.Session().ShowTab(page);
         QApplication::processEvents();
         const QString file =
@@ -104,7 +110,7 @@ int main(int argc, char** argv) {
         }
     };
     // A feedback line: tunnels toggled on the Tunnel Test page.
-    window.Session().ShowTab(7);
+    window.Session().ShowTab(app::PageId::TunnelTest);
     window.Session().Press(app::FindControl("btnTTunnel_0"));
     QApplication::processEvents();
     save(window.grab(), "qt_feedback.png");
