@@ -132,7 +132,7 @@ SaveOutcome Session::SaveDocument() {
 void Session::DropDocument() {
     doc_.DocumentKind = kNoDocument;
     doc_.DocumentChanged = false;
-    ShowTab(0);
+    ShowTab(PageId::Start);
     UpdateMenus();
     std::string title = title_;
     if (!title.empty() && title.back() == '*') title.pop_back();
