@@ -4,9 +4,9 @@
 
 namespace railkit::app {
 
-TrackButtonModel::TrackButtonModel(PageContext& context, int page,
-                                   std::span<const ControlRow> rows, const char* button, Tool tool,
-                                   const char* actionName, NodesFeedback feedback)
+TrackButtonModel::TrackButtonModel(PageContext& context, int page, std::span<const ControlRow> rows,
+                                   const char* button, Tool tool, const char* actionName,
+                                   NodesFeedback feedback)
     : PageModel(context, page, rows),
       button_(Row(button)),
       tool_(tool),

@@ -16,8 +16,7 @@ class TrackButtonModel : public PageModel {
     // The feedback line from the number of nodes after the action.
     using NodesFeedback = std::string (*)(std::int64_t nodes);
     TrackButtonModel(PageContext& context, int page, std::span<const ControlRow> rows,
-                     const char* button, Tool tool, const char* actionName,
-                     NodesFeedback feedback);
+                     const char* button, Tool tool, const char* actionName, NodesFeedback feedback);
     void Press(int row) override;
     std::string ActionName(const ControlRow&) const override { return actionName_; }
     std::string Feedback(const ControlRow& row, const RecordSnapshot& before) const override;

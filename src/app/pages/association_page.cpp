@@ -75,8 +75,7 @@ class AssociationModel : public PageModel {
     std::string ownIconFile_;  // native path of the own icon chosen by Browse, for the preview
 };
 
-AssociationModel::AssociationModel(PageContext& context, int page,
-                                   std::span<const ControlRow> rows)
+AssociationModel::AssociationModel(PageContext& context, int page, std::span<const ControlRow> rows)
     : PageModel(context, page, rows),
       ownIcon_(Row("txtNLAssoc")),
       browse_(Row("btnNLAssocBrowse")),

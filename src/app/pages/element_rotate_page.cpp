@@ -13,14 +13,9 @@ namespace {
 
 using namespace rows;
 
-constexpr AmountRule kAmount{"hsERotate",
-                             "lblERotate",
-                             "Label10",
+constexpr AmountRule kAmount{"hsERotate", "lblERotate", "Label10",
                              "\xC2\xB0",  // the degree sign
-                             1.0,
-                             360.0,
-                             kRotateMax,
-                             kRotateAmountMessage,
+                             1.0,         360.0,        kRotateMax, kRotateAmountMessage,
                              &RotateEcho};
 
 constexpr const char* kHelp =

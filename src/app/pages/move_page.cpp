@@ -12,15 +12,12 @@ namespace {
 
 using namespace rows;
 
-constexpr AmountRule kAmount{"hsTMove",
-                         "lblTMove",
-                         "Label5",
-                         "m",
-                         100.0,
-                         0.0,
-                         kMoveMax,
-                         "Enter a distance from 0.00 to 10.00 meters, in steps of 0.01.",
-                         &MoveLabel};
+constexpr AmountRule kAmount{
+    "hsTMove", "lblTMove",
+    "Label5",  "m",
+    100.0,     0.0,
+    kMoveMax,  "Enter a distance from 0.00 to 10.00 meters, in steps of 0.01.",
+    &MoveLabel};
 
 Rows BuildRows() {
     Rows rows;

@@ -2,8 +2,8 @@
 
 #include "app/organizer_plan.h"
 #include "app/page_rows.h"
-#include "install/environment_organizer.h"
-#include "install/organizer_files.h"
+#include "install/organizer/environment_organizer.h"
+#include "install/organizer/organizer_files.h"
 
 namespace railkit::app {
 namespace {
@@ -34,8 +34,7 @@ class OrganizerModel : public PageModel {
     int total_, unorganized_, button_, progress_;
 };
 
-OrganizerModel::OrganizerModel(PageContext& context, int page,
-                               std::span<const ControlRow> rows)
+OrganizerModel::OrganizerModel(PageContext& context, int page, std::span<const ControlRow> rows)
     : PageModel(context, page, rows),
       total_(Row("lblNLEnvOrganize", 0)),
       unorganized_(Row("lblNLEnvOrganize", 1)),

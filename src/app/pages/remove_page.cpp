@@ -49,7 +49,8 @@ class RemoveModel : public PageModel {
   public:
     RemoveModel(PageContext& context, int page, std::span<const ControlRow> rows)
         : PageModel(context, page, rows) {
-        for (int i = 0; i < kBoxCount; ++i) boxes_[static_cast<std::size_t>(i)] = Row("chkRemove", i);
+        for (int i = 0; i < kBoxCount; ++i)
+            boxes_[static_cast<std::size_t>(i)] = Row("chkRemove", i);
         for (int i = 0; i < 3; ++i) buttons_[static_cast<std::size_t>(i)] = Row("btnRemove", i);
     }
 

@@ -8,14 +8,9 @@ namespace {
 
 using namespace rows;
 
-constexpr AmountRule kAmount{"hsTRotate",
-                             "lblTRotate",
-                             "Label7",
+constexpr AmountRule kAmount{"hsTRotate", "lblTRotate", "Label7",
                              "\xC2\xB0",  // the degree sign
-                             1.0,
-                             360.0,
-                             kRotateMax,
-                             kRotateAmountMessage,
+                             1.0,         360.0,        kRotateMax, kRotateAmountMessage,
                              &RotateEcho};
 
 Rows BuildRows() {

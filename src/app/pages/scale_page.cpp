@@ -9,15 +9,10 @@ namespace {
 
 using namespace rows;
 
-constexpr AmountRule kAmount{"hsTScale",
-                             "lblTScale",
-                             "Label6",
-                             "%",
-                             100.0,
-                             0.0,
-                             kScaleMax,
-                             "Enter a percentage from 0.00 to 200.00, in steps of 0.01.",
-                             &ScaleLabel};
+constexpr AmountRule kAmount{
+    "hsTScale", "lblTScale", "Label6",  "%",
+    100.0,      0.0,         kScaleMax, "Enter a percentage from 0.00 to 200.00, in steps of 0.01.",
+    &ScaleLabel};
 
 Rows BuildRows() {
     Rows rows;
