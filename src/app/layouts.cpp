@@ -126,6 +126,7 @@ struct Menus {
             const char* Caption;
             PageId Page;
         };
+<<<<<<< HEAD
         constexpr PageMenuEntry kTrackEntries[] = {
             {"mnuTOverview", "Overview", PageId::Overview},
             {"mnuTRemove", "Remove Data", PageId::RemoveData},
@@ -153,28 +154,58 @@ struct Menus {
             Command::ShowPage, PageIndex(PageId::EnvironmentOrganizer));
         Add(MenuKind::Entry, "mnuNLFileAssoc", "File Association", noLimits, Command::ShowPage,
             PageIndex(PageId::FileAssociation));
+=======
+        constexpr PageEntry kTrackEntries[] = {{"mnuTOverview", "&Overview", 1},
+                                               {"mnuTRemove", "&Remove Data", 2},
+                                               {"mnuTMove", "&Move", 3},
+                                               {"mnuTScale", "&Scale", 4},
+                                               {"mnuTRotate", "Ro&tate", 5},
+                                               {"mnuTMirror", "M&irror", 6},
+                                               {"mnuTTunnel", "T&unnel Test", 7},
+                                               {"mnuTShuttle", "S&huttle Maker", 8},
+                                               {"mnuTBackwards", "&Backwards Rebuilder", 9},
+                                               {"mnuTSmoother", "&Node Smoother", 14},
+                                               {"mnuT3dsRenamer", "&3DS Renamer", 15}};
+        for (const PageEntry& e : kTrackEntries) {
+            Add(MenuKind::Entry, e.Name, e.Caption, track, Command::ShowPage, e.Page);
+        }
+
+        const int element = Add(MenuKind::Menu, "mnuE", "E&lement", -1);
+        Add(MenuKind::Entry, "mnuEReverse", "&Reverse", element, Command::ShowPage, 10);
+        Add(MenuKind::Entry, "mnuERotate", "R&otate", element, Command::ShowPage, 11);
+
+        const int noLimits = Add(MenuKind::Menu, "mnuNL", "&NoLimits", -1);
+        Add(MenuKind::Entry, "mnuNLEnvOrganizer", "&Environment Organizer", noLimits,
+            Command::ShowPage, 12);
+        Add(MenuKind::Entry, "mnuNLFileAssoc", "&File Association", noLimits, Command::ShowPage,
+            13);
+>>>>>>> main
 
         const int info = Add(MenuKind::Menu, "mnuH", "&Info", -1);
         const int internet = Add(MenuKind::Menu, "mnuHI", "I&nternet", info);
         // The simulator's site, further tools, three community sites (the third in German) and
         // the texture tutorials.
-        Add(MenuKind::Entry, "mnuHINoLimits", "NoLimits Website", internet, Command::OpenLink, 0,
+        Add(MenuKind::Entry, "mnuHINoLimits", "&NoLimits Website", internet, Command::OpenLink, 0,
             "https://www.nolimitscoaster.com/");
         Add(MenuKind::Separator, "mnuHI1", "-", internet);
-        Add(MenuKind::Entry, "mnuHITools", "More NoLimits Tools", internet, Command::OpenLink, 0,
+        Add(MenuKind::Entry, "mnuHITools", "&More NoLimits Tools", internet, Command::OpenLink, 0,
             "https://github.com/topics/nolimits");
         Add(MenuKind::Separator, "mnuHI2", "-", internet);
-        Add(MenuKind::Entry, "mnuHICommunity_0", "Coaster Builders' Forum", internet,
+        Add(MenuKind::Entry, "mnuHICommunity_0", "&Coaster Builders' Forum", internet,
             Command::OpenLink, 0, "https://coastercrazy.com/forums/");
-        Add(MenuKind::Entry, "mnuHICommunity_1", "Track Exchange", internet, Command::OpenLink, 0,
+        Add(MenuKind::Entry, "mnuHICommunity_1", "&Track Exchange", internet, Command::OpenLink, 0,
             "https://www.nolimits-exchange.com/");
-        Add(MenuKind::Entry, "mnuHICommunity_2", "Achterbahn-Forum (Deutsch)", internet,
+        Add(MenuKind::Entry, "mnuHICommunity_2", "&Achterbahn-Forum (Deutsch)", internet,
             Command::OpenLink, 0, "https://www.freizeitparkweb.de/");
-        Add(MenuKind::Entry, "mnuHITextures", "Texture Tutorials", internet, Command::OpenLink, 0,
+        Add(MenuKind::Entry, "mnuHITextures", "Te&xture Tutorials", internet, Command::OpenLink, 0,
             "https://www.digital-experiment.de/CTT/English/Basics/textures.htm");
         Add(MenuKind::Separator, "mnuH1", "-", info);
+<<<<<<< HEAD
         Add(MenuKind::Entry, "mnuHAbout", "About...", info, Command::ShowPage,
             PageIndex(PageId::Start));
+=======
+        Add(MenuKind::Entry, "mnuHAbout", "&About...", info, Command::ShowPage, 0);
+>>>>>>> main
     }
 };
 
