@@ -126,60 +126,33 @@ struct Menus {
             const char* Caption;
             PageId Page;
         };
-<<<<<<< HEAD
         constexpr PageMenuEntry kTrackEntries[] = {
-            {"mnuTOverview", "Overview", PageId::Overview},
-            {"mnuTRemove", "Remove Data", PageId::RemoveData},
-            {"mnuTMove", "Move", PageId::Move},
-            {"mnuTScale", "Scale", PageId::Scale},
-            {"mnuTRotate", "Rotate", PageId::Rotate},
-            {"mnuTMirror", "Mirror", PageId::Mirror},
-            {"mnuTTunnel", "Tunnel Test", PageId::TunnelTest},
-            {"mnuTShuttle", "Shuttle Maker", PageId::ShuttleMaker},
-            {"mnuTBackwards", "Backwards Rebuilder", PageId::BackwardsRebuild},
-            {"mnuTSmoother", "Node Smoother", PageId::NodeSmoother},
-            {"mnuT3dsRenamer", "3DS Renamer", PageId::Renamer3ds}};
+            {"mnuTOverview", "&Overview", PageId::Overview},
+            {"mnuTRemove", "&Remove Data", PageId::RemoveData},
+            {"mnuTMove", "&Move", PageId::Move},
+            {"mnuTScale", "&Scale", PageId::Scale},
+            {"mnuTRotate", "Ro&tate", PageId::Rotate},
+            {"mnuTMirror", "M&irror", PageId::Mirror},
+            {"mnuTTunnel", "T&unnel Test", PageId::TunnelTest},
+            {"mnuTShuttle", "S&huttle Maker", PageId::ShuttleMaker},
+            {"mnuTBackwards", "&Backwards Rebuilder", PageId::BackwardsRebuild},
+            {"mnuTSmoother", "&Node Smoother", PageId::NodeSmoother},
+            {"mnuT3dsRenamer", "&3DS Renamer", PageId::Renamer3ds}};
         for (const PageMenuEntry& e : kTrackEntries) {
             Add(MenuKind::Entry, e.Name, e.Caption, track, Command::ShowPage, PageIndex(e.Page));
         }
 
         const int element = Add(MenuKind::Menu, "mnuE", "E&lement", -1);
-        Add(MenuKind::Entry, "mnuEReverse", "Reverse", element, Command::ShowPage,
+        Add(MenuKind::Entry, "mnuEReverse", "&Reverse", element, Command::ShowPage,
             PageIndex(PageId::ElementReverse));
-        Add(MenuKind::Entry, "mnuERotate", "Rotate", element, Command::ShowPage,
+        Add(MenuKind::Entry, "mnuERotate", "R&otate", element, Command::ShowPage,
             PageIndex(PageId::ElementRotate));
 
         const int noLimits = Add(MenuKind::Menu, "mnuNL", "&NoLimits", -1);
-        Add(MenuKind::Entry, "mnuNLEnvOrganizer", "Environment Organizer", noLimits,
-            Command::ShowPage, PageIndex(PageId::EnvironmentOrganizer));
-        Add(MenuKind::Entry, "mnuNLFileAssoc", "File Association", noLimits, Command::ShowPage,
-            PageIndex(PageId::FileAssociation));
-=======
-        constexpr PageEntry kTrackEntries[] = {{"mnuTOverview", "&Overview", 1},
-                                               {"mnuTRemove", "&Remove Data", 2},
-                                               {"mnuTMove", "&Move", 3},
-                                               {"mnuTScale", "&Scale", 4},
-                                               {"mnuTRotate", "Ro&tate", 5},
-                                               {"mnuTMirror", "M&irror", 6},
-                                               {"mnuTTunnel", "T&unnel Test", 7},
-                                               {"mnuTShuttle", "S&huttle Maker", 8},
-                                               {"mnuTBackwards", "&Backwards Rebuilder", 9},
-                                               {"mnuTSmoother", "&Node Smoother", 14},
-                                               {"mnuT3dsRenamer", "&3DS Renamer", 15}};
-        for (const PageEntry& e : kTrackEntries) {
-            Add(MenuKind::Entry, e.Name, e.Caption, track, Command::ShowPage, e.Page);
-        }
-
-        const int element = Add(MenuKind::Menu, "mnuE", "E&lement", -1);
-        Add(MenuKind::Entry, "mnuEReverse", "&Reverse", element, Command::ShowPage, 10);
-        Add(MenuKind::Entry, "mnuERotate", "R&otate", element, Command::ShowPage, 11);
-
-        const int noLimits = Add(MenuKind::Menu, "mnuNL", "&NoLimits", -1);
         Add(MenuKind::Entry, "mnuNLEnvOrganizer", "&Environment Organizer", noLimits,
-            Command::ShowPage, 12);
+            Command::ShowPage, PageIndex(PageId::EnvironmentOrganizer));
         Add(MenuKind::Entry, "mnuNLFileAssoc", "&File Association", noLimits, Command::ShowPage,
-            13);
->>>>>>> main
+            PageIndex(PageId::FileAssociation));
 
         const int info = Add(MenuKind::Menu, "mnuH", "&Info", -1);
         const int internet = Add(MenuKind::Menu, "mnuHI", "I&nternet", info);
@@ -200,12 +173,8 @@ struct Menus {
         Add(MenuKind::Entry, "mnuHITextures", "Te&xture Tutorials", internet, Command::OpenLink, 0,
             "https://www.digital-experiment.de/CTT/English/Basics/textures.htm");
         Add(MenuKind::Separator, "mnuH1", "-", info);
-<<<<<<< HEAD
-        Add(MenuKind::Entry, "mnuHAbout", "About...", info, Command::ShowPage,
+        Add(MenuKind::Entry, "mnuHAbout", "&About...", info, Command::ShowPage,
             PageIndex(PageId::Start));
-=======
-        Add(MenuKind::Entry, "mnuHAbout", "&About...", info, Command::ShowPage, 0);
->>>>>>> main
     }
 };
 
