@@ -62,7 +62,8 @@ TEST(MenuAccessKeys, EveryEntryHasOneOfItsOwn) {
         const std::size_t amp = caption.find('&');
         ASSERT_NE(amp, std::string::npos) << row.Name << " \"" << caption << "\" has no access key";
         ASSERT_LT(amp + 1, caption.size()) << row.Name;
-        const char key = static_cast<char>(std::tolower(static_cast<unsigned char>(caption[amp + 1])));
+        const char key =
+            static_cast<char>(std::tolower(static_cast<unsigned char>(caption[amp + 1])));
         EXPECT_TRUE(std::isalnum(static_cast<unsigned char>(key))) << row.Name;
         EXPECT_EQ(caption.find('&', amp + 1), std::string::npos) << row.Name << " has two";
         const auto [it, fresh] = used[row.Parent].emplace(key, caption);

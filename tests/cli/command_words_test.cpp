@@ -25,8 +25,7 @@ TEST(CommandWords, SplitLikeTheRuntime) {
           {"a\\", true},
           {"x\\\"y", true},
           {"c:\\tracks\\*.nltrack", false}}},
-        {"p \t two  \"\"  \"say \"\"hi\"\"\" ",
-         {{"two", false}, {"", true}, {"say \"hi\"", true}}},
+        {"p \t two  \"\"  \"say \"\"hi\"\"\" ", {{"two", false}, {"", true}, {"say \"hi\"", true}}},
         {"p", {}},
     };
     for (const Case& c : cases) {
@@ -53,13 +52,13 @@ TEST(CommandWords, UnquotedPatternsExpand) {
         return it == found.end() ? std::vector<std::string>{} : it->second;
     };
     const std::vector<CommandWord> words = {
-        {"mirror", false},          {"*.nltrack", false}, {"tracks\\?.nlelem", false},
-        {"*.nltrack", true},        {"*.none", false},    {"--out-dir", false},
+        {"mirror", false},   {"*.nltrack", false}, {"tracks\\?.nlelem", false},
+        {"*.nltrack", true}, {"*.none", false},    {"--out-dir", false},
         {"out", false},
     };
-    const std::vector<std::string> expected = {
-        "mirror",  "A.nltrack", "b.nltrack", "c.NLTRACK", "tracks\\e.nlelem",
-        "*.nltrack", "*.none",  "--out-dir", "out"};
+    const std::vector<std::string> expected = {"mirror",    "A.nltrack",        "b.nltrack",
+                                               "c.NLTRACK", "tracks\\e.nlelem", "*.nltrack",
+                                               "*.none",    "--out-dir",        "out"};
     EXPECT_EQ(ExpandWildcards(words, list), expected);
     // Quoted words and words without a pattern are never looked up.
     const std::vector<std::pair<std::string, std::string>> lookedUp = {

@@ -68,8 +68,8 @@ TEST(CliStandardStreams, DashIsStandardInputAndOutput) {
         const auto toStdout = RunCli(kCli, words(c.Input, "-"), false);
         EXPECT_EQ(toStdout.ExitCode, 0) << line;
         EXPECT_EQ(toStdout.Out, expected) << line;
-        const auto fromStdin = RunCli(kCli, words("-", dir.File("piped" + extension)), true,
-                                      c.Input);
+        const auto fromStdin =
+            RunCli(kCli, words("-", dir.File("piped" + extension)), true, c.Input);
         EXPECT_EQ(fromStdin.ExitCode, 0) << line << "\n" << fromStdin.Out;
         EXPECT_EQ(ReadBytes(dir.File("piped" + extension)), expected) << line;
         const auto both = RunCli(kCli, words("-", "-"), false, c.Input);
@@ -109,9 +109,8 @@ TEST(CliStandardStreams, RefusedForms) {
     EXPECT_FALSE(Contains(terminal.Out, "NLIM"));
 
     TempDir dir;
-    const auto outDir =
-        RunCli(kCli, {"mirror", "-", "--axis", "ns", "--out-dir", dir.File("out")}, true,
-               kSampleTrack);
+    const auto outDir = RunCli(kCli, {"mirror", "-", "--axis", "ns", "--out-dir", dir.File("out")},
+                               true, kSampleTrack);
     EXPECT_EQ(outDir.ExitCode, 2);
     EXPECT_TRUE(Contains(outDir.Out, "standard input (-)")) << outDir.Out;
     EXPECT_FALSE(std::filesystem::exists(dir.File("out")));
@@ -158,8 +157,9 @@ TEST(CliStandardStreams, MistypedStepIsNamed) {
         }
         EXPECT_EQ(r.ExitCode, 2) << typo;
         EXPECT_TRUE(Contains(r.Out, "unknown step \"" + typo + "\"")) << r.Out;
-        EXPECT_TRUE(Contains(r.Out, "remove, move, scale, rotate, mirror, tunnel, shuttle, "
-                                    "backwards, smooth, rename-3ds, rename-3ds-one, reverse"))
+        EXPECT_TRUE(Contains(r.Out,
+                             "remove, move, scale, rotate, mirror, tunnel, shuttle, "
+                             "backwards, smooth, rename-3ds, rename-3ds-one, reverse"))
             << r.Out;
         EXPECT_TRUE(std::filesystem::is_empty(dir.Path()));
     }

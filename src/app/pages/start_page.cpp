@@ -15,7 +15,7 @@ Rows BuildRows() {
     Add(rows, logo);
     Add(rows, Label("lblAboutName", -1, "NoLimits Rail-Kit", {8, 108, 489, 37},
                     FontStyle{24, true, true}, panel, kAlignCentre));
-    Add(rows, Label("lblAboutVersion", -1, "Version 1.3.1.0", {8, 140, 489, 17},
+    Add(rows, Label("lblAboutVersion", -1, "Version " RAILKIT_VERSION, {8, 140, 489, 17},
                     FontStyle{9.75, true}, panel, kAlignCentre));
     return rows;
 }
