@@ -266,6 +266,8 @@ void Session::UpdateMenus() {
     SetMenuEnabled(FindMenuRow("mnuT"), track);
     SetMenuEnabled(FindMenuRow("mnuE"), element);
     SetMenuEnabled(FindMenuRow("mnuSaveAs"), track || element);
+    SetMenuEnabled(FindMenuRow("mnuExport"), track || element);
+    SetMenuEnabled(FindMenuRow("mnuViewCheck"), track || element);
     // The labels of the tool pages are enabled while a document of their kind is loaded.
     for (int page = 0; page < kPageCount; ++page) {
         const std::int16_t pageKind = PageOf(page).DocumentKind;
@@ -335,6 +337,12 @@ void Session::Run(Command command, int argument) {
             break;
         case Command::LargeView:
             RequestLargeView();
+            break;
+        case Command::Export:
+            ExportDocument();
+            break;
+        case Command::CheckTrack:
+            RequestCheck();
             break;
         case Command::OpenLink:
         case Command::None:

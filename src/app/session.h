@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/document.h"
+#include "app/document_export.h"
 #include "app/layout.h"
 #include "app/page_model.h"
 #include "app/recent_files.h"
@@ -38,9 +39,10 @@ struct Changes {
     bool CloseWindow = false;  // "Exit": close the window as its close box does
     bool Feedback = false;     // Session::Feedback()
     bool LargeView = false;    // open (or raise) the large view of the document
+    bool CheckTrack = false;   // open (or raise) the check window with Session::Check()
     bool Any() const {
         return Title || Frame || Menus || Previews || Pages != 0 || CloseWindow || Feedback ||
-               LargeView;
+               LargeView || CheckTrack;
     }
 };
 
@@ -133,6 +135,13 @@ class Session : private PageContext {
     // Asks the view to open (or raise) the large view (the menu entry, a double-click on a
     // preview).
     void RequestLargeView();
+    // File > Export...: asks for a file name and writes the document's export there; the
+    // feedback line names the file written.
+    void ExportDocument();
+    // View > Check Track...: checks the document and asks the view to show Check().
+    void RequestCheck();
+    // The findings of the last check.
+    const CheckList& Check() const { return check_; }
     void ShowTab(int page) override;
     void ShowTab(PageId page) { ShowTab(PageIndex(page)); }
     void UpdateMenus();
@@ -209,6 +218,7 @@ class Session : private PageContext {
     Environment environment_;
     View* view_ = nullptr;
     OwnerHandle owner_{};
+    CheckList check_;
     Document doc_;
     std::string noLimitsNative_;
     std::string title_ = kDesignCaption;
