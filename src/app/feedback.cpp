@@ -13,10 +13,26 @@ std::int64_t UsedCount(std::int32_t count, std::size_t size) {
 }
 
 std::string FileDetail(std::string_view path, std::string_view reason) {
+    // The file is named once, on the first line: a reason that names it too ("\"C:\\a.nltrack\"
+    // is read-only.") calls it "the file" instead.
+    std::string told(reason);
+    if (!path.empty()) {
+        const std::string quoted = "\"" + std::string(path) + "\"";
+        for (const std::string& named : {"The file " + quoted, "the file " + quoted, quoted}) {
+            for (std::size_t at = told.find(named); at != std::string::npos;
+                 at = told.find(named, at)) {
+                const bool sentenceStart =
+                    at == 0 || (at >= 2 && told.compare(at - 2, 2, ". ") == 0);
+                const std::string replacement = sentenceStart ? "The file" : "the file";
+                told.replace(at, named.size(), replacement);
+                at += replacement.size();
+            }
+        }
+    }
     std::string detail(path);
-    if (!reason.empty()) {
+    if (!told.empty()) {
         detail += '\n';
-        detail += reason;
+        detail += told;
     }
     return detail;
 }

@@ -18,7 +18,8 @@ std::string Counted(std::int64_t count, std::string_view singular, std::string_v
 std::int64_t UsedCount(std::int32_t count, std::size_t size);
 
 // Returns the detail under a file's error message: the file as the user named it on the first
-// line, then the reader's or writer's technical reason (when there is one).
+// line, then the reader's or writer's technical reason (when there is one), which calls the file
+// "the file" where it named it, so that the path is given once.
 std::string FileDetail(std::string_view path, std::string_view reason);
 
 }  // namespace railkit::app

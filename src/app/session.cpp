@@ -209,10 +209,8 @@ SaveOutcome Session::SaveDocumentAs() {
     Batch batch(*this);
     // Without a loaded document (none opened, or the last open failed) there is nothing to save.
     if (doc_.DocumentKind == kNoDocument) return SaveOutcome::NoDocument;
-    const FileType type = FileTypeOf(doc_.DocumentPath);
-    if (type == FileType::Unknown) return SaveOutcome::NoDocument;
-
-    const bool isTrack = type == FileType::Track;
+    // By what was read: a file named without its extension was read by its tag.
+    const bool isTrack = doc_.DocumentKind == kTrackDocument;
     std::string fileName = doc_.DocumentPath;
     std::string fileTitle;
     std::int32_t filterIndex = 1;
@@ -233,6 +231,7 @@ SaveOutcome Session::SaveDocumentAs() {
     history_.MarkSaved();
     recent_.Add(doc_.DocumentPath);
     UpdateEditMenus();
+    SetFeedback("Saved " + DocumentFileName(doc_.DocumentPath) + ".");
     return SaveOutcome::Saved;
 }
 

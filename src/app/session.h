@@ -190,6 +190,7 @@ class Session : private PageContext {
     const common::NumberSeparators& Separators() const override { return environment_.Separators; }
     const std::string& RailkitProgram() const override { return environment_.RailkitProgram; }
     void PageChanged(int page) override;
+    void TellFeedback(std::string text) override { SetFeedback(std::move(text)); }
 
     void Run(Command command, int argument);
     // Runs act, a press or Enter on control of a tool page: only while that page's kind of

@@ -166,6 +166,7 @@ void AssociationModel::SetAssociation() {
     ShowPage();
     const install::AssociationReport report =
         install::SetTrackAssociation(state_, Context().Registry(), settings);
+    Context().TellFeedback(AssociationFeedback(report.Failures.empty(), report.PerUser));
     if (!report.Failures.empty()) {
         std::string text = "The file association could not be written completely:";
         for (const std::string& failure : report.Failures) text += "\r\n" + failure;
@@ -189,5 +190,11 @@ std::unique_ptr<PageModel> MakeModel(PageContext& context, int page,
 }  // namespace
 
 const PageParts kAssociationPage{&BuildRows, &MakeModel};
+
+std::string AssociationFeedback(bool written, bool perUser) {
+    if (!written) return "File association not written completely.";
+    return perUser ? "File association written for you."
+                   : "File association written for all users.";
+}
 
 }  // namespace railkit::app

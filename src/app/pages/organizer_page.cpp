@@ -1,5 +1,6 @@
 #include "app/pages/organizer_page.h"
 
+#include "app/feedback.h"
 #include "app/organizer_plan.h"
 #include "app/page_rows.h"
 #include "install/organizer/environment_organizer.h"
@@ -85,6 +86,8 @@ void OrganizerModel::Press(int row) {
             }
             Context().Ask().ProcessPendingEvents();
         });
+    const OrganizerPlan done = PlanOfActions(files.Actions());
+    Context().TellFeedback(OrganizerFeedback(done.Environments, done.Textures, done.LooseFiles));
     if (!report.Failures.empty()) {
         std::string text = "Some environments could not be organized:";
         for (const std::string& failure : report.Failures) text += "\r\n" + failure;
@@ -101,5 +104,13 @@ std::unique_ptr<PageModel> MakeModel(PageContext& context, int page,
 }  // namespace
 
 const PageParts kOrganizerPage{&BuildRows, &MakeModel};
+
+std::string OrganizerFeedback(std::int64_t environments, std::int64_t textures,
+                              std::int64_t looseFiles) {
+    if (environments == 0 && textures == 0 && looseFiles == 0) return "Nothing to organize.";
+    return "Organized " + Counted(environments, "environment", "environments") + ": " +
+           Counted(textures, "texture", "textures") + " copied, " +
+           Counted(looseFiles, "loose file", "loose files") + " moved.";
+}
 
 }  // namespace railkit::app
