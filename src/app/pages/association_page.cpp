@@ -14,8 +14,10 @@ using namespace rows;
 Rows BuildRows() {
     Rows rows;
     Add(rows, Help("Label14", install::kAssociationHelpText, {8, 8, 489, 56}));
+    // The fourth double-click choice (Rail-Kit) makes the frame one row taller; the right-click
+    // frame and the button below it move down by that row.
     const int frame1 = Add(rows, Of(ControlKind::GroupBox, "Frame1", -1, install::kDoubleClickFrame,
-                                    {8, 72, 145, 88}));
+                                    {8, 72, 145, 108}));
     for (int i = 0; i < install::kDoubleClickCount; ++i) {
         ControlRow option =
             Of(ControlKind::Option, "optNLAssocDblClk", i, install::kDoubleClickCaptions[i],
@@ -24,7 +26,7 @@ Rows BuildRows() {
         Add(rows, option);
     }
     const int frame2 = Add(rows, Of(ControlKind::GroupBox, "Frame2", -1, install::kRightClickFrame,
-                                    {8, 168, 145, 108}));
+                                    {8, 188, 145, 108}));
     for (int i = 0; i < install::kRightClickCount; ++i) {
         Add(rows, Box("chkNLAssocRtClk", i, install::kRightClickCaptions[i],
                       {12, 20 + 20 * i, 120, 17}, true, frame2));
@@ -48,7 +50,9 @@ Rows BuildRows() {
     Add(rows, Button("btnNLAssocBrowse", -1, install::kBrowseButton, {250, 199, 75, 23}, frame3));
     Add(rows, Label("lblNLAssocPreview", -1, "Preview:", {220, 24, 100, 13}, kRegular, frame3));
     Add(rows, Of(ControlKind::IconPreview, "imgNLAssoc", -1, "", {236, 44, 48, 48}, frame3));
-    Add(rows, Button("btnNLAssoc", -1, install::kAssociationButton, {8, 284, 145, 23}));
+    Add(rows, Button("btnNLAssoc", -1, install::kAssociationButton, {8, 304, 145, 23}));
+    // What the button wrote, and where.
+    Add(rows, Help("lblNLAssocDone", "", {8, 336, 489, 40}));
     return rows;
 }
 
@@ -71,7 +75,7 @@ class AssociationModel : public PageModel {
     std::array<int, install::kDoubleClickCount> doubleClick_{};
     std::array<int, install::kRightClickCount> rightClick_{};
     std::array<int, install::kIconChoiceCount> icon_{};
-    int ownIcon_, browse_, preview_, button_;
+    int ownIcon_, browse_, preview_, button_, done_;
     std::string ownIconFile_;  // native path of the own icon chosen by Browse, for the preview
 };
 
@@ -80,7 +84,8 @@ AssociationModel::AssociationModel(PageContext& context, int page, std::span<con
       ownIcon_(Row("txtNLAssoc")),
       browse_(Row("btnNLAssocBrowse")),
       preview_(Row("imgNLAssoc")),
-      button_(Row("btnNLAssoc")) {
+      button_(Row("btnNLAssoc")),
+      done_(Row("lblNLAssocDone")) {
     for (int i = 0; i < install::kDoubleClickCount; ++i)
         doubleClick_[static_cast<std::size_t>(i)] = Row("optNLAssocDblClk", i);
     for (int i = 0; i < install::kRightClickCount; ++i)
@@ -166,6 +171,7 @@ void AssociationModel::SetAssociation() {
     ShowPage();
     const install::AssociationReport report =
         install::SetTrackAssociation(state_, Context().Registry(), settings);
+    SetText(done_, install::AssociationSummary(report, settings));
     Context().TellFeedback(AssociationFeedback(report.Failures.empty(), report.PerUser));
     if (!report.Failures.empty()) {
         std::string text = "The file association could not be written completely:";
