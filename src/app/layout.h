@@ -88,6 +88,7 @@ enum class Command : std::uint8_t {
     Redo,        // repeats the tool action last taken back
     OpenRecent,  // opens recent file Argument (0: the latest)
     LargeView,   // asks the view to open the large view
+    RideAnalysis,  // asks the view to open the Ride Analysis window
 };
 
 // The number of recent-file entries of the File menu.

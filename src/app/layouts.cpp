@@ -444,6 +444,7 @@ struct Menus {
 
         const int view = Add(MenuKind::Menu, "mnuView", "&View", -1);
         Add(MenuKind::Entry, "mnuViewLarge", "&Large View...", view, Command::LargeView);
+        Add(MenuKind::Entry, "mnuViewRide", "&Ride Analysis...", view, Command::RideAnalysis);
 
         const int track = Add(MenuKind::Menu, "mnuT", "&Track", -1);
         struct PageEntry {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "analysis/ride_table.h"
+#include "app/large_view.h"
 #include "common/ansi_text.h"
 #include "common/file_io.h"
 #include "preview/png_encoder.h"
@@ -44,6 +45,13 @@ double Threshold(const analysis::RideSettings& s, analysis::HotSpotKind kind) {
 }
 
 }  // namespace
+
+std::string RideWindowTitle(const Document& doc) {
+    if (doc.DocumentKind != kTrackDocument && doc.DocumentKind != kElementDocument) {
+        return kRideWindowTitle;
+    }
+    return std::string(kRideWindowTitle) + " - " + DocumentFileName(doc.DocumentPath);
+}
 
 void RideViewModel::Refresh(const Document& doc) {
     kind_ = doc.DocumentKind;
@@ -172,6 +180,20 @@ std::optional<std::pair<double, double>> RideViewModel::MarkOn(preview::ViewSide
     return std::make_pair(v.CentreX + v.Scale * u, v.CentreY + v.Scale * w);
 }
 
+void RideViewModel::DrawView(const Document& doc, preview::ViewSide side, int width, int height,
+                             preview::DrawingSurface& surface) const {
+    const preview::ViewPair views = FitLargeView(doc, width, height);
+    const preview::Viewport& v = side == preview::ViewSide::Plan ? views.Plan : views.Side;
+    DrawLargeView(doc, side, v, surface);
+    const auto mark = MarkOn(side, v);
+    if (!mark) return;
+    const float x = static_cast<float>(mark->first), y = static_cast<float>(mark->second);
+    surface.SetLineWidth(2);
+    surface.Line(x - 6, y, x + 6, y, kRideMarkColour);
+    surface.Line(x, y - 6, x, y + 6, kRideMarkColour);
+    surface.SetLineWidth(1);
+}
+
 common::Status RideViewModel::Export(const std::string& path) const {
     if (analysis_.Points.empty()) {
         return common::Status::Failure("There is no ride to export: open a track or an element.");
@@ -186,6 +208,27 @@ common::Status RideViewModel::Export(const std::string& path) const {
         return common::WriteFileAtomic(path, png);
     }
     return common::Status::Failure("The file name must end in .png, .svg or .csv.");
+}
+
+bool AskAndExportRide(Services& ask, OwnerHandle owner, const RideViewModel& model) {
+    FileDialogRequest request;
+    request.Save = true;
+    request.Filters = ConvertFilter(kRideExportFilter);
+    request.Title = kRideExportTitle;
+    request.DefaultExt = "png";
+    request.Owner = owner;
+    request.Flags = SaveDialogFlags(true, kOfnPathMustExist);
+    if (!ask.RunFileDialog(request)) return false;
+    const common::Status written = model.Export(request.FileName);
+    if (!written) {
+        MessageRequest message;
+        message.Title = kRideExportTitle;
+        message.Text = written.Message;
+        message.Icon = MessageIcon::Exclamation;
+        message.Owner = owner;
+        ask.ShowMessage(message);
+    }
+    return written.Ok;
 }
 
 }  // namespace railkit::app

@@ -12,6 +12,7 @@
 #include "analysis/ride_analysis.h"
 #include "analysis/ride_graph.h"
 #include "app/document.h"
+#include "app/services.h"
 #include "common/status.h"
 #include "preview/drawing_surface.h"
 #include "preview/viewport.h"
@@ -25,6 +26,12 @@ inline constexpr const char* kRideExportFilter =
     "PNG Pictures (*.png)|*.png|SVG Drawings (*.svg)|*.svg|CSV Tables (*.csv)|*.csv";
 inline constexpr const char* kRideNoDocument = "Open a track or an element to see how it rides.";
 inline constexpr const char* kRideNoHotSpots = "No hot spots.";
+inline constexpr const char* kRideHotSpotsCaption = "Hot spots (click one to show it):";
+// The cross that marks the cursor's point on the plan and side views.
+inline constexpr preview::Rgb kRideMarkColour{255, 0, 255};
+
+// "Ride Analysis - Sample.nltrack", or the title alone without a document.
+std::string RideWindowTitle(const Document& doc);
 
 class RideViewModel {
   public:
@@ -75,6 +82,11 @@ class RideViewModel {
     std::optional<std::pair<double, double>> MarkOn(preview::ViewSide side,
                                                     const preview::Viewport& viewport) const;
 
+    // Draws one view of doc fitted to width x height pixels, with the cursor's point marked by
+    // a cross (kRideMarkColour) when there is a cursor.
+    void DrawView(const Document& doc, preview::ViewSide side, int width, int height,
+                  preview::DrawingSurface& surface) const;
+
     // Writes the graph (".png", ".svg") at the window's size or the points (".csv") to path,
     // atomically. Fails with a sentence for another ending or without an analysis.
     common::Status Export(const std::string& path) const;
@@ -88,5 +100,9 @@ class RideViewModel {
     int width_ = analysis::kGraphWidth;
     int height_ = analysis::kGraphHeight;
 };
+
+// Asks for a file name (kRideExportTitle, kRideExportFilter) and exports to it; a failure is
+// told in a message. True when written.
+bool AskAndExportRide(Services& ask, OwnerHandle owner, const RideViewModel& model);
 
 }  // namespace railkit::app

@@ -328,6 +328,9 @@ void Session::Run(Command command, int argument) {
         case Command::LargeView:
             RequestLargeView();
             break;
+        case Command::RideAnalysis:
+            RequestRideAnalysis();
+            break;
         case Command::OpenLink:
         case Command::None:
             break;

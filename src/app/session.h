@@ -38,9 +38,10 @@ struct Changes {
     bool CloseWindow = false;  // "Exit": close the window as its close box does
     bool Feedback = false;     // Session::Feedback()
     bool LargeView = false;    // open (or raise) the large view of the document
+    bool RideAnalysis = false;  // open (or raise) the Ride Analysis window
     bool Any() const {
         return Title || Frame || Menus || Previews || Pages != 0 || CloseWindow || Feedback ||
-               LargeView;
+               LargeView || RideAnalysis;
     }
 };
 
@@ -132,6 +133,8 @@ class Session : private PageContext {
     // Asks the view to open (or raise) the large view (the menu entry, a double-click on a
     // preview).
     void RequestLargeView();
+    // Asks the view to open the Ride Analysis window (with a document).
+    void RequestRideAnalysis();
     void ShowTab(int page) override;
     void UpdateMenus();
     void HasChanged() override;

@@ -316,6 +316,12 @@ void Session::RequestLargeView() {
     pending_.LargeView = true;
 }
 
+void Session::RequestRideAnalysis() {
+    if (doc_.DocumentKind == kNoDocument) return;
+    Batch batch(*this);
+    pending_.RideAnalysis = true;
+}
+
 // ---- Menus ----
 
 std::string Session::MenuText(int menuRow) const {
@@ -353,6 +359,7 @@ void Session::UpdateEditMenus() {
     SetMenuEnabled(FindMenuRow("mnuEditUndo"), loaded && history_.CanUndo());
     SetMenuEnabled(FindMenuRow("mnuEditRedo"), loaded && history_.CanRedo());
     SetMenuEnabled(FindMenuRow("mnuViewLarge"), loaded);
+    SetMenuEnabled(FindMenuRow("mnuViewRide"), loaded);
     const std::size_t count = MenuLayout().size();
     std::vector<std::string> texts(count);
     std::vector<bool> visible(count);

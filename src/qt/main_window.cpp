@@ -35,6 +35,7 @@
 #include "qt/desktop_launch.h"
 #include "qt/frame_panel.h"
 #include "qt/large_view_window.h"
+#include "qt/ride_analysis_window.h"
 #include "qt/preview_box.h"
 #include "qt/progress_box.h"
 #include "qt/qt_services.h"
@@ -376,6 +377,10 @@ void MainWindow::Changed(const app::Changes& changes) {
     if (changes.Previews) ApplyPreviews();
     if ((changes.Previews || changes.Title) && largeView_ != nullptr) largeView_->DocumentChanged();
     if (changes.LargeView) OpenLargeView();
+    if ((changes.Previews || changes.Title) && rideAnalysis_ != nullptr) {
+        rideAnalysis_->DocumentChanged();
+    }
+    if (changes.RideAnalysis) OpenRideAnalysis();
     // Exit closes the window through its close request, so unsaved changes are asked about.
     if (changes.CloseWindow) close();
 }
@@ -523,6 +528,11 @@ void MainWindow::ApplyPreviews() {
                              app::FindRow(app::Layout(app::kFrameTable), "pbView", i)};
         static_cast<PreviewBox*>(Widget(box))->SetPicture(session_.Preview(i));
     }
+}
+
+void MainWindow::OpenRideAnalysis() {
+    if (rideAnalysis_ == nullptr) rideAnalysis_ = new RideAnalysisWindow(session_, services_, this);
+    rideAnalysis_->Present();
 }
 
 void MainWindow::OpenLargeView() {

@@ -18,6 +18,7 @@ class QDropEvent;
 namespace railkit::qt {
 
 class LargeViewWindow;
+class RideAnalysisWindow;
 
 class MainWindow : public QMainWindow, public app::View {
   public:
@@ -41,6 +42,8 @@ class MainWindow : public QMainWindow, public app::View {
 
     // The large view, null until it was first opened.
     LargeViewWindow* LargeView() const { return largeView_; }
+    // The Ride Analysis window, null until it was first opened.
+    RideAnalysisWindow* RideAnalysis() const { return rideAnalysis_; }
     // Asks for an exact amount for the bar of page (3, 4, 5 or 11) and gives it to the session.
     void AskAmount(int page);
 
@@ -63,6 +66,7 @@ class MainWindow : public QMainWindow, public app::View {
     void ApplyMenus();
     void ApplyPreviews();
     void OpenLargeView();
+    void OpenRideAnalysis();
     // Binds the double-click of the previews and the amount entry of the bars and their labels.
     void BindExtras();
 
@@ -75,6 +79,7 @@ class MainWindow : public QMainWindow, public app::View {
     std::vector<QString> menuTexts_;
     std::vector<bool> menuVisible_;
     LargeViewWindow* largeView_ = nullptr;
+    RideAnalysisWindow* rideAnalysis_ = nullptr;
 };
 
 }  // namespace railkit::qt

@@ -293,15 +293,27 @@ TEST_F(WindowActionsTest, AmountsTypedWithinTheBarsRangeAndSteps) {
     EXPECT_EQ(session->Feedback(), "Moved 3.75 m north.");
 }
 
-TEST_F(WindowActionsTest, TheLargeViewIsRequestedForADocument) {
-    StartWith();
-    EXPECT_FALSE(MenuReachable("mnuViewLarge"));
-    session->RequestLargeView();
-    EXPECT_FALSE(Told(&Changes::LargeView));
-    ASSERT_TRUE(session->OpenDocument(SampleTrack()));
-    EXPECT_FALSE(Told(&Changes::LargeView));
-    Choose("mnuViewLarge");
-    EXPECT_TRUE(Told(&Changes::LargeView));
+// The large view and the Ride Analysis window: each menu entry asks the view to open its window,
+// only with a document.
+TEST_F(WindowActionsTest, TheViewWindowsAreRequestedForADocument) {
+    struct Case {
+        const char* Menu;
+        bool Changes::*Field;
+        void (Session::*Request)();
+    };
+    const Case cases[] = {{"mnuViewLarge", &Changes::LargeView, &Session::RequestLargeView},
+                          {"mnuViewRide", &Changes::RideAnalysis, &Session::RequestRideAnalysis}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Menu);
+        StartWith();
+        EXPECT_FALSE(MenuReachable(c.Menu));
+        (session.get()->*c.Request)();
+        EXPECT_FALSE(Told(c.Field));
+        ASSERT_TRUE(session->OpenDocument(SampleTrack()));
+        EXPECT_FALSE(Told(c.Field));
+        Choose(c.Menu);
+        EXPECT_TRUE(Told(c.Field));
+    }
 }
 
 TEST_F(WindowActionsTest, TheLargeViewFitsFollowsAndExports) {
