@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "app/layout.h"
+#include "app/ride_view.h"
 #include "install/file_association.h"
 #include "install/organizer/environment_organizer.h"
 #include "tools/page_rules.h"
@@ -445,6 +446,13 @@ struct Menus {
         const int view = Add(MenuKind::Menu, "mnuView", "&View", -1);
         Add(MenuKind::Entry, "mnuViewLarge", "&Large View...", view, Command::LargeView);
         Add(MenuKind::Entry, "mnuViewRide", "&Ride Analysis...", view, Command::RideAnalysis);
+        Add(MenuKind::Separator, "mnuV1", "-", view);
+        constexpr const char* kColourNames[3] = {"mnuViewColour_0", "mnuViewColour_1",
+                                                 "mnuViewColour_2"};
+        for (int i = 0; i < 3; ++i) {
+            Add(MenuKind::Entry, kColourNames[i], kTrackColourCaptions[i], view,
+                Command::TrackColours, i);
+        }
 
         const int track = Add(MenuKind::Menu, "mnuT", "&Track", -1);
         struct PageEntry {

@@ -210,6 +210,31 @@ common::Status RideViewModel::Export(const std::string& path) const {
     return common::Status::Failure("The file name must end in .png, .svg or .csv.");
 }
 
+void TrackColours::SetColouring(analysis::RideColouring colouring, const Document& doc) {
+    colouring_ = colouring;
+    Refresh(doc);
+}
+
+void TrackColours::Refresh(const Document& doc) {
+    analysis_ = analysis::RideAnalysis{};
+    if (colouring_ == analysis::RideColouring::None) return;
+    if (doc.DocumentKind == kTrackDocument) {
+        analysis_ = analysis::AnalyzeTrack(doc.Track, {});
+    } else if (doc.DocumentKind == kElementDocument) {
+        analysis_ = analysis::AnalyzeElement(doc.Element, {});
+    }
+}
+
+void TrackColours::DrawOver(const Document& doc, preview::ViewSide side,
+                            const preview::Viewport& viewport,
+                            preview::DrawingSurface& surface) const {
+    if (colouring_ == analysis::RideColouring::None || analysis_.Points.empty()) return;
+    analysis::DrawColouredTrack(analysis_, colouring_, side, doc.DocumentKind == kElementDocument,
+                                viewport, surface);
+    analysis::DrawColourLegend(analysis::ScaleFor(analysis_, colouring_), 10,
+                               static_cast<float>(viewport.Height - 40), surface);
+}
+
 bool AskAndExportRide(Services& ask, OwnerHandle owner, const RideViewModel& model) {
     FileDialogRequest request;
     request.Save = true;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "analysis/ride_analysis.h"
+#include "analysis/ride_colours.h"
 #include "analysis/ride_graph.h"
 #include "app/document.h"
 #include "app/services.h"
@@ -99,6 +100,28 @@ class RideViewModel {
     std::int16_t kind_ = kNoDocument;
     int width_ = analysis::kGraphWidth;
     int height_ = analysis::kGraphHeight;
+};
+
+// The large view's track colours: plain (the segment kinds), by speed or by vertical g, with a
+// legend; plain to start with.
+inline constexpr const char* kTrackColourCaptions[3] = {
+    "&Plain Track Colours", "Colour Track by &Speed", "Colour Track by &Vertical g"};
+
+class TrackColours {
+  public:
+    // A new colouring, and the analysis of doc it needs.
+    void SetColouring(analysis::RideColouring colouring, const Document& doc);
+    analysis::RideColouring Colouring() const { return colouring_; }
+    // The document changed: its analysis again (only while coloured).
+    void Refresh(const Document& doc);
+    // Over a view that DrawLargeView drew through viewport: the coloured track and, at the
+    // view's bottom left, the legend. Nothing while plain.
+    void DrawOver(const Document& doc, preview::ViewSide side, const preview::Viewport& viewport,
+                  preview::DrawingSurface& surface) const;
+
+  private:
+    analysis::RideColouring colouring_ = analysis::RideColouring::None;
+    analysis::RideAnalysis analysis_;
 };
 
 // Asks for a file name (kRideExportTitle, kRideExportFilter) and exports to it; a failure is

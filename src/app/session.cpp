@@ -331,6 +331,9 @@ void Session::Run(Command command, int argument) {
         case Command::RideAnalysis:
             RequestRideAnalysis();
             break;
+        case Command::TrackColours:
+            ChooseTrackColours(argument);
+            break;
         case Command::OpenLink:
         case Command::None:
             break;

@@ -35,10 +35,10 @@
 #include "qt/desktop_launch.h"
 #include "qt/frame_panel.h"
 #include "qt/large_view_window.h"
-#include "qt/ride_analysis_window.h"
 #include "qt/preview_box.h"
 #include "qt/progress_box.h"
 #include "qt/qt_services.h"
+#include "qt/ride_analysis_window.h"
 #include "qt/ui_fonts.h"
 
 namespace railkit::qt {
@@ -377,6 +377,9 @@ void MainWindow::Changed(const app::Changes& changes) {
     if (changes.Previews) ApplyPreviews();
     if ((changes.Previews || changes.Title) && largeView_ != nullptr) largeView_->DocumentChanged();
     if (changes.LargeView) OpenLargeView();
+    if (changes.TrackColours && largeView_ != nullptr) {
+        largeView_->SetColouring(session_.TrackColouring());
+    }
     if ((changes.Previews || changes.Title) && rideAnalysis_ != nullptr) {
         rideAnalysis_->DocumentChanged();
     }

@@ -687,6 +687,7 @@ void MainWindow::Changed(const app::Changes& changes) {
         }
         largeView_->Show();
     }
+    if (changes.TrackColours && largeView_) largeView_->SetColouring(session_.TrackColouring());
     if ((changes.Previews || changes.Title) && largeView_) largeView_->DocumentChanged();
     if (changes.RideAnalysis) {
         if (!rideAnalysis_) {

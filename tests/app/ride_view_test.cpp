@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "analysis/ride_table.h"
+#include "app/large_view.h"
 #include "preview/raster_surface.h"
 #include "tests/support/chunk_builder.h"
 #include "tests/support/track_builder.h"
@@ -146,6 +147,29 @@ TEST(RideView, ExportsByTheNamesEnding) {
     const common::Status wrong = model.Export(dir.File("ride.gif"));
     EXPECT_FALSE(wrong);
     EXPECT_EQ(wrong.Message, "The file name must end in .png, .svg or .csv.");
+}
+
+TEST(RideView, TrackColoursPaintOverTheLargeViewWithALegend) {
+    const Document doc = SampleTrackDocument();
+    const preview::ViewPair views = FitLargeView(doc, 400, 300);
+    preview::RasterSurface plain(400, 300);
+    DrawLargeView(doc, preview::ViewSide::Plan, views.Plan, plain);
+    TrackColours colours;
+    for (const auto colouring : {analysis::RideColouring::None, analysis::RideColouring::Speed,
+                                 analysis::RideColouring::Vertical}) {
+        colours.SetColouring(colouring, doc);
+        preview::RasterSurface surface(400, 300);
+        DrawLargeView(doc, preview::ViewSide::Plan, views.Plan, surface);
+        colours.DrawOver(doc, preview::ViewSide::Plan, views.Plan, surface);
+        if (colouring == analysis::RideColouring::None) {
+            EXPECT_EQ(surface.Pixels(), plain.Pixels());
+            continue;
+        }
+        EXPECT_NE(surface.Pixels(), plain.Pixels());
+        // The legend's bar at the bottom left starts blue and ends red.
+        EXPECT_EQ(surface.PixelAt(10, 300 - 40 + 15), analysis::RampColour(0));
+        EXPECT_EQ(surface.PixelAt(169, 300 - 40 + 15), analysis::RampColour(1));
+    }
 }
 
 }  // namespace

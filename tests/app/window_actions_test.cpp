@@ -316,6 +316,29 @@ TEST_F(WindowActionsTest, TheViewWindowsAreRequestedForADocument) {
     }
 }
 
+// The View menu's track colours: each entry sets the colouring and opens the large view; none
+// without a document.
+TEST_F(WindowActionsTest, TrackColoursAreChosenFromTheViewMenu) {
+    StartWith();
+    EXPECT_FALSE(MenuReachable("mnuViewColour_1"));
+    session->ChooseTrackColours(1);
+    EXPECT_EQ(session->TrackColouring(), 0);
+    ASSERT_TRUE(session->OpenDocument(SampleTrack()));
+    Told(&Changes::TrackColours);
+    for (int choice : {1, 2, 0}) {
+        Choose("mnuViewColour_" + std::to_string(choice));
+        EXPECT_EQ(session->TrackColouring(), choice);
+        bool colours = false, large = false;
+        for (const Changes& c : view.seen) {
+            colours |= c.TrackColours;
+            large |= c.LargeView;
+        }
+        view.seen.clear();
+        EXPECT_TRUE(colours && large) << choice;
+    }
+    EXPECT_EQ(session->MenuText(FindMenuRow("mnuViewColour_1")), "Colour Track by &Speed");
+}
+
 TEST_F(WindowActionsTest, TheLargeViewFitsFollowsAndExports) {
     StartWith({SampleTrack()});
     const preview::ViewPair views = FitLargeView(Doc(), 500, 400);

@@ -8,6 +8,7 @@
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QLabel>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
@@ -26,7 +27,6 @@
 #include "qt/main_window.h"
 #include "qt/qt_settings.h"
 #include "qt/ride_analysis_window.h"
-#include <QListWidget>
 #include "tests/app/scripted_services.h"
 
 namespace railkit::qt {
@@ -489,8 +489,8 @@ TEST_F(ExtrasTest, TheRideAnalysisWindowFollowsTheMouseTheDocumentAndExports) {
     // The mouse over the vertical g panel: the cursor, its figures and its marks.
     const analysis::GraphRect& panel = ride->Model().Layout().Panels[analysis::kVerticalPanel];
     const QPoint at(panel.Left + panel.Width / 2, panel.Top + panel.Height / 2);
-    QMouseEvent move(QEvent::MouseMove, QPointF(at), graph->mapToGlobal(QPointF(at)),
-                     Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, QPointF(at), graph->mapToGlobal(QPointF(at)), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(graph, &move);
     QApplication::processEvents();
     ASSERT_TRUE(ride->Model().Cursor().has_value());
@@ -539,6 +539,34 @@ TEST_F(ExtrasTest, TheRideAnalysisWindowFollowsTheMouseTheDocumentAndExports) {
     EXPECT_TRUE(ride->ExportTo(csv));
     EXPECT_GT(QFileInfo(csv).size(), 1000);
     EXPECT_FALSE(ride->ExportTo(QString::fromStdString(Path("ride.gif"))));
+}
+
+// View > Colour Track by Speed opens the large view with the track in the ramp's colours and a
+// legend; Plain Track Colours takes them away again.
+TEST_F(ExtrasTest, TheLargeViewColoursTheTrackBySpeedOrVerticalG) {
+    Start({SampleTrack()});
+    Action("mnuViewLarge")->trigger();
+    QApplication::processEvents();
+    LargeViewWindow* large = window->LargeView();
+    ASSERT_NE(large, nullptr);
+    large->resize(1000, 600);
+    QApplication::processEvents();
+    const QImage plain = large->Plan()->Picture();
+    Action("mnuViewColour_1")->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(large->Colours().Colouring(), analysis::RideColouring::Speed);
+    const QImage coloured = large->Plan()->Picture();
+    EXPECT_NE(coloured, plain);
+    const int legendY = coloured.height() - 40 + 15;
+    const preview::Rgb blue = analysis::RampColour(0), red = analysis::RampColour(1);
+    EXPECT_EQ(coloured.pixelColor(10, legendY), QColor(blue.R, blue.G, blue.B));
+    EXPECT_EQ(coloured.pixelColor(169, legendY), QColor(red.R, red.G, red.B));
+    Action("mnuViewColour_2")->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(large->Colours().Colouring(), analysis::RideColouring::Vertical);
+    Action("mnuViewColour_0")->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(large->Plan()->Picture(), plain);
 }
 
 }  // namespace

@@ -485,5 +485,22 @@ TEST_F(WindowExtrasTest, TheRideAnalysisWindowFollowsTheMouseTheDocumentAndExpor
     EXPECT_FALSE(IsWindowVisible(ride->Handle()));
 }
 
+// View > Colour Track by ... opens the large view with that colouring; plain again after.
+TEST_F(WindowExtrasTest, TheLargeViewColoursTheTrackFromTheViewMenu) {
+    Start({kTrack});
+    Choose("mnuViewColour_1");
+    Settle();
+    LargeViewWindow* large = Window().LargeView();
+    ASSERT_NE(large, nullptr);
+    EXPECT_TRUE(IsWindowVisible(large->Handle()));
+    EXPECT_EQ(large->Colours().Colouring(), analysis::RideColouring::Speed);
+    Choose("mnuViewColour_2");
+    Settle();
+    EXPECT_EQ(large->Colours().Colouring(), analysis::RideColouring::Vertical);
+    Choose("mnuViewColour_0");
+    Settle();
+    EXPECT_EQ(large->Colours().Colouring(), analysis::RideColouring::None);
+}
+
 }  // namespace
 }  // namespace railkit::win32::testing
