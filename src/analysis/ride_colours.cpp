@@ -51,10 +51,11 @@ void DrawColouredTrack(const RideAnalysis& a, RideColouring colouring, preview::
     if (colouring == RideColouring::None || a.Points.empty()) return;
     const ColourScale scale = ScaleFor(a, colouring);
     auto project = [&](const RidePoint& p) {
-        double u = p.X, w = p.Z;
+        // On the rail, where the view draws the track.
+        double u = p.SpineX, w = p.SpineZ;
         if (side == preview::ViewSide::Side) {
-            u = element ? -p.Z : p.X;
-            w = -p.Y;
+            u = element ? -p.SpineZ : p.SpineX;
+            w = -p.SpineY;
         }
         return std::make_pair(static_cast<float>(v.CentreX + v.Scale * u),
                               static_cast<float>(v.CentreY + v.Scale * w));

@@ -26,7 +26,8 @@ ColourScale ScaleFor(const RideAnalysis& analysis, RideColouring colouring);
 // The colour of a point on that scale.
 preview::Rgb PointColour(const RidePoint& point, RideColouring colouring, const ColourScale& scale);
 
-// Draws the ride's points joined, each step in its colour, through viewport as one view of the
+// Draws the ride's rail points (SpineX, SpineY, SpineZ) joined, each step in its colour, through
+// viewport as one view of the
 // document shows it: plan (east, south); side (east, down) for a track, (north, down) for an
 // element. Nothing for RideColouring::None.
 void DrawColouredTrack(const RideAnalysis& analysis, RideColouring colouring,

@@ -155,9 +155,12 @@ Rows BuildStartPage() {
 }
 
 Rows BuildOverviewPage() {
-    ControlRow text = Of(ControlKind::TextView, "txtOverview", -1, "", {4, 4, 497, 401});
+    ControlRow text = Of(ControlKind::TextView, "txtOverview", -1, "", {4, 4, 497, 372});
     text.Font.Mono = true;
-    return {text};
+    Rows rows{text};
+    // How the track rides: the Ride Analysis window.
+    Add(rows, Button("btnOverviewRide", -1, "&Ride Analysis...", {4, 382, 121, 23}));
+    return rows;
 }
 
 Rows BuildRemovePage() {

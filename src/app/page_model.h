@@ -70,6 +70,8 @@ class PageContext {
     virtual const std::string& RailkitProgram() const = 0;
     // Notes that control states of page changed, for the view's next drawing.
     virtual void PageChanged(int page) = 0;
+    // Asks the view to open the Ride Analysis window.
+    virtual void OpenRideAnalysis() = 0;
 };
 
 class PageModel {

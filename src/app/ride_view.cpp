@@ -172,10 +172,11 @@ std::optional<std::pair<double, double>> RideViewModel::MarkOn(preview::ViewSide
                                                                const preview::Viewport& v) const {
     const analysis::RidePoint* p = CursorPoint();
     if (!p) return std::nullopt;
-    double u = p->X, w = p->Z;
+    // On the rail, where the views draw the track.
+    double u = p->SpineX, w = p->SpineZ;
     if (side == preview::ViewSide::Side) {
-        u = kind_ == kElementDocument ? -p->Z : p->X;
-        w = -p->Y;
+        u = kind_ == kElementDocument ? -p->SpineZ : p->SpineX;
+        w = -p->SpineY;
     }
     return std::make_pair(v.CentreX + v.Scale * u, v.CentreY + v.Scale * w);
 }

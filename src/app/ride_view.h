@@ -78,7 +78,7 @@ class RideViewModel {
     // The graph with the cursor, at the size of Resize.
     void Draw(preview::DrawingSurface& surface) const;
 
-    // The pixel where the cursor's point stands in one view of the document through viewport:
+    // The pixel where the cursor's rail point stands in one view of the document through viewport:
     // plan (east, south), side of a track (east, down), side of an element (north, down).
     std::optional<std::pair<double, double>> MarkOn(preview::ViewSide side,
                                                     const preview::Viewport& viewport) const;

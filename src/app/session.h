@@ -140,6 +140,7 @@ class Session : private PageContext {
     void ChooseTrackColours(int choice);
     int TrackColouring() const { return trackColouring_; }
     void ShowTab(int page) override;
+    void OpenRideAnalysis() override { RequestRideAnalysis(); }
     void UpdateMenus();
     void HasChanged() override;
     void RefreshTrackPages() override;

@@ -28,8 +28,10 @@ RideAnalysis Straight() {
     for (int i = 0; i <= 100; ++i) {
         RidePoint p;
         p.Distance = i;
+        p.SpineX = i;
+        p.SpineY = 10;
         p.X = i;
-        p.Y = 10;
+        p.Y = 11.1;  // the heartline above: the colours stay on the rail
         p.Speed = 0.2 * i;
         p.Vertical = -1.5 + 0.065 * i;
         a.Points.push_back(p);

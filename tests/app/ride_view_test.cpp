@@ -119,7 +119,7 @@ TEST(RideView, AHotSpotRowShowsTheSpotAndItsMarkOnTheViews) {
     EXPECT_GE(*model.Cursor(), spots[0].From - 0.1);
     EXPECT_LE(*model.Cursor(), spots[0].To + 0.1);
     EXPECT_FALSE(model.ShowHotSpot(rows.size()));
-    // The mark: the point's metres through each view's mapping.
+    // The mark: the point's rail metres through each view's mapping.
     const analysis::RidePoint* p = model.CursorPoint();
     ASSERT_NE(p, nullptr);
     preview::Viewport v;
@@ -129,10 +129,10 @@ TEST(RideView, AHotSpotRowShowsTheSpotAndItsMarkOnTheViews) {
     const auto plan = model.MarkOn(preview::ViewSide::Plan, v);
     const auto side = model.MarkOn(preview::ViewSide::Side, v);
     ASSERT_TRUE(plan && side);
-    EXPECT_DOUBLE_EQ(plan->first, 100 + 2 * p->X);
-    EXPECT_DOUBLE_EQ(plan->second, 50 + 2 * p->Z);
-    EXPECT_DOUBLE_EQ(side->first, 100 + 2 * p->X);
-    EXPECT_DOUBLE_EQ(side->second, 50 - 2 * p->Y);
+    EXPECT_DOUBLE_EQ(plan->first, 100 + 2 * p->SpineX);
+    EXPECT_DOUBLE_EQ(plan->second, 50 + 2 * p->SpineZ);
+    EXPECT_DOUBLE_EQ(side->first, 100 + 2 * p->SpineX);
+    EXPECT_DOUBLE_EQ(side->second, 50 - 2 * p->SpineY);
 }
 
 TEST(RideView, ExportsByTheNamesEnding) {

@@ -316,6 +316,14 @@ TEST_F(WindowActionsTest, TheViewWindowsAreRequestedForADocument) {
     }
 }
 
+// The Overview page's button opens the Ride Analysis window too.
+TEST_F(WindowActionsTest, TheOverviewPageOpensTheRideAnalysis) {
+    StartWith({SampleTrack()});
+    Told(&Changes::RideAnalysis);
+    Press("btnOverviewRide");
+    EXPECT_TRUE(Told(&Changes::RideAnalysis));
+}
+
 // The View menu's track colours: each entry sets the colouring and opens the large view; none
 // without a document.
 TEST_F(WindowActionsTest, TrackColoursAreChosenFromTheViewMenu) {

@@ -541,6 +541,19 @@ TEST_F(ExtrasTest, TheRideAnalysisWindowFollowsTheMouseTheDocumentAndExports) {
     EXPECT_FALSE(ride->ExportTo(QString::fromStdString(Path("ride.gif"))));
 }
 
+// The Overview page's "Ride Analysis..." button opens the window.
+TEST_F(ExtrasTest, TheOverviewPageButtonOpensTheRideAnalysis) {
+    Start({SampleTrack()});
+    Press("lblTrackTools_0");
+    auto* button = window->findChild<QPushButton*>("btnOverviewRide");
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->text(), "&Ride Analysis...");
+    button->click();
+    QApplication::processEvents();
+    ASSERT_NE(window->RideAnalysis(), nullptr);
+    EXPECT_TRUE(window->RideAnalysis()->isVisible());
+}
+
 // View > Colour Track by Speed opens the large view with the track in the ramp's colours and a
 // legend; Plain Track Colours takes them away again.
 TEST_F(ExtrasTest, TheLargeViewColoursTheTrackBySpeedOrVerticalG) {

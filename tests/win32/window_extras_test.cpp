@@ -485,6 +485,19 @@ TEST_F(WindowExtrasTest, TheRideAnalysisWindowFollowsTheMouseTheDocumentAndExpor
     EXPECT_FALSE(IsWindowVisible(ride->Handle()));
 }
 
+// The Overview page's "Ride Analysis..." button opens the window.
+TEST_F(WindowExtrasTest, TheOverviewPageButtonOpensTheRideAnalysis) {
+    Start({kTrack});
+    Session().Press(app::FindControl("lblTrackTools_0"));
+    Settle();
+    HWND button = Find("btnOverviewRide");
+    ASSERT_NE(button, nullptr);
+    SendMessageW(button, BM_CLICK, 0, 0);
+    Settle();
+    ASSERT_NE(Window().RideAnalysis(), nullptr);
+    EXPECT_TRUE(IsWindowVisible(Window().RideAnalysis()->Handle()));
+}
+
 // View > Colour Track by ... opens the large view with that colouring; plain again after.
 TEST_F(WindowExtrasTest, TheLargeViewColoursTheTrackFromTheViewMenu) {
     Start({kTrack});

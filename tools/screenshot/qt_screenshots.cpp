@@ -178,6 +178,13 @@ int main(int argc, char** argv) {
         large->resize(760, 560);
         Wait(100);
         save(large->grab(), "qt_large_view.png");
+        // Coloured by speed, with its legend.
+        window.Session().ChooseTrackColours(1);
+        QApplication::processEvents();
+        Wait(100);
+        save(large->grab(), "qt_large_view_speed.png");
+        window.Session().ChooseTrackColours(0);
+        QApplication::processEvents();
     } else {
         std::fprintf(stderr, "no large view\n");
         ++failures;

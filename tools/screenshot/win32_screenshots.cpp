@@ -213,6 +213,12 @@ int wmain(int argc, wchar_t** argv) {
         SetWindowPos(large->Handle(), HWND_TOP, 40, 40, 760, 560, 0);
         win32::Settle(dispatch, 300);
         capture(large->Handle(), "win32_large_view.png");
+        // Coloured by speed, with its legend.
+        application.Session().ChooseTrackColours(1);
+        win32::Settle(dispatch, 300);
+        capture(large->Handle(), "win32_large_view_speed.png");
+        application.Session().ChooseTrackColours(0);
+        win32::Settle(dispatch, 100);
         // Its caption names the document.
         RECT frame{};
         GetWindowRect(large->Handle(), &frame);

@@ -17,9 +17,11 @@ class OverviewModel : public PageModel {
   public:
     explicit OverviewModel(PageContext& context);
     void Refresh() override;
+    void Press(int row) override;
 
   private:
     int text_;
+    int ride_;
 };
 
 // Page 2: thirteen category boxes and Select All, UnSelect All, Remove Selected Data.

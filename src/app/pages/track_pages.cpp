@@ -25,7 +25,11 @@ namespace railkit::app {
 // ---- Overview ----
 
 OverviewModel::OverviewModel(PageContext& context)
-    : PageModel(context, 1), text_(Row("txtOverview")) {}
+    : PageModel(context, 1), text_(Row("txtOverview")), ride_(Row("btnOverviewRide")) {}
+
+void OverviewModel::Press(int row) {
+    if (row == ride_) Context().OpenRideAnalysis();
+}
 
 void OverviewModel::Refresh() {
     const Document& doc = Context().MutableDoc();
