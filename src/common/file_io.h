@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -78,6 +79,18 @@ class FileBytes {
 //   first save and hand each signal on to the handler that was there before (or its default
 //   action); a signal the program ignores stays ignored.
 Status WriteFileAtomic(const std::string& path, const std::uint8_t* data, std::size_t size);
+
+// Receives the bytes of a file being written, piece by piece; false when they could not be
+// written (the producer should then stop).
+using ByteSink = std::function<bool(const std::uint8_t* data, std::size_t size)>;
+
+// Writes a file piece by piece into the sink it is given; returns why it stopped, if it failed.
+using ByteProducer = std::function<Status(const ByteSink& sink)>;
+
+// WriteFileAtomic for output made piece by piece, so that memory does not grow with the file:
+// the target is replaced, with the same guarantees, only when produce succeeds and every piece
+// was written. When produce fails, its result is returned and the target is left as it was.
+Status WriteFileAtomicStreamed(const std::string& path, const ByteProducer& produce);
 
 // A folder held open by a handle, so that files are read, made and replaced in the folder that
 // was opened whatever its name comes to lead to later (a folder swapped for a link).

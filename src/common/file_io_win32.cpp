@@ -180,7 +180,7 @@ bool ReadInto(const std::string& path, std::string* error, std::string_view tag,
 namespace {
 
 // WriteAndReplace with messages that name shown (already quoted).
-Status WriteAndReplaceShown(const std::string& path, const std::uint8_t* data, std::size_t size,
+Status WriteAndReplaceShown(const std::string& path, const ByteProducer& produce,
                             const std::string& shown) {
     auto cannot = [&](DWORD code) {
         return Status::Failure("Cannot save " + shown + ": " + SystemError(code) + ".");
@@ -236,16 +236,31 @@ Status WriteAndReplaceShown(const std::string& path, const std::uint8_t* data, s
     }
     if (!file) return cannot(code);
 
-    std::size_t done = 0;
     bool ok = true;
-    while (ok && done < size) {
-        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(size - done, 1u << 30));
-        DWORD written = 0;
-        ok = WriteFile(file.H, data + done, chunk, &written, nullptr) && written == chunk;
-        done += written;
+    DWORD writeError = 0;
+    const ByteSink sink = [&](const std::uint8_t* data, std::size_t size) {
+        std::size_t done = 0;
+        while (ok && done < size) {
+            const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(size - done, 1u << 30));
+            DWORD written = 0;
+            ok = WriteFile(file.H, data + done, chunk, &written, nullptr) && written == chunk;
+            if (!ok) writeError = GetLastError();
+            done += written;
+        }
+        return ok;
+    };
+    const Status produced = produce(sink);
+    if (ok && !produced) {
+        CloseHandle(file.H);
+        file.H = INVALID_HANDLE_VALUE;
+        DeleteFileW(temp.c_str());
+        return produced;
     }
-    ok = ok && FlushFileBuffers(file.H);
-    code = GetLastError();
+    code = writeError;
+    if (ok) {
+        ok = FlushFileBuffers(file.H);
+        code = GetLastError();
+    }
     CloseHandle(file.H);
     file.H = INVALID_HANDLE_VALUE;
     if (!ok) {
@@ -295,8 +310,8 @@ bool SamePath(const std::string& a, const std::string& b) {
 
 }  // namespace
 
-Status WriteAndReplace(const std::string& path, const std::uint8_t* data, std::size_t size) {
-    return WriteAndReplaceShown(path, data, size, Quoted(path));
+Status WriteAndReplace(const std::string& path, const ByteProducer& produce) {
+    return WriteAndReplaceShown(path, produce, Quoted(path));
 }
 
 void RemoveNativeFile(const NativeChar* path) { DeleteFileW(path); }
@@ -492,7 +507,7 @@ Status WriteFileAtomicIn(const FolderHandle& folder, const std::string& name,
             return Status::Failure(quoted + " is a symbolic link.");
         }
     }
-    return WriteAndReplaceShown(target, data, size, quoted);
+    return WriteAndReplaceShown(target, WholeBytes(data, size), quoted);
 }
 
 }  // namespace railkit::common
