@@ -88,6 +88,8 @@ enum class Command : std::uint8_t {
     Redo,          // repeats the tool action last taken back
     OpenRecent,    // opens recent file Argument (0: the latest)
     LargeView,     // asks the view to open the large view
+    Export,        // File > Export...: the document to another program's format
+    CheckTrack,    // View > Check Track...: asks the view to show the check window
     RideAnalysis,  // asks the view to open the Ride Analysis window
     TrackColours,  // colours the large view's track: Argument 0 plain, 1 speed, 2 vertical g
 };

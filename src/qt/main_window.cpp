@@ -31,6 +31,7 @@
 
 #include "app/shortcuts.h"
 #include "qt/artwork.h"
+#include "qt/check_window.h"
 #include "qt/click_label.h"
 #include "qt/desktop_launch.h"
 #include "qt/frame_panel.h"
@@ -180,6 +181,9 @@ QWidget* MainWindow::MakeWidget(ControlRef control, const ControlRow& row, QWidg
             panel->setAutoFillBackground(true);
             QPalette white = panel->palette();
             white.setColor(QPalette::Window, Qt::white);
+            // Text on the white panel stays dark under a dark theme too.
+            for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text})
+                white.setColor(role, Qt::black);
             panel->setPalette(white);
             return panel;
         }
@@ -384,6 +388,7 @@ void MainWindow::Changed(const app::Changes& changes) {
         rideAnalysis_->DocumentChanged();
     }
     if (changes.RideAnalysis) OpenRideAnalysis();
+    if (changes.CheckTrack) OpenCheck();
     // Exit closes the window through its close request, so unsaved changes are asked about.
     if (changes.CloseWindow) close();
 }
@@ -541,6 +546,18 @@ void MainWindow::OpenRideAnalysis() {
 void MainWindow::OpenLargeView() {
     if (largeView_ == nullptr) largeView_ = new LargeViewWindow(session_, services_, this);
     largeView_->Present();
+}
+
+void MainWindow::OpenCheck() {
+    if (check_ == nullptr) {
+        check_ = new CheckWindow(
+            [this](const Vector3& point) {
+                OpenLargeView();
+                largeView_->ShowPlace(point);
+            },
+            this);
+    }
+    check_->Present(session_.Check());
 }
 
 // The pages with an amount bar, the bar and the label that echoes it.

@@ -17,6 +17,7 @@ class QDropEvent;
 
 namespace railkit::qt {
 
+class CheckWindow;
 class LargeViewWindow;
 class RideAnalysisWindow;
 
@@ -44,6 +45,7 @@ class MainWindow : public QMainWindow, public app::View {
     LargeViewWindow* LargeView() const { return largeView_; }
     // The Ride Analysis window, null until it was first opened.
     RideAnalysisWindow* RideAnalysis() const { return rideAnalysis_; }
+    CheckWindow* Check() const { return check_; }
     // Asks for an exact amount for the bar of page (3, 4, 5 or 11) and gives it to the session.
     void AskAmount(int page);
 
@@ -67,6 +69,7 @@ class MainWindow : public QMainWindow, public app::View {
     void ApplyPreviews();
     void OpenLargeView();
     void OpenRideAnalysis();
+    void OpenCheck();
     // Binds the double-click of the previews and the amount entry of the bars and their labels.
     void BindExtras();
 
@@ -80,6 +83,7 @@ class MainWindow : public QMainWindow, public app::View {
     std::vector<bool> menuVisible_;
     LargeViewWindow* largeView_ = nullptr;
     RideAnalysisWindow* rideAnalysis_ = nullptr;
+    CheckWindow* check_ = nullptr;
 };
 
 }  // namespace railkit::qt

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QDropEvent>
 #include <QFileInfo>
+#include <QImage>
 #include <QLabel>
 #include <QListWidget>
 #include <QMap>
@@ -24,6 +25,7 @@
 #include "app/large_view.h"
 #include "app/layout.h"
 #include "preview/palette.h"
+#include "qt/check_window.h"
 #include "qt/large_view_window.h"
 #include "qt/main_window.h"
 #include "qt/qt_settings.h"
@@ -165,6 +167,36 @@ TEST_F(ExtrasTest, EveryMenuEntryHasAnAccessKeyOfItsOwn) {
         EXPECT_TRUE(QTest::qWaitFor([menu] { return !menu->isVisible(); }, 2000)) << c.Menu;
         EXPECT_EQ(window->Session().CurrentPage(), c.Page) << c.Menu;
     }
+}
+
+// Under a dark theme (light text on dark windows) the start page's title and version, on the
+// panel the program paints white, are drawn dark.
+TEST_F(ExtrasTest, TextOnTheWhitePanelStaysDarkUnderADarkTheme) {
+    const QPalette before = QApplication::palette();
+    QPalette dark = before;
+    dark.setColor(QPalette::Window, QColor(0x2d, 0x2d, 0x2d));
+    dark.setColor(QPalette::WindowText, QColor(0xee, 0xee, 0xee));
+    dark.setColor(QPalette::Text, QColor(0xee, 0xee, 0xee));
+    QApplication::setPalette(dark);
+    Start();
+    for (const char* name : {"lblAboutName", "lblAboutVersion"}) {
+        auto* label = window->findChild<QLabel*>(name);
+        ASSERT_NE(label, nullptr) << name;
+        ASSERT_TRUE(label->isVisible()) << name;
+        // What is on the screen: the darkest pixel of the label is its text, and it is dark.
+        const QImage picture = label->grab().toImage();
+        int darkest = 255 * 3;
+        for (int y = 0; y < picture.height(); ++y) {
+            for (int x = 0; x < picture.width(); ++x) {
+                const QColor c = picture.pixelColor(x, y);
+                darkest = std::min(darkest, c.red() + c.green() + c.blue());
+            }
+        }
+        EXPECT_LT(darkest, 3 * 80) << name;
+        EXPECT_EQ(picture.pixelColor(0, 0), QColor(Qt::white)) << name;  // on the white panel
+    }
+    window.reset();
+    QApplication::setPalette(before);
 }
 
 TEST_F(ExtrasTest, CtrlZReachesUndoAndTheEditMenuNamesTheAction) {
@@ -623,6 +655,57 @@ TEST_F(ExtrasTest, TheLargeViewColoursTheTrackBySpeedOrVerticalG) {
     Action("mnuViewColour_0")->trigger();
     QApplication::processEvents();
     EXPECT_EQ(large->Plan()->Picture(), plain);
+}
+
+// File > Export... asks for the name through the services and writes the export; the feedback
+// line names the file.
+TEST_F(ExtrasTest, FileExportWritesTheChosenFormat) {
+    Start({SampleTrack()});
+    const std::string target = Path("ride.nl2elem");
+    services.QueueFile(target);
+    Action("mnuExport")->trigger();
+    QApplication::processEvents();
+    ASSERT_EQ(services.fileRequests.size(), 1u);
+    EXPECT_EQ(services.fileRequests[0].Filters.size(), 3u);
+    EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(target)));
+    EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(Path("ride.sections.txt"))));
+    EXPECT_EQ(Feedback(), "Exported ride.nl2elem.");
+}
+
+// View > Check Track... lists the session's findings; clicking one opens the large view with
+// the finding's place in the middle of the plan.
+TEST_F(ExtrasTest, CheckWindowListsFindingsAndShowsTheirPlace) {
+    track::TrackRecord track = railkit::testing::MakeSampleTrack();
+    track.Nodes[3].CtrlOut = track.Nodes[3].Pos;
+    const std::string path = Path("Broken.nltrack");
+    ASSERT_TRUE(track::WriteTrackFile(path, track));
+    Start({QString::fromStdString(path)});
+    EXPECT_EQ(window->Check(), nullptr);
+    Action("mnuViewCheck")->trigger();
+    QApplication::processEvents();
+    CheckWindow* check = window->Check();
+    ASSERT_NE(check, nullptr);
+    EXPECT_TRUE(check->isVisible());
+    const app::CheckList& list = window->Session().Check();
+    ASSERT_EQ(check->Lines()->count(), static_cast<int>(list.Lines.size()));
+    EXPECT_EQ(check->Summary()->text().toStdString(), list.Summary);
+    int row = -1;
+    for (int i = 0; i < check->Lines()->count(); ++i) {
+        EXPECT_EQ(check->Lines()->item(i)->text().toStdString(),
+                  list.Lines[static_cast<std::size_t>(i)].Text);
+        if (check->Lines()->item(i)->text().contains("Node 3: the outgoing")) row = i;
+    }
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(window->LargeView(), nullptr);
+    const QRect item = check->Lines()->visualItemRect(check->Lines()->item(row));
+    QTest::mouseClick(check->Lines()->viewport(), Qt::LeftButton, {}, item.center());
+    QApplication::processEvents();
+    LargeViewWindow* large = window->LargeView();
+    ASSERT_NE(large, nullptr);
+    const preview::Viewport& plan = large->Model().View(app::LargeViewModel::kPlanPane);
+    const Vector3 p = track.Nodes[3].Pos;
+    EXPECT_NEAR(plan.Scale * p.X + plan.CentreX, plan.Width / 2.0, 1e-6);
+    EXPECT_NEAR(plan.Scale * p.Z + plan.CentreY, plan.Height / 2.0, 1e-6);
 }
 
 }  // namespace
