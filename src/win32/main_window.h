@@ -17,6 +17,7 @@
 #include "app/layout.h"
 #include "app/page_model.h"
 #include "app/session.h"
+#include "win32/check_window.h"
 #include "win32/fonts.h"
 #include "win32/gdi.h"
 #include "win32/large_view.h"
@@ -88,6 +89,7 @@ class MainWindow final : public app::View {
     LargeViewWindow* LargeView() const { return largeView_.get(); }
     // The Ride Analysis window, null until it was first opened.
     RideAnalysisWindow* RideAnalysis() const { return rideAnalysis_.get(); }
+    CheckWindow* Check() const { return check_.get(); }
     // Files dropped on the window (UTF-8 paths): the session opens the first track or element.
     void DropFiles(const std::vector<std::string>& paths);
     // Asks for an exact amount for the bar of page (3, 4, 5 or 11) and gives it to the session
@@ -146,6 +148,7 @@ class MainWindow final : public app::View {
     std::vector<std::string> menuTexts_;  // their captions then
     std::unique_ptr<LargeViewWindow> largeView_;
     std::unique_ptr<RideAnalysisWindow> rideAnalysis_;
+    std::unique_ptr<CheckWindow> check_;
     TextAsker askText_;
 };
 
