@@ -211,6 +211,7 @@ bool MainWindow::Create() {
 
     tables_.assign(app::kTableCount, {});
     BuildTable(app::kFrameTable, window_);
+    AddTooltips();
     session_.AttachView(this, app::OwnerHandle{window_});
     ApplyMenus();
     for (int table = 0; table < app::kTableCount; ++table) {
@@ -325,6 +326,28 @@ void MainWindow::BuildMenus() {
         info.fMask = MIIM_DATA;
         info.dwItemData = i;
         SetMenuItemInfoW(parent, static_cast<UINT>(GetMenuItemCount(parent) - 1), TRUE, &info);
+    }
+}
+
+void MainWindow::AddTooltips() {
+    tooltips_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP,
+                                CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, window_,
+                                nullptr, GetModuleHandleW(nullptr), nullptr);
+    if (tooltips_ == nullptr) return;
+    for (const auto& table : tables_) {
+        for (const BuiltControl& control : table) {
+            if (control.Window == nullptr || control.Row->Kind != ControlKind::Picture ||
+                !*control.Row->Caption)
+                continue;
+            std::wstring text = Widen(app::DisplayText(control.Row->Caption));
+            TOOLINFOW tool{};
+            tool.cbSize = sizeof tool;
+            tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+            tool.hwnd = window_;
+            tool.uId = reinterpret_cast<UINT_PTR>(control.Window);
+            tool.lpszText = text.data();  // the control keeps its own copy
+            SendMessageW(tooltips_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+        }
     }
 }
 

@@ -76,6 +76,8 @@ class MainWindow final : public app::View {
     // ---- What tests and the window dump read ----
     // The window of the control named objectName ("frmMain" is the main window), or null.
     HWND Find(std::string_view objectName) const;
+    // The tooltip control that names each picture of the toolbar when the mouse rests on it.
+    HWND Tooltips() const { return tooltips_; }
     // The control of a window made from a row, or null.
     const BuiltControl* ControlOf(HWND window) const;
     const BuiltControl* Control(app::ControlRef ref) const;
@@ -125,6 +127,8 @@ class MainWindow final : public app::View {
     void ApplyMenus();
     void ApplyDpi(int dpi, const RECT* suggested);
     void SizeToClient();
+    // Gives every picture with a caption (the toolbar's) its tooltip.
+    void AddTooltips();
     void OnCommand(WPARAM w, LPARAM l);
     void OnScroll(WPARAM w, LPARAM l);
 
@@ -138,6 +142,7 @@ class MainWindow final : public app::View {
     int dpi_ = 96;
     HWND window_ = nullptr;
     HMENU menu_ = nullptr;
+    HWND tooltips_ = nullptr;
     HACCEL accelerators_ = nullptr;
     std::unique_ptr<FontCache> fonts_;
     std::vector<std::vector<BuiltControl>> tables_;  // [table][row]
