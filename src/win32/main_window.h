@@ -94,8 +94,8 @@ class MainWindow final : public app::View {
     CheckWindow* Check() const { return check_.get(); }
     // Files dropped on the window (UTF-8 paths): the session opens the first track or element.
     void DropFiles(const std::vector<std::string>& paths);
-    // Asks for an exact amount for the bar of page (3, 4, 5 or 11) and gives it to the session
-    // (Enter on a focused amount bar does this).
+    // Asks for an exact amount for the amount bar of page and gives it to the session (Enter on
+    // a focused amount bar does this); does nothing for a page without one.
     void AskAmount(int page);
     // What asks for the amount (title, prompt, the amount shown; nothing when cancelled): the
     // text dialog, or a script in tests.
