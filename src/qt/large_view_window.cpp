@@ -36,6 +36,7 @@ void ViewPane::Redraw() {
         pane_ == app::LargeViewModel::kPlanPane ? preview::ViewSide::Plan : preview::ViewSide::Side;
     app::DrawLargeView(session_.Doc(), side, viewport, surface);
     if (colours_ != nullptr) colours_->DrawOver(session_.Doc(), side, viewport, surface);
+    if (model_.Place()) app::DrawPlaceMark(side, viewport, *model_.Place(), surface);
     picture_ = QImage(surface.Data(), surface.Width(), surface.Height(), surface.Stride(),
                       QImage::Format_RGB888)
                    .copy();

@@ -301,6 +301,7 @@ LRESULT LargeViewWindow::Handle(UINT message, WPARAM w, LPARAM l) {
                     index == 0 ? preview::ViewSide::Plan : preview::ViewSide::Side;
                 app::DrawLargeView(session_.Doc(), side, view, surface);
                 colours_.DrawOver(session_.Doc(), side, view, surface);
+                if (model_.Place()) app::DrawPlaceMark(side, view, *model_.Place(), surface);
                 const RECT pane = Pane(index);
                 BlitRaster(dc, pane.left, pane.top, surface);
             }
