@@ -2,6 +2,7 @@
 #include <array>
 #include <vector>
 
+#include "app/installation_choice.h"
 #include "app/layout.h"
 #include "install/file_association.h"
 #include "install/organizer/environment_organizer.h"
@@ -325,7 +326,10 @@ Rows BuildOrganizerPage() {
             Label("Label12", -1, install::kOrganizerUnorganizedLabel, {16, 36, 150, 13}),
             Label("lblNLEnvOrganize", 1, "0", {172, 36, 80, 13}, kBold),
             Button("btnNLEnvOrganize", -1, install::kOrganizerButton, {16, 64, 161, 23}),
-            Of(ControlKind::ProgressBar, "pbNLEnvOrganize", -1, "", {16, 100, 473, 21})};
+            Of(ControlKind::ProgressBar, "pbNLEnvOrganize", -1, "", {16, 100, 473, 21}),
+            // The installation worked on, and the button to choose another.
+            Label("lblNLEnvInstall", -1, "", {16, 380, 390, 26}, kRegular, -1, kWordWrap),
+            Button("btnNLEnvChange", -1, kChangeButton, {414, 378, 75, 23})};
 }
 
 Rows BuildAssociationPage() {
@@ -370,6 +374,8 @@ Rows BuildAssociationPage() {
     Add(rows, Button("btnNLAssoc", -1, install::kAssociationButton, {8, 304, 145, 23}));
     // What the button wrote, and where.
     Add(rows, Help("lblNLAssocDone", "", {8, 336, 489, 40}));
+    Add(rows, Label("lblNLAssocInstall", -1, "", {8, 380, 406, 26}, kRegular, -1, kWordWrap));
+    Add(rows, Button("btnNLAssocChange", -1, kChangeButton, {422, 378, 75, 23}));
     return rows;
 }
 

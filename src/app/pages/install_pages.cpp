@@ -14,9 +14,12 @@ OrganizerModel::OrganizerModel(PageContext& context)
       total_(Row("lblNLEnvOrganize", 0)),
       unorganized_(Row("lblNLEnvOrganize", 1)),
       button_(Row("btnNLEnvOrganize")),
-      progress_(Row("pbNLEnvOrganize")) {}
+      progress_(Row("pbNLEnvOrganize")),
+      install_(Row("lblNLEnvInstall")),
+      change_(Row("btnNLEnvChange")) {}
 
 void OrganizerModel::Prepare() {
+    SetText(install_, Context().InstallationLine());
     // A run in progress owns the lists; showing the page again must not rescan under it.
     if (state_.Running) {
         SetEnabled(button_, false);
@@ -30,6 +33,10 @@ void OrganizerModel::Prepare() {
 }
 
 void OrganizerModel::Press(int row) {
+    if (row == change_ && !state_.Running) {
+        Context().ChangeInstallation();
+        return;
+    }
     if (row != button_ || state_.Running) return;
     // Nothing moves before the user has seen the plan and agreed to it.
     const OrganizerPlan plan = PlanOrganizer(Context().NoLimitsNativePath());
@@ -78,7 +85,9 @@ AssociationModel::AssociationModel(PageContext& context)
       browse_(Row("btnNLAssocBrowse")),
       preview_(Row("imgNLAssoc")),
       button_(Row("btnNLAssoc")),
-      done_(Row("lblNLAssocDone")) {
+      done_(Row("lblNLAssocDone")),
+      install_(Row("lblNLAssocInstall")),
+      change_(Row("btnNLAssocChange")) {
     for (int i = 0; i < install::kDoubleClickCount; ++i)
         doubleClick_[static_cast<std::size_t>(i)] = Row("optNLAssocDblClk", i);
     for (int i = 0; i < install::kRightClickCount; ++i)
@@ -104,6 +113,7 @@ void AssociationModel::ShowPage() {
 }
 
 void AssociationModel::Prepare() {
+    SetText(install_, Context().InstallationLine());
     SetEnabled(button_, install::PrepareAssociation(state_, Context().MutableDoc().NoLimitsPath,
                                                     Context().RailkitProgram()));
 }
@@ -138,6 +148,11 @@ void AssociationModel::Edit(int row, const std::string& text) {
 void AssociationModel::Press(int row) {
     if (row == browse_) Browse();
     if (row == button_) SetAssociation();
+    if (row == change_) {
+        // What was written went to the old installation's registry.
+        SetText(done_, {});
+        Context().ChangeInstallation();
+    }
 }
 
 void AssociationModel::Browse() {

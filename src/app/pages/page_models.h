@@ -174,7 +174,7 @@ class OrganizerModel : public PageModel {
 
   private:
     install::EnvironmentState state_;
-    int total_, unorganized_, button_, progress_;
+    int total_, unorganized_, button_, progress_, install_, change_;
 };
 
 // Page 13: the double-click, right-click and icon choices, Browse and the button that writes the
@@ -198,7 +198,7 @@ class AssociationModel : public PageModel {
     std::array<int, install::kDoubleClickCount> doubleClick_{};
     std::array<int, install::kRightClickCount> rightClick_{};
     std::array<int, install::kIconChoiceCount> icon_{};
-    int ownIcon_, browse_, preview_, button_, done_;
+    int ownIcon_, browse_, preview_, button_, done_, install_, change_;
     std::string ownIconFile_;  // native path of the own icon chosen by Browse, for the preview
 };
 
