@@ -20,7 +20,8 @@ inline constexpr const char* kInstallPrefixKey = "InstallPrefix";  // its Wine p
 inline constexpr const char* kChooseInstallTitle = "NoLimits Installations";
 inline constexpr const char* kChooseInstallText =
     "Several NoLimits installations were found. Which one should Rail-Kit use?";
-inline constexpr const char* kChangeInstallText = "Which NoLimits installation should Rail-Kit use?";
+inline constexpr const char* kChangeInstallText =
+    "Which NoLimits installation should Rail-Kit use?";
 inline constexpr const char* kFolderColumn = "Folder";
 inline constexpr const char* kPrefixColumn = "Wine prefix";
 // The last row of the list the Change... button shows.
