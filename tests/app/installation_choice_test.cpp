@@ -6,6 +6,7 @@
 #include <map>
 
 #include "app/recent_files.h"
+#include "install/native_path.h"
 #include "tests/app/scripted_services.h"
 
 namespace railkit::app::testing {
@@ -107,7 +108,7 @@ TEST_F(InstallationChoiceTest, TheRememberedFolderComesBeforeTheSearch) {
     EXPECT_EQ(session->Installation().Prefix, found[1].Prefix);
     EXPECT_EQ(session->NoLimitsNativePath(), found[1].Folder.NativePath);
     // Its Windows form comes from the prefix's drive links (here: the native path as it is).
-    EXPECT_EQ(Doc().NoLimitsPath, found[1].Folder.NativePath + "\\");
+    EXPECT_EQ(Doc().NoLimitsPath, install::WithBackslash(found[1].Folder.NativePath));
     EXPECT_EQ(prefixRegistries.count(found[1].Prefix), 1u);
 }
 
@@ -184,7 +185,8 @@ TEST_F(InstallationChoiceTest, ChangeListsTheOneInUseFirstAndCanLocateAnother) {
     EXPECT_EQ(session->NoLimitsNativePath(), install);
     EXPECT_EQ(session->Installation().Prefix, "");
     EXPECT_EQ(Text("lblNLEnvInstall"), "Installation: " + Doc().NoLimitsPath);
-    EXPECT_EQ(Doc().NoLimitsPath, install + "\\");  // the test's drive map keeps native paths
+    // The test's drive map keeps native paths.
+    EXPECT_EQ(Doc().NoLimitsPath, install::WithBackslash(install));
     EXPECT_EQ(settings.Read(kInstallFolderKey), install);
     EXPECT_FALSE(settings.Read(kInstallPrefixKey).has_value());
     EXPECT_TRUE(services.Drained());
