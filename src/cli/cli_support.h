@@ -86,6 +86,12 @@ bool LoadDocument(const std::string& path, Document& doc, std::ostream& err);
 // instead (standard output, in binary mode), and nothing else; never to a terminal.
 bool SaveDocument(Document& doc, const std::string& path, std::ostream& out, std::ostream& err);
 
+// Writes bytes, and nothing else, to out (standard output, binary on Windows), refusing a
+// terminal: err then says that what (for example "a track") is not written there. False when
+// refused or not written.
+bool WriteToStandardOutput(std::string_view bytes, const std::string& what, std::ostream& out,
+                           std::ostream& err);
+
 // One input and the file written for it.
 struct Job {
     std::string Input;
