@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <new>
 #include <ostream>
 #include <sstream>
 #include <system_error>
@@ -356,6 +357,9 @@ int RunJobs(const std::vector<Job>& jobs, const Args& args,
         int code;
         try {
             code = run(job, jobOut, jobErr);
+        } catch (const std::bad_alloc&) {
+            jobErr << kNotEnoughMemory << "\n";
+            code = kExitFailure;
         } catch (const UsageError& e) {
             jobErr << e.Message << "\n";
             code = kExitFailure;

@@ -20,6 +20,9 @@ namespace railkit::cli {
 
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitFailure = 1;
+// What a command says when the memory one of its steps needed was not there.
+inline constexpr const char* kNotEnoughMemory =
+    "not enough memory to finish the command; no file was written.";
 inline constexpr int kExitUsage = 2;
 
 // Thrown by argument parsing and option conversion; main prints it with the usage and exits 2.
