@@ -391,7 +391,7 @@ bool ReadInto(const std::string& path, std::string* error, std::string_view tag,
         fail);
 }
 
-Status WriteAndReplace(const std::string& path, const std::uint8_t* data, std::size_t size) {
+Status WriteAndReplace(const std::string& path, const FileProducer& produce) {
     const std::string shown = Quoted(path);
     auto cannot = [&](DWORD code) {
         return Status::Failure("Cannot save " + shown + ": " + SystemError(code) + ".");
@@ -447,16 +447,23 @@ Status WriteAndReplace(const std::string& path, const std::uint8_t* data, std::s
     }
     if (!file) return cannot(code);
 
-    std::size_t done = 0;
     bool ok = true;
-    while (ok && done < size) {
-        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(size - done, 1u << 30));
-        DWORD written = 0;
-        ok = WriteFile(file.H, data + done, chunk, &written, nullptr) && written == chunk;
-        done += written;
+    const ByteSink sink = [&](const std::uint8_t* data, std::size_t size) {
+        std::size_t done = 0;
+        while (ok && done < size) {
+            const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(size - done, 1u << 30));
+            DWORD written = 0;
+            ok = WriteFile(file.H, data + done, chunk, &written, nullptr) && written == chunk;
+            if (!ok) code = GetLastError();
+            done += written;
+        }
+        return ok;
+    };
+    produce(sink);
+    if (ok) {
+        ok = FlushFileBuffers(file.H);
+        code = GetLastError();
     }
-    ok = ok && FlushFileBuffers(file.H);
-    code = GetLastError();
     CloseHandle(file.H);
     file.H = INVALID_HANDLE_VALUE;
     if (!ok) {
@@ -561,7 +568,7 @@ bool ReadInto(const std::string& path, std::string* error, std::string_view tag,
         fail);
 }
 
-Status WriteAndReplace(const std::string& path, const std::uint8_t* data, std::size_t size) {
+Status WriteAndReplace(const std::string& path, const FileProducer& produce) {
     const std::string shown = Quoted(path);
     auto cannot = [&](int code) {
         return Status::Failure("Cannot save " + shown + ": " + SystemError(code) + ".");
@@ -616,15 +623,21 @@ Status WriteAndReplace(const std::string& path, const std::uint8_t* data, std::s
         static_cast<void>(owned);
         if (::fchmod(file.Fd, old.st_mode & 07777) != 0) return abandon(errno);
     }
-    std::size_t done = 0;
-    while (done < size) {
-        const ssize_t n = ::write(file.Fd, data + done, size - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return abandon(errno);
+    int failure = 0;
+    const ByteSink sink = [&](const std::uint8_t* data, std::size_t size) {
+        std::size_t done = 0;
+        while (failure == 0 && done < size) {
+            const ssize_t n = ::write(file.Fd, data + done, size - done);
+            if (n < 0) {
+                if (errno != EINTR) failure = errno;
+                continue;
+            }
+            done += static_cast<std::size_t>(n);
         }
-        done += static_cast<std::size_t>(n);
-    }
+        return failure == 0;
+    };
+    produce(sink);
+    if (failure != 0) return abandon(failure);
     if (::fsync(file.Fd) != 0) return abandon(errno);
     const int closed = ::close(file.Fd);
     file.Fd = -1;
@@ -750,7 +763,12 @@ bool FileBytes::Load(const std::string& path, std::string* error, std::string_vi
 
 Status WriteFileAtomic(const std::string& path, const std::uint8_t* data, std::size_t size) {
     if (path.empty()) return Status::Failure("No file name was given.");
-    return WriteAndReplace(path, data, size);
+    return WriteAndReplace(path, [&](const ByteSink& sink) { sink(data, size); });
+}
+
+Status WriteFileAtomicStreamed(const std::string& path, const FileProducer& produce) {
+    if (path.empty()) return Status::Failure("No file name was given.");
+    return WriteAndReplace(path, produce);
 }
 
 }  // namespace railkit::common

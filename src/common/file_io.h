@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -85,5 +86,19 @@ inline Status WriteFileAtomic(const std::string& path, const std::vector<std::ui
 inline Status WriteFileAtomic(const std::string& path, const std::string& text) {
     return WriteFileAtomic(path, reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
 }
+
+// Takes the bytes of a file being written, a piece at a time; false once they can no longer be
+// written (the save then fails, whatever follows).
+using ByteSink = std::function<bool(const std::uint8_t* data, std::size_t size)>;
+
+// Makes a file's bytes by handing them to the sink in any number of pieces.
+using FileProducer = std::function<void(const ByteSink& sink)>;
+
+// WriteFileAtomic with the bytes that produce hands to its sink as it makes them, so that no
+// more of a large file than the producer holds is in memory at once. Everything WriteFileAtomic
+// promises holds: the target is replaced only once every piece is written and on disk, and a
+// failed write (the sink has returned false) leaves it as it was. produce runs once, after the
+// target has been checked; not at all when it is refused.
+Status WriteFileAtomicStreamed(const std::string& path, const FileProducer& produce);
 
 }  // namespace railkit::common
