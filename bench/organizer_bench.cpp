@@ -8,7 +8,7 @@
 #include <random>
 #include <string>
 
-#include "install/environment_organizer.h"
+#include "install/organizer/environment_organizer.h"
 
 namespace {
 

@@ -62,8 +62,18 @@ endforeach()
 # Manual pages (version from the project) and the changelog, compressed as Debian keeps them.
 find_program(GZIP gzip REQUIRED)
 set(_compressed)
+# railkit-cli's page is written from its command table, around the prose of its template.
+configure_file(${_packaging}/linux/railkit.1.in ${_generated}/railkit.1 @ONLY)
+add_custom_command(OUTPUT ${_generated}/railkit-cli.1
+    COMMAND railkit-cli-docs man ${_packaging}/linux/railkit-cli.1.in ${PROJECT_VERSION}
+            ${_generated}/railkit-cli.1
+    DEPENDS railkit-cli-docs ${_packaging}/linux/railkit-cli.1.in
+    COMMENT "Writing the manual page railkit-cli(1) from the command table" VERBATIM)
+add_custom_command(OUTPUT ${_generated}/railkit-cli.bash-completion
+    COMMAND railkit-cli-docs completion ${_generated}/railkit-cli.bash-completion
+    DEPENDS railkit-cli-docs
+    COMMENT "Writing the bash completion of railkit-cli from the command table" VERBATIM)
 foreach(page railkit-cli railkit)
-    configure_file(${_packaging}/linux/${page}.1.in ${_generated}/${page}.1 @ONLY)
     add_custom_command(OUTPUT ${_generated}/${page}.1.gz
         COMMAND ${GZIP} -9 -n -c ${_generated}/${page}.1 > ${_generated}/${page}.1.gz
         DEPENDS ${_generated}/${page}.1 ${_packaging}/linux/${page}.1.in
@@ -76,9 +86,10 @@ add_custom_command(OUTPUT ${_generated}/changelog.gz
     DEPENDS ${_packaging}/debian/changelog
     COMMENT "Compressing the changelog")
 list(APPEND _compressed ${_generated}/changelog.gz)
-add_custom_target(railkit_install_files ALL DEPENDS ${_pictures} ${_compressed})
+add_custom_target(railkit_install_files ALL
+    DEPENDS ${_pictures} ${_compressed} ${_generated}/railkit-cli.bash-completion)
 
-install(FILES ${_packaging}/linux/railkit-cli.bash-completion
+install(FILES ${_generated}/railkit-cli.bash-completion
     DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME railkit-cli)
 install(FILES ${_packaging}/debian/copyright ${_generated}/changelog.gz
     DESTINATION ${CMAKE_INSTALL_DOCDIR})

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "app/layout.h"
-#include "install/environment_organizer.h"
 #include "install/file_association.h"
+#include "install/organizer/environment_organizer.h"
 #include "tools/page_rules.h"
 
 namespace railkit::app {

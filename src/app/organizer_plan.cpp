@@ -1,7 +1,7 @@
 #include "app/organizer_plan.h"
 
 #include "app/feedback.h"
-#include "install/environment_organizer.h"
+#include "install/organizer/environment_organizer.h"
 
 namespace railkit::app {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "install/organizer_files.h"
+#include "install/organizer/organizer_files.h"
 
 namespace railkit::app {
 

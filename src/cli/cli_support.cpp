@@ -1,5 +1,6 @@
 #include "cli/cli_support.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <ostream>
 #include <sstream>
@@ -10,8 +11,43 @@
 
 namespace railkit::cli {
 
-Args Args::Parse(const std::vector<std::string>& words, const std::set<std::string>& valueOptions,
-                 const std::set<std::string>& switches) {
+std::string_view OptionWord(const OptionHelp& row) {
+    const std::string_view name = row.Name;
+    return name.substr(0, name.find(' '));
+}
+
+bool TakesValue(const OptionHelp& row) {
+    return std::string_view(row.Name).find(' ') != std::string_view::npos;
+}
+
+std::vector<OptionHelp> OptionsOf(const Command& command) {
+    std::vector<OptionHelp> options;
+    if (command.WritesPerInput)
+        options.assign(std::begin(kOutputOptions), std::end(kOutputOptions));
+    for (const OptionHelp& row : command.Options) {
+        // A command may describe an output option in its own words ("-o OUT.svg|OUT.png").
+        std::erase_if(options,
+                      [&](const OptionHelp& o) { return OptionWord(o) == OptionWord(row); });
+        options.push_back(row);
+    }
+    return options;
+}
+
+std::vector<std::string> StepNames(std::span<const OptionHelp> steps) {
+    std::vector<std::string> names;
+    for (const OptionHelp& row : steps) {
+        const std::string_view text = row.Name;
+        const std::string name(text.substr(0, text.find_first_of(":[")));
+        if (!name.empty() && std::find(names.begin(), names.end(), name) == names.end())
+            names.push_back(name);
+    }
+    return names;
+}
+
+Args Args::Parse(const std::vector<std::string>& words, const Command& command) {
+    std::set<std::string, std::less<>> valueOptions, switches;
+    for (const OptionHelp& row : OptionsOf(command))
+        (TakesValue(row) ? valueOptions : switches).emplace(OptionWord(row));
     Args args;
     for (std::size_t i = 0; i < words.size(); ++i) {
         const std::string& word = words[i];
@@ -255,11 +291,7 @@ void PrintCommandHelp(const Command& command, std::ostream& out) {
         synopsis.remove_prefix(end + 1);
     }
     out << "\n" << command.Summary << "\n";
-    std::vector<OptionHelp> options;
-    if (command.WritesPerInput)
-        options.assign(std::begin(kOutputOptions), std::end(kOutputOptions));
-    options.insert(options.end(), command.Options.begin(), command.Options.end());
-    PrintHelpTable("options", options, out);
+    PrintHelpTable("options", OptionsOf(command), out);
     PrintHelpTable("steps", {command.Steps.begin(), command.Steps.end()}, out);
 }
 

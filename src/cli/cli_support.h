@@ -26,6 +26,8 @@ struct UsageError {
     std::string Message;
 };
 
+struct Command;
+
 // The words after the subcommand: positional arguments, "--name value" options and "--flag"
 // switches.
 struct Args {
@@ -33,11 +35,10 @@ struct Args {
     std::map<std::string, std::string> Options;
     std::set<std::string> Switches;
 
-    // Splits argv. valueOptions lists the options that take a value ("-o" among them); any other
-    // word starting with "--" is a switch, which must be in switches.
-    static Args Parse(const std::vector<std::string>& words,
-                      const std::set<std::string>& valueOptions,
-                      const std::set<std::string>& switches = {});
+    // Splits the words by the command's own option table: a row named "--name VALUE" is an
+    // option that takes the next word, a row named "--flag" a switch. Any other word starting
+    // with "--" is a usage error.
+    static Args Parse(const std::vector<std::string>& words, const Command& command);
 
     bool Has(const std::string& name) const { return Switches.count(name) || Options.count(name); }
     std::optional<std::string> Option(const std::string& name) const;
@@ -95,16 +96,32 @@ int RunJobs(const std::vector<Job>& jobs, const Args& args,
             const std::function<int(const Job&, std::ostream& out, std::ostream& err)>& run,
             std::ostream& out, std::ostream& err);
 
-// A subcommand: takes the words after its name and returns the exit code.
-using CommandFn = int (*)(const std::vector<std::string>& words, std::ostream& out,
-                          std::ostream& err);
+// A subcommand: takes its arguments, split by its option table, and returns the exit code.
+using CommandFn = int (*)(const Args& args, std::ostream& out, std::ostream& err);
 
-// One option of a command as its help lists it: the option with its value ("--meters M") and
-// what it does, with its unit, range and default.
-struct OptionHelp {
-    const char* Name;
-    const char* Text;
+// What the bash completion offers for the value of an option.
+enum class Offer {
+    Nothing,       // free text or a number
+    Files,         // file names (of Extension when given)
+    Folders,       // folder names
+    Words,         // one of Words
+    WordsOrFiles,  // one of Words, or a file name of Extension
+    WordList,      // a comma-separated list of Words
 };
+
+// One row of a command's option table: the option with its value ("--meters M") and what it
+// does, with its unit, range and default. The table is the only place an option is declared:
+// the parser, the help, the manual page and the bash completion all read it.
+struct OptionHelp {
+    const char* Name;  // "--name VALUE" takes a value, "--name" is a switch
+    const char* Text;
+    Offer Values = Offer::Nothing;
+    const char* Words = "";      // Words, WordsOrFiles, WordList: the words offered
+    const char* Extension = "";  // Files, WordsOrFiles: the file extension offered ("ico")
+};
+
+// The files a command takes as its arguments, for the bash completion (a pattern of _filedir).
+inline constexpr const char* kDocumentFiles = "@(nltrack|nlelem)";
 
 struct Command {
     const char* Name;
@@ -114,17 +131,33 @@ struct Command {
     std::span<const OptionHelp> Options = {};
     bool WritesPerInput = false;             // takes -o OUT or --out-dir DIR (kOutputOptions)
     std::span<const OptionHelp> Steps = {};  // apply: the steps it runs
+    const char* Inputs = kDocumentFiles;     // the files offered as arguments; "" for none
 };
 
 // The options every command that writes one file per input takes.
 inline constexpr OptionHelp kOutputOptions[] = {
     {"-o OUT",
      "the file written for the one input (Save As: \".nltrack\" or \".nlelem\" added "
-     "when missing)"},
+     "when missing)",
+     Offer::Files},
     {"--out-dir DIR",
      "write each input to DIR under its own name (several inputs; DIR is made "
-     "when missing); one line per file, exit 1 if any failed"},
+     "when missing); one line per file, exit 1 if any failed",
+     Offer::Folders},
 };
+
+// Every option of command: the output options when it writes per input, then its own.
+std::vector<OptionHelp> OptionsOf(const Command& command);
+
+// The option an option row declares: "--meters" of "--meters M".
+std::string_view OptionWord(const OptionHelp& row);
+
+// True when the row's option takes a value ("--meters M"), false for a switch.
+bool TakesValue(const OptionHelp& row);
+
+// The names of the steps in a step table: "move" of "move:DIR[:M]", "scale" of "scale[:P]";
+// rows that are no step of their own (":no-supports") are left out.
+std::vector<std::string> StepNames(std::span<const OptionHelp> steps);
 
 // Prints "usage: ...", the summary and the option (and step) tables of command, lines wrapped at
 // 79 columns.

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <span>
+#include <vector>
 
 #include "cli/cli_support.h"
 
@@ -19,5 +20,17 @@ std::span<const Command> ToolCommands();
 
 // find-install, env-scan, env-organize, associate
 std::span<const Command> InstallCommands();
+
+// A group of commands as the help and the manual page list them.
+struct CommandGroup {
+    const char* Title;  // "Documents"
+    std::span<const Command> Commands;
+};
+
+// Every group, in the order the usage text and the manual page list them.
+std::vector<CommandGroup> CommandGroups();
+
+// The command named name, or nullptr.
+const Command* FindCommand(std::string_view name);
 
 }  // namespace railkit::cli

@@ -347,8 +347,7 @@ void Dump(const Document& doc, std::ostream& out) {
     }
 }
 
-int RunDump(const std::vector<std::string>& words, std::ostream& out, std::ostream& err) {
-    const Args args = Args::Parse(words, {}, {"--json"});
+int RunDump(const Args& args, std::ostream& out, std::ostream& err) {
     args.ExpectPositional(1);
     Document doc;
     if (!LoadDocument(args.Positional[0], doc, err)) return kExitFailure;
@@ -361,8 +360,7 @@ int RunDump(const std::vector<std::string>& words, std::ostream& out, std::ostre
     return kExitOk;
 }
 
-int RunConvert(const std::vector<std::string>& words, std::ostream& out, std::ostream& err) {
-    const Args args = Args::Parse(words, {"-o", "--out-dir"});
+int RunConvert(const Args& args, std::ostream& out, std::ostream& err) {
     const std::vector<Job> jobs = PlanJobs(args.Positional, args);
     return RunJobs(
         jobs, args,

@@ -6,11 +6,11 @@
 #include "cli/commands.h"
 #include "common/ansi_text.h"
 #include "common/file_io.h"
-#include "install/environment_organizer.h"
 #include "install/file_association.h"
 #include "install/install_path.h"
 #include "install/native_path.h"
-#include "install/system_registry.h"
+#include "install/organizer/environment_organizer.h"
+#include "install/registry/system_registry.h"
 
 namespace railkit::cli {
 namespace {
@@ -84,8 +84,7 @@ void PrintCounts(const install::OrganizerPage& page, std::ostream& out) {
         << install::kOrganizerUnorganizedLabel << " " << page.Unorganized << "\n";
 }
 
-int RunFindInstall(const std::vector<std::string>& words, std::ostream& out, std::ostream& err) {
-    const Args args = Args::Parse(words, {});
+int RunFindInstall(const Args& args, std::ostream& out, std::ostream& err) {
     args.ExpectPositional(0);
     auto registry = install::CreateSystemRegistry();
     auto mapper = install::CreateSystemPathMapper();
@@ -99,8 +98,7 @@ int RunFindInstall(const std::vector<std::string>& words, std::ostream& out, std
     return kExitOk;
 }
 
-int RunEnvScan(const std::vector<std::string>& words, std::ostream& out, std::ostream& err) {
-    const Args args = Args::Parse(words, {"--install"});
+int RunEnvScan(const Args& args, std::ostream& out, std::ostream& err) {
     args.ExpectPositional(0);
     auto registry = install::CreateSystemRegistry();
     auto mapper = install::CreateSystemPathMapper();
@@ -118,8 +116,7 @@ int RunEnvScan(const std::vector<std::string>& words, std::ostream& out, std::os
     return kExitOk;
 }
 
-int RunEnvOrganize(const std::vector<std::string>& words, std::ostream& out, std::ostream& err) {
-    const Args args = Args::Parse(words, {"--install"}, {"--dry-run"});
+int RunEnvOrganize(const Args& args, std::ostream& out, std::ostream& err) {
     args.ExpectPositional(0);
     auto registry = install::CreateSystemRegistry();
     auto mapper = install::CreateSystemPathMapper();
@@ -168,9 +165,7 @@ int IconIndex(const std::string& word) {
     return install::kOwnIconChoice;
 }
 
-int RunAssociate(const std::vector<std::string>& words, std::ostream& out, std::ostream& err) {
-    const Args args = Args::Parse(words, {"--install", "--double-click", "--icon"},
-                                  {"--no-ride", "--no-edit", "--no-terraform", "--no-railkit"});
+int RunAssociate(const Args& args, std::ostream& out, std::ostream& err) {
     args.ExpectPositional(0);
     install::AssociationPage page = install::DefaultAssociationPage();
     const std::string doubleClick = args.Option("--double-click").value_or("ride");
@@ -249,7 +244,8 @@ constexpr OptionHelp kInstallOption[] = {
     {"--install DIR",
      "the simulator's installation folder (a native folder, or a Windows path "
      "such as C:\\Games\\NoLimits\\ in the Wine prefix); default: the folder "
-     "found as the window finds it"},
+     "found as the window finds it",
+     Offer::Folders},
 };
 constexpr OptionHelp kOrganizeOptions[] = {
     kInstallOption[0],
@@ -257,28 +253,52 @@ constexpr OptionHelp kOrganizeOptions[] = {
 };
 constexpr OptionHelp kAssociateOptions[] = {
     kInstallOption[0],
-    {"--double-click ride|edit|terraform", "what a double-click on a track does (default ride)"},
+    {"--double-click ride|edit|terraform", "what a double-click on a track does (default ride)",
+     Offer::Words, "ride edit terraform"},
     {"--no-ride", "leave the Ride entry out of the right-click menu"},
     {"--no-edit", "leave the Edit entry out of the right-click menu"},
     {"--no-terraform", "leave the Terraform entry out of the right-click menu"},
     {"--no-railkit", "leave the Rail-Kit entry out of the right-click menu"},
     {"--icon simulator|editor|extra1..extra5|FILE",
      "the icon of track files: one of the "
-     "installation's icons or an .ico file"},
+     "installation's icons or an .ico file",
+     Offer::WordsOrFiles, "simulator editor extra1 extra2 extra3 extra4 extra5", "ico"},
 };
 
 constexpr Command kCommands[] = {
-    {"find-install", "find-install", "Prints the installation folder found; exit 1 when none.",
-     RunFindInstall},
-    {"env-scan", "env-scan [--install DIR]",
-     "Counts the environments, organized or not, and lists them.", RunEnvScan, kInstallOption},
-    {"env-organize", "env-organize [--install DIR] [--dry-run]",
-     "Gives every unorganized environment its own texture folder.", RunEnvOrganize,
-     kOrganizeOptions},
+    {"find-install",
+     "find-install",
+     "Prints the installation folder found; exit 1 when none.",
+     RunFindInstall,
+     {},
+     false,
+     {},
+     ""},
+    {"env-scan",
+     "env-scan [--install DIR]",
+     "Counts the environments, organized or not, and lists them.",
+     RunEnvScan,
+     kInstallOption,
+     false,
+     {},
+     ""},
+    {"env-organize",
+     "env-organize [--install DIR] [--dry-run]",
+     "Gives every unorganized environment its own texture folder.",
+     RunEnvOrganize,
+     kOrganizeOptions,
+     false,
+     {},
+     ""},
     {"associate",
      "associate [--install DIR] [--double-click ride|edit|terraform] [--no-ride] [--no-edit] "
      "[--no-terraform] [--no-railkit] [--icon simulator|editor|extra1..extra5|FILE]",
-     "Registers the track file type: double-click, menu, icon.", RunAssociate, kAssociateOptions},
+     "Registers the track file type: double-click, menu, icon.",
+     RunAssociate,
+     kAssociateOptions,
+     false,
+     {},
+     ""},
 };
 
 }  // namespace

@@ -21,11 +21,6 @@
 namespace railkit::cli {
 namespace {
 
-// Every group of subcommands, in the order the usage text lists them.
-std::vector<std::span<const Command>> CommandGroups() {
-    return {DocumentCommands(), ReportCommands(), ToolCommands(), InstallCommands()};
-}
-
 void PrintUsage(std::ostream& out) {
     out << "usage: railkit-cli COMMAND [ARGUMENTS...]\n"
            "       railkit-cli help COMMAND    (or: railkit-cli COMMAND --help)\n"
@@ -36,24 +31,16 @@ void PrintUsage(std::ostream& out) {
            "\n"
            "commands:\n";
     std::size_t width = 0;
-    for (auto group : CommandGroups()) {
-        for (const Command& c : group) width = std::max(width, std::string_view(c.Name).size());
+    for (const CommandGroup& group : CommandGroups()) {
+        for (const Command& c : group.Commands)
+            width = std::max(width, std::string_view(c.Name).size());
     }
-    for (auto group : CommandGroups()) {
-        for (const Command& c : group) {
+    for (const CommandGroup& group : CommandGroups()) {
+        for (const Command& c : group.Commands) {
             out << "  " << c.Name << std::string(width - std::string_view(c.Name).size() + 2, ' ')
                 << c.Summary << "\n";
         }
     }
-}
-
-const Command* FindCommand(const std::string& name) {
-    for (auto group : CommandGroups()) {
-        for (const Command& c : group) {
-            if (name == c.Name) return &c;
-        }
-    }
-    return nullptr;
 }
 
 int UnknownCommand(const std::string& name, std::ostream& err) {
@@ -93,7 +80,7 @@ int RunProgram(std::vector<std::string> words, std::ostream& out, std::ostream& 
         return kExitOk;
     }
     try {
-        return command->Run(words, out, err);
+        return command->Run(Args::Parse(words, *command), out, err);
     } catch (const UsageError& e) {
         err << "railkit-cli " << command->Name << ": " << e.Message << "\n";
         std::string_view synopsis = command->Synopsis;

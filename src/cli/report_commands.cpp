@@ -124,8 +124,7 @@ std::string WithLineFeeds(const std::string& text) {
     return out;
 }
 
-int RunOverview(const std::vector<std::string>& words, std::ostream& out, std::ostream& err) {
-    const Args args = Args::Parse(words, {}, {"--crlf", "--json"});
+int RunOverview(const Args& args, std::ostream& out, std::ostream& err) {
     args.ExpectPositional(1);
     if (args.Has("--crlf") && args.Has("--json")) throw UsageError{"--crlf is for the text report"};
     Document doc;
@@ -219,8 +218,7 @@ std::string PictureName(const std::string& path, const char* extension) {
     return name + extension;
 }
 
-int RunPreview(const std::vector<std::string>& words, std::ostream& out, std::ostream& err) {
-    const Args args = Args::Parse(words, {"-o", "--out-dir", "--format"});
+int RunPreview(const Args& args, std::ostream& out, std::ostream& err) {
     std::vector<Job> jobs = PlanJobs(args.Positional, args);
     ImageKind kind;
     if (args.Has("--out-dir")) {
@@ -266,7 +264,14 @@ constexpr OptionHelp kOverviewOptions[] = {
 constexpr OptionHelp kPreviewOptions[] = {
     {"-o OUT.svg|OUT.png",
      "the picture written: the plan view (left) and the side view (right), "
-     "220 x 220 pixels each, as the window shows them"},
+     "220 x 220 pixels each, as the window shows them",
+     Offer::Files, "@(svg|png)"},
+    {"--out-dir DIR",
+     "draw each input into DIR under its own name, .png or .svg in place of .nltrack or "
+     ".nlelem (several inputs; DIR is made when missing); one line per file, exit 1 if any "
+     "failed",
+     Offer::Folders},
+    {"--format png|svg", "the kind of picture written with --out-dir", Offer::Words, "png svg"},
 };
 
 constexpr Command kCommands[] = {

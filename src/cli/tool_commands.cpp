@@ -297,16 +297,10 @@ int RunStepJobs(const std::vector<Job>& jobs, const Args& args,
         out, err);
 }
 
-// The common frame of the single-tool commands: IN -o OUT or IN... --out-dir DIR, plus the
-// tool's own options.
-int RunSingle(const std::vector<std::string>& words, const std::set<std::string>& valueOptions,
-              const std::set<std::string>& switches,
+// The common frame of the single-tool commands: IN -o OUT or IN... --out-dir DIR.
+int RunSingle(const Args& args,
               const std::function<Step(const Args&, const std::string& input)>& makeStep,
               std::ostream& out, std::ostream& err) {
-    std::set<std::string> options = valueOptions;
-    options.insert("-o");
-    options.insert("--out-dir");
-    const Args args = Args::Parse(words, options, switches);
     const std::vector<Job> jobs = PlanJobs(args.Positional, args);
     return RunStepJobs(
         jobs, args,
@@ -314,16 +308,15 @@ int RunSingle(const std::vector<std::string>& words, const std::set<std::string>
         err);
 }
 
-int RunRemove(const std::vector<std::string>& words, std::ostream& out, std::ostream& err) {
+int RunRemove(const Args& args, std::ostream& out, std::ostream& err) {
     return RunSingle(
-        words, {"--what"}, {},
-        [](const Args& a, const std::string&) { return RemoveStep(a.Required("--what")); }, out,
-        err);
+        args, [](const Args& a, const std::string&) { return RemoveStep(a.Required("--what")); },
+        out, err);
 }
 
-int RunMove(const std::vector<std::string>& words, std::ostream& out, std::ostream& err) {
+int RunMove(const Args& args, std::ostream& out, std::ostream& err) {
     return RunSingle(
-        words, {"--dir", "--meters"}, {"--no-supports"},
+        args,
         [](const Args& a, const std::string&) {
             return MoveStep(a.Required("--dir"), a.Option("--meters").value_or("5.00"),
                             !a.Has("--no-supports"));
@@ -331,9 +324,9 @@ int RunMove(const std::vector<std::string>& words, std::ostream& out, std::ostre
         out, err);
 }
 
-int RunScale(const std::vector<std::string>& words, std::ostream& out, std::ostream& err) {
+int RunScale(const Args& args, std::ostream& out, std::ostream& err) {
     return RunSingle(
-        words, {"--percent"}, {"--no-supports"},
+        args,
         [](const Args& a, const std::string&) {
             return ScaleStep(a.Option("--percent").value_or("100.00"), !a.Has("--no-supports"));
         },
@@ -341,9 +334,9 @@ int RunScale(const std::vector<std::string>& words, std::ostream& out, std::ostr
 }
 
 // Rotates a track about the vertical axis, or an element about the axis given, by the file's kind.
-int RunRotate(const std::vector<std::string>& words, std::ostream& out, std::ostream& err) {
+int RunRotate(const Args& args, std::ostream& out, std::ostream& err) {
     return RunSingle(
-        words, {"--degrees", "--axis"}, {"--no-supports"},
+        args,
         [](const Args& a, const std::string& input) {
             if (KindOfPath(input) == DocumentKind::Element) {
                 if (a.Has("--no-supports")) throw UsageError{"--no-supports is for tracks only"};
@@ -357,60 +350,77 @@ int RunRotate(const std::vector<std::string>& words, std::ostream& out, std::ost
         out, err);
 }
 
-int RunMirror(const std::vector<std::string>& words, std::ostream& out, std::ostream& err) {
+int RunMirror(const Args& args, std::ostream& out, std::ostream& err) {
     return RunSingle(
-        words, {"--axis"}, {"--no-supports"},
+        args,
         [](const Args& a, const std::string&) {
             return MirrorStep(a.Required("--axis"), !a.Has("--no-supports"));
         },
         out, err);
 }
 
-int RunTunnel(const std::vector<std::string>& words, std::ostream& out, std::ostream& err) {
+int RunTunnel(const Args& args, std::ostream& out, std::ostream& err) {
     return RunSingle(
-        words, {"--mode"}, {},
-        [](const Args& a, const std::string&) { return TunnelStep(a.Required("--mode")); }, out,
-        err);
+        args, [](const Args& a, const std::string&) { return TunnelStep(a.Required("--mode")); },
+        out, err);
 }
 
-int RunShuttle(const std::vector<std::string>& words, std::ostream& out, std::ostream& err) {
+int RunShuttle(const Args& args, std::ostream& out, std::ostream& err) {
     return RunSingle(
-        words, {}, {}, [](const Args&, const std::string&) { return ShuttleStep(); }, out, err);
+        args, [](const Args&, const std::string&) { return ShuttleStep(); }, out, err);
 }
 
-int RunBackwards(const std::vector<std::string>& words, std::ostream& out, std::ostream& err) {
+int RunBackwards(const Args& args, std::ostream& out, std::ostream& err) {
     return RunSingle(
-        words, {}, {},
+        args,
         [](const Args&, const std::string&) {
             return TrackStep("backwards", tools::RebuildBackwards);
         },
         out, err);
 }
 
-int RunSmooth(const std::vector<std::string>& words, std::ostream& out, std::ostream& err) {
+int RunSmooth(const Args& args, std::ostream& out, std::ostream& err) {
     return RunSingle(
-        words, {}, {},
+        args,
         [](const Args&, const std::string&) { return TrackStep("smooth", tools::SmoothNodes); },
         out, err);
 }
 
-int RunRename(const std::vector<std::string>& words, std::ostream& out, std::ostream& err) {
+int RunRename(const Args& args, std::ostream& out, std::ostream& err) {
     return RunSingle(
-        words, {"--object", "--name"}, {"--only-this"},
+        args,
         [](const Args& a, const std::string&) {
             return RenameStep(a.Required("--object"), a.Required("--name"), !a.Has("--only-this"));
         },
         out, err);
 }
 
-int RunReverse(const std::vector<std::string>& words, std::ostream& out, std::ostream& err) {
+int RunReverse(const Args& args, std::ostream& out, std::ostream& err) {
     return RunSingle(
-        words, {}, {},
+        args,
         [](const Args&, const std::string&) {
             return ElementStep("reverse", tools::ReverseElement);
         },
         out, err);
 }
+
+// The steps apply runs, as its help lists them.
+constexpr OptionHelp kApplySteps[] = {
+    {"remove:LIST", "remove data (LIST as for remove --what)"},
+    {"move:DIR[:M]", "move by M metres (default 5.00) towards N, S, E, W, U or D"},
+    {"scale[:P]", "scale to P percent (default 100.00)"},
+    {"rotate:D", "turn a track by D degrees"},
+    {"rotate:AXIS:D", "turn an element about x, y or z by D degrees"},
+    {"mirror:ns|ew", "mirror north-south or east-west"},
+    {"tunnel:MODE", "tunnels toggle, all or none"},
+    {"shuttle", "double an open track back into a shuttle"},
+    {"backwards", "rebuild the track to run backwards"},
+    {"smooth", "run the node smoother"},
+    {"rename-3ds:K:NEW", "rename 3D object K and every object of the same file name"},
+    {"rename-3ds-one:K:NEW", "rename 3D object K only"},
+    {"reverse", "reverse an element"},
+    {":no-supports", "after move, scale, rotate or mirror: leave the supports where they are"},
+};
 
 // One step of apply: NAME[:ARG...], with ":no-supports" at the end of move, scale, rotate and
 // mirror to leave the supports where they are.
@@ -484,14 +494,11 @@ Step ParseStep(const std::string& text) {
 
 // True when word is a step of apply (its name before any ":"), not an input file.
 bool IsStepWord(const std::string& word) {
-    static const std::set<std::string> kNames = {
-        "remove",  "move",      "scale",  "rotate",     "mirror",         "tunnel",
-        "shuttle", "backwards", "smooth", "rename-3ds", "rename-3ds-one", "reverse"};
-    return kNames.count(word.substr(0, word.find(':'))) > 0;
+    static const std::vector<std::string> kNames = StepNames(kApplySteps);
+    return std::find(kNames.begin(), kNames.end(), word.substr(0, word.find(':'))) != kNames.end();
 }
 
-int RunApply(const std::vector<std::string>& words, std::ostream& out, std::ostream& err) {
-    const Args args = Args::Parse(words, {"-o", "--out-dir"});
+int RunApply(const Args& args, std::ostream& out, std::ostream& err) {
     const auto firstStep = std::find_if(args.Positional.begin(), args.Positional.end(), IsStepWord);
     const std::vector<std::string> inputs(args.Positional.begin(), firstStep);
     const std::vector<std::string> stepWords(firstStep, args.Positional.end());
@@ -506,10 +513,14 @@ int RunApply(const std::vector<std::string>& words, std::ostream& out, std::ostr
 constexpr OptionHelp kRemoveOptions[] = {
     {"--what LIST",
      "the data removed, comma-separated: track, tunnels, colors, free, footers, "
-     "prefab, beams, catwalks, terrain, trees, objects, comment, environment"},
+     "prefab, beams, catwalks, terrain, trees, objects, comment, environment",
+     Offer::WordList,
+     "track tunnels colors free footers prefab beams catwalks terrain trees objects comment "
+     "environment"},
 };
 constexpr OptionHelp kMoveOptions[] = {
-    {"--dir N|S|E|W|U|D", "the direction: north, south, east, west, up or down"},
+    {"--dir N|S|E|W|U|D", "the direction: north, south, east, west, up or down", Offer::Words,
+     "N S E W U D"},
     {"--meters M", "the distance in metres, any amount from 0 (default 5.00)"},
     {"--no-supports", "move the track only; supports and footers stay where they are"},
 };
@@ -520,15 +531,16 @@ constexpr OptionHelp kScaleOptions[] = {
 constexpr OptionHelp kRotateOptions[] = {
     {"--degrees D",
      "the angle in degrees, any amount and sign (a track turns about the vertical axis)"},
-    {"--axis x|y|z", "the axis an element turns about (elements only)"},
+    {"--axis x|y|z", "the axis an element turns about (elements only)", Offer::Words, "x y z"},
     {"--no-supports", "turn the track only; supports and footers stay (tracks only)"},
 };
 constexpr OptionHelp kMirrorOptions[] = {
-    {"--axis ns|ew", "mirror north-south (ns) or east-west (ew)"},
+    {"--axis ns|ew", "mirror north-south (ns) or east-west (ew)", Offer::Words, "ns ew"},
     {"--no-supports", "mirror the track only; supports and footers stay as they are"},
 };
 constexpr OptionHelp kTunnelOptions[] = {
-    {"--mode toggle|all|none", "turn every segment's tunnel over (toggle), on (all) or off (none)"},
+    {"--mode toggle|all|none", "turn every segment's tunnel over (toggle), on (all) or off (none)",
+     Offer::Words, "toggle all none"},
 };
 constexpr OptionHelp kRenameOptions[] = {
     {"--object K", "the 3D object renamed, counting from 1 as the renamer's list shows it"},
@@ -536,22 +548,6 @@ constexpr OptionHelp kRenameOptions[] = {
      "the new 3DS file name, more than 4 characters, each with a Windows-1252 "
      "code (others are refused, exit 2)"},
     {"--only-this", "rename this object only, not every object of the same file name"},
-};
-constexpr OptionHelp kApplySteps[] = {
-    {"remove:LIST", "remove data (LIST as for remove --what)"},
-    {"move:DIR[:M]", "move by M metres (default 5.00) towards N, S, E, W, U or D"},
-    {"scale[:P]", "scale to P percent (default 100.00)"},
-    {"rotate:D", "turn a track by D degrees"},
-    {"rotate:AXIS:D", "turn an element about x, y or z by D degrees"},
-    {"mirror:ns|ew", "mirror north-south or east-west"},
-    {"tunnel:MODE", "tunnels toggle, all or none"},
-    {"shuttle", "double an open track back into a shuttle"},
-    {"backwards", "rebuild the track to run backwards"},
-    {"smooth", "run the node smoother"},
-    {"rename-3ds:K:NEW", "rename 3D object K and every object of the same file name"},
-    {"rename-3ds-one:K:NEW", "rename 3D object K only"},
-    {"reverse", "reverse an element"},
-    {":no-supports", "after move, scale, rotate or mirror: leave the supports where they are"},
 };
 
 constexpr Command kCommands[] = {
@@ -604,7 +600,9 @@ constexpr Command kCommands[] = {
      "Reverses an element, so that it runs from its end to its start.",
      RunReverse,
      {},
-     true},
+     true,
+     {},
+     "nlelem"},
     {"apply",
      "apply IN -o OUT STEP...\napply IN... --out-dir DIR STEP...",
      "Runs several tools in order on each input, saving once.",

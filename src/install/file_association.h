@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "install/registry.h"
+#include "install/registry/registry.h"
 
 namespace railkit::install {
 

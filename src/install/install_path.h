@@ -6,7 +6,7 @@
 #include <string>
 
 #include "install/path_mapper.h"
-#include "install/registry.h"
+#include "install/registry/registry.h"
 
 namespace railkit::install {
 

@@ -3,7 +3,7 @@
 #include <QIcon>
 
 #include "install/install_path.h"
-#include "install/system_registry.h"
+#include "install/registry/system_registry.h"
 #include "qt/desktop_launch.h"
 #include "qt/main_window.h"
 #include "qt/qt_services.h"

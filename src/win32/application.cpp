@@ -2,8 +2,8 @@
 
 #include "install/install_path.h"
 #include "install/path_mapper.h"
-#include "install/registry.h"
-#include "install/system_registry.h"
+#include "install/registry/registry.h"
+#include "install/registry/system_registry.h"
 #include "win32/dpi.h"
 #include "win32/locale_separators.h"
 #include "win32/wide_text.h"

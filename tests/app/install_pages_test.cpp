@@ -1,7 +1,7 @@
 // The environment organizer page (counts, button rule, a run with its progress) and the file
 // association page (option rules, Browse, the registry written).
 #include "install/file_association.h"
-#include "install/registry.h"
+#include "install/registry/registry.h"
 #include "tests/app/scripted_services.h"
 
 namespace railkit::app::testing {

@@ -16,8 +16,8 @@
 
 #include "app/session.h"
 #include "element/element_io.h"
-#include "install/memory_registry.h"
 #include "install/path_mapper.h"
+#include "install/registry/memory_registry.h"
 #include "tests/support/track_builder.h"
 #include "track/track_io.h"
 

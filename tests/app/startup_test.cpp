@@ -1,7 +1,7 @@
 // Start-up of the session: the first page and menus, the installation folder and the command
 // line.
 #include "install/install_path.h"
-#include "install/registry.h"
+#include "install/registry/registry.h"
 #include "tests/app/scripted_services.h"
 
 namespace railkit::app::testing {

@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-#include "install/wine_registry.h"
+#include "install/registry/wine_registry.h"
 #include "tests/install/install_fixture.h"
 #include "tests/support/run_cli.h"
 

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "install/memory_registry.h"
+#include "install/registry/memory_registry.h"
 
 namespace railkit::install {
 namespace {

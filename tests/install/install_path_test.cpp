@@ -7,8 +7,8 @@
 
 #include "common/file_io.h"
 #include "common/unicode_text.h"
-#include "install/memory_registry.h"
 #include "install/native_path.h"
+#include "install/registry/memory_registry.h"
 #include "tests/install/install_fixture.h"
 
 namespace railkit::install {

@@ -18,8 +18,8 @@
 #include "install/file_association.h"
 #include "install/install_path.h"
 #include "install/path_mapper.h"
-#include "install/wine_hive.h"
-#include "install/wine_registry.h"
+#include "install/registry/wine_hive.h"
+#include "install/registry/wine_registry.h"
 #include "tests/install/install_fixture.h"
 #include "tests/support/run_cli.h"
 

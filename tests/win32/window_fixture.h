@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "install/memory_registry.h"
+#include "install/registry/memory_registry.h"
 #include "tests/win32/scripted_services.h"
 #include "tests/win32/test_paths.h"
 #include "win32/application.h"

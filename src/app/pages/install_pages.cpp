@@ -1,7 +1,7 @@
 // The models of the installation pages: the environment organizer and the file association.
 #include "app/organizer_plan.h"
 #include "app/pages/page_models.h"
-#include "install/organizer_files.h"
+#include "install/organizer/organizer_files.h"
 #include "install/path_mapper.h"
 
 namespace railkit::app {

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "app/page_model.h"
-#include "install/environment_organizer.h"
 #include "install/file_association.h"
+#include "install/organizer/environment_organizer.h"
 #include "track/track_record.h"
 
 namespace railkit::app {

@@ -1,0 +1,156 @@
+// Time from opening the large generated track to a drawn window, offscreen: read, sample, draw
+// both previews, build the overview and the other pages, then paint the whole window.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QPixmap>
+#include <QTemporaryDir>
+
+#include "common/file_io.h"
+#include "geometry/track_curve.h"
+#include "install/path_mapper.h"
+#include "install/registry/memory_registry.h"
+#include "preview/raster_surface.h"
+#include "preview/track_preview.h"
+#include "qt/main_window.h"
+#include "qt/ui_fonts.h"
+#include "tests/support/track_builder.h"
+#include "tools/overview/overview.h"
+#include "track/track_io.h"
+
+namespace {
+
+// Answers every question with its cancelling answer; the benchmark opens by path only.
+class SilentDialogs : public railkit::app::Services {
+  public:
+    bool RunFileDialog(railkit::app::FileDialogRequest&) override { return false; }
+    railkit::app::MessageAnswer ShowMessage(const railkit::app::MessageRequest&) override {
+        return railkit::app::MessageAnswer::No;
+    }
+    void OpenUrl(const std::string&) override {}
+    void ProcessPendingEvents() override {}
+};
+
+// The large generated track written to a temporary file, and a window with silent dialogs and a
+// registry of its own.
+struct LargeTrackWindow {
+    QTemporaryDir Folder;
+    std::string Path = QDir(Folder.path()).filePath("Large.nltrack").toStdString();
+    railkit::track::TrackRecord Track = railkit::testing::MakeLargeTrack();
+    SilentDialogs Dialogs;
+    railkit::install::MemoryRegistry Registry;
+    railkit::install::IdentityPathMapper Paths;
+    railkit::app::Environment Environment{
+        &Registry, &Paths, Folder.path().toStdString() + "/", {}, {}};
+    railkit::qt::MainWindow Window{Dialogs, Environment};
+
+    // Writes the track; false (and the benchmark skipped) when that fails.
+    bool Write(benchmark::State& state) {
+        if (railkit::track::WriteTrackFile(Path, Track)) return true;
+        state.SkipWithError("could not write the large track");
+        return false;
+    }
+};
+
+void BM_OpenLargeTrackToDrawnWindow(benchmark::State& state) {
+    LargeTrackWindow f;
+    if (!f.Write(state)) return;
+    f.Window.StartUp({});
+    f.Window.show();
+    QApplication::processEvents();
+
+    for (auto _ : state) {
+        if (!f.Window.Session().OpenDocument(f.Path)) {
+            state.SkipWithError("open failed");
+            return;
+        }
+        f.Window.Session().ShowTab(3);  // the Move page shows both previews
+        const QPixmap drawn = f.Window.grab();
+        benchmark::DoNotOptimize(drawn.cacheKey());
+    }
+    state.counters["nodes"] = f.Track.NodeCount;
+}
+BENCHMARK(BM_OpenLargeTrackToDrawnWindow)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// The window's part alone: the refresh of every track page (which runs the core's sampling,
+// drawing and report), and painting the whole window.
+void BM_WindowSteps(benchmark::State& state) {
+    LargeTrackWindow f;
+    if (!f.Write(state)) return;
+    f.Window.StartUp({QString::fromStdString(f.Path)});
+    f.Window.Session().ShowTab(3);
+    f.Window.show();
+    QApplication::processEvents();
+    for (auto _ : state) {
+        if (state.range(0) == 0) {
+            f.Window.Session().RefreshTrackPages();
+        } else {
+            const QPixmap drawn = f.Window.grab();
+            benchmark::DoNotOptimize(drawn.cacheKey());
+        }
+    }
+}
+BENCHMARK(BM_WindowSteps)
+    ->ArgName("paint")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// The same open split into its steps, to show where the time goes: the core's reader, curve
+// sampling, preview drawing and overview report, then everything the window adds.
+enum Stage { kRead, kSample, kDraw, kOverview };
+
+void BM_OpenStage(benchmark::State& state) {
+    LargeTrackWindow f;
+    if (!f.Write(state)) return;
+    railkit::track::TrackRecord& track = f.Track;
+    const std::string& path = f.Path;
+    const railkit::geometry::TrackCurve curve = railkit::geometry::SampleTrackCurve(track);
+    for (auto _ : state) {
+        switch (state.range(0)) {
+            case kRead:
+                benchmark::DoNotOptimize(railkit::track::ReadTrackFile(path, track));
+                break;
+            case kSample:
+                benchmark::DoNotOptimize(railkit::geometry::SampleTrackCurve(track));
+                break;
+            case kDraw: {
+                railkit::preview::RasterSurface plan, side;
+                railkit::preview::DrawTrackPreview(track, curve, plan, side);
+                benchmark::DoNotOptimize(plan.Data());
+                break;
+            }
+            case kOverview:
+                benchmark::DoNotOptimize(railkit::tools::BuildOverview(
+                    track, path, railkit::common::FileSize(path), curve));
+                break;
+        }
+    }
+}
+BENCHMARK(BM_OpenStage)
+    ->ArgName("stage")
+    ->Arg(kRead)
+    ->Arg(kSample)
+    ->Arg(kDraw)
+    ->Arg(kOverview)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    railkit::qt::InstallFontSubstitutes();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

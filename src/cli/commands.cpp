@@ -1,0 +1,21 @@
+#include "cli/commands.h"
+
+namespace railkit::cli {
+
+std::vector<CommandGroup> CommandGroups() {
+    return {{"Documents", DocumentCommands()},
+            {"Reports", ReportCommands()},
+            {"Track and element tools", ToolCommands()},
+            {"Installation", InstallCommands()}};
+}
+
+const Command* FindCommand(std::string_view name) {
+    for (const CommandGroup& group : CommandGroups()) {
+        for (const Command& c : group.Commands) {
+            if (name == c.Name) return &c;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace railkit::cli

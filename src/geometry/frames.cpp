@@ -1,0 +1,444 @@
+#include "geometry/frames.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <numbers>
+
+#include "common/used_count.h"
+
+namespace railkit::geometry {
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+// The arc-length table of a segment has a point about every 2 cm of its control polygon.
+constexpr double kTableSpacing = 0.02;
+constexpr int kTableMin = 8;
+constexpr int kTableMax = 20000;
+// Points between nodes closer than this to a node (metres) are left out: the node stands there.
+constexpr double kNodeGap = 1e-6;
+// At most this many points between two nodes, so that a damaged file cannot make a walk endless.
+constexpr std::int64_t kMaxPointsPerSegment = 10'000'000;
+constexpr double kDefaultStep = 0.5;
+constexpr double kMinStep = 0.001;
+
+Vec3d operator+(Vec3d a, Vec3d b) { return {a.X + b.X, a.Y + b.Y, a.Z + b.Z}; }
+Vec3d operator-(Vec3d a, Vec3d b) { return {a.X - b.X, a.Y - b.Y, a.Z - b.Z}; }
+Vec3d operator*(double s, Vec3d a) { return {s * a.X, s * a.Y, s * a.Z}; }
+double Dot(Vec3d a, Vec3d b) { return a.X * b.X + a.Y * b.Y + a.Z * b.Z; }
+Vec3d Cross(Vec3d a, Vec3d b) {
+    return {a.Y * b.Z - a.Z * b.Y, a.Z * b.X - a.X * b.Z, a.X * b.Y - a.Y * b.X};
+}
+double Length(Vec3d a) { return std::sqrt(Dot(a, a)); }
+
+// a scaled to unit length, or nothing useful (false) when it is too short to have a direction.
+bool Normalize(Vec3d a, Vec3d& out) {
+    const double length = Length(a);
+    if (!(length > 1e-12) || !std::isfinite(length)) return false;
+    out = (1.0 / length) * a;
+    return true;
+}
+
+Vec3d FromFloat(const Vector3& v) { return {v.X, v.Y, v.Z}; }
+
+// An angle moved into [-pi, pi].
+double WrapAngle(double a) {
+    if (!std::isfinite(a)) return a;
+    return a - 2.0 * kPi * std::round(a / (2.0 * kPi));
+}
+
+// A node of either document, in the terms the walk needs.
+struct SpineNode {
+    Vec3d Pos, In, Out;
+    double Roll = 0;
+    bool Continuous = false;
+    bool Relative = false;
+};
+
+struct Spine {
+    std::vector<SpineNode> Nodes;
+    bool Closed = false;
+    std::size_t SegmentCount() const {
+        if (Nodes.size() < 2) return 0;
+        return Closed ? Nodes.size() : Nodes.size() - 1;
+    }
+};
+
+// The four control points of one segment.
+struct Cubic {
+    Vec3d P0, P1, P2, P3;
+
+    Vec3d At(double t) const {
+        const double u = 1.0 - t;
+        return (u * u * u) * P0 + (3.0 * u * u * t) * P1 + (3.0 * u * t * t) * P2 +
+               (t * t * t) * P3;
+    }
+    // The derivative at t, divided by 3.
+    Vec3d Slope(double t) const {
+        const double u = 1.0 - t;
+        return (u * u) * (P1 - P0) + (2.0 * u * t) * (P2 - P1) + (t * t) * (P3 - P2);
+    }
+    bool IsPoint() const {
+        Vec3d unused;
+        return !Normalize(P1 - P0, unused) && !Normalize(P2 - P0, unused) &&
+               !Normalize(P3 - P0, unused);
+    }
+    // The unit direction of travel at t. Where the derivative vanishes (a zero-length handle at
+    // an end) the direction is taken towards the next control point that is not at the same
+    // place; a segment that is a single point keeps fallback.
+    Vec3d Tangent(double t, Vec3d fallback) const {
+        Vec3d f;
+        if (Normalize(Slope(t), f)) return f;
+        if (t < 0.5) {
+            if (Normalize(P1 - P0, f) || Normalize(P2 - P0, f) || Normalize(P3 - P0, f)) return f;
+        } else {
+            if (Normalize(P3 - P2, f) || Normalize(P3 - P1, f) || Normalize(P3 - P0, f)) return f;
+        }
+        return fallback;
+    }
+};
+
+Cubic SegmentCubic(const Spine& spine, std::size_t b) {
+    const SpineNode& from = spine.Nodes[b];
+    const SpineNode& to = spine.Nodes[(b + 1) % spine.Nodes.size()];
+    return {from.Pos, from.Out, to.In, to.Pos};
+}
+
+// The level frame's left for front f: horizontal, to the rider's left (Y x f). Where f is
+// vertical, level has no meaning and fallback (made perpendicular to f) stands in.
+Vec3d LevelLeft(Vec3d f, Vec3d fallback) {
+    Vec3d left;
+    if (Normalize({f.Z, 0.0, -f.X}, left) && std::hypot(f.X, f.Z) > 1e-9) return left;
+    if (Normalize(fallback - Dot(fallback, f) * f, left)) return left;
+    if (Normalize(Vec3d{0, 0, -1} - f.Z * f, left)) return left;
+    Normalize(Vec3d{1, 0, 0} - f.X * f, left);
+    return left;
+}
+
+// v carried from front a to front b by the smallest rotation that turns a into b, then made
+// perpendicular to b again.
+Vec3d Transport(Vec3d v, Vec3d a, Vec3d b) {
+    const double c = Dot(a, b);
+    Vec3d moved = v;
+    if (c > -1.0 + 1e-12) {
+        const Vec3d w = Cross(a, b);
+        moved = c * v + Cross(w, v) + (Dot(w, v) / (1.0 + c)) * w;
+    }
+    Vec3d out;
+    if (Normalize(moved - Dot(moved, b) * b, out)) return out;
+    return LevelLeft(b, v);
+}
+
+// The signed angle about axis f that turns unit vector from into unit vector to.
+double AngleAbout(Vec3d from, Vec3d to, Vec3d f) {
+    return std::atan2(Dot(Cross(from, to), f), Dot(from, to));
+}
+
+// The frame with front f whose left is level left turned by roll about f.
+void Bank(Vec3d f, Vec3d levelLeft, double roll, Frame& frame) {
+    const Vec3d levelUp = Cross(f, levelLeft);
+    const double c = std::cos(roll), s = std::sin(roll);
+    frame.Front = f;
+    frame.Left = c * levelLeft - s * levelUp;
+    frame.Up = c * levelUp + s * levelLeft;
+}
+
+// The arc-length table of one segment: points at parameter steps, the running length, and the
+// level left of the start carried along the curve without twisting.
+struct SegmentTable {
+    std::vector<double> T, Run;
+    std::vector<Vec3d> Front, Carried;
+    double Length() const { return Run.back(); }
+};
+
+void BuildTable(const Cubic& c, Vec3d startFront, Vec3d startLeft, SegmentTable& table) {
+    const double polygon = Length(c.P1 - c.P0) + Length(c.P2 - c.P1) + Length(c.P3 - c.P2);
+    int n = 1;
+    if (std::isfinite(polygon) && polygon > 0) {
+        n = static_cast<int>(
+            std::clamp(std::ceil(polygon / kTableSpacing), double{kTableMin}, double{kTableMax}));
+    }
+    table.T.resize(static_cast<std::size_t>(n) + 1);
+    table.Run.resize(table.T.size());
+    table.Front.resize(table.T.size());
+    table.Carried.resize(table.T.size());
+    Vec3d previous = c.P0;
+    table.T[0] = 0;
+    table.Run[0] = 0;
+    table.Front[0] = startFront;
+    table.Carried[0] = startLeft;
+    for (int j = 1; j <= n; ++j) {
+        const auto i = static_cast<std::size_t>(j);
+        const double t = j == n ? 1.0 : static_cast<double>(j) / n;
+        const Vec3d p = j == n ? c.P3 : c.At(t);
+        table.T[i] = t;
+        table.Run[i] = table.Run[i - 1] + Length(p - previous);
+        table.Front[i] = c.Tangent(t, table.Front[i - 1]);
+        table.Carried[i] = Transport(table.Carried[i - 1], table.Front[i - 1], table.Front[i]);
+        previous = p;
+    }
+}
+
+// What the first pass learns of each segment.
+struct SegmentPlan {
+    double Start = 0;   // distance of its first node
+    double Length = 0;  // metres
+    double Twist = 0;   // the angle from the level frame at its end to the frame carried
+                        // without twisting from the level frame at its start
+    double StartRoll = 0, Change = 0;  // banking at its first node; roll change over it
+    double StartRate = 0, EndRate = 0;  // roll per unit parameter at its two ends
+    Vec3d StartFront, StartLeft;        // level frame at its first node
+};
+
+// The roll added to the carried frame at parameter t: the integral of a rate that is quadratic
+// in t, starts at s, ends at e and sums to area over the segment.
+double RollProfile(double t, double s, double e, double area) {
+    const double a = 3.0 * s + 3.0 * e - 6.0 * area;
+    const double b = 6.0 * area - 4.0 * s - 2.0 * e;
+    return t * (s + t * (b / 2.0 + t * (a / 3.0)));
+}
+
+class Walker {
+  public:
+    explicit Walker(Spine spine) : spine_(std::move(spine)) {}
+
+    // First pass: lengths, twists, then the banking at every node and the roll rates.
+    void Plan() {
+        const std::size_t count = spine_.SegmentCount();
+        plans_.assign(count, SegmentPlan{});
+        Vec3d front = InitialFront();
+        Vec3d left = LevelLeft(front, {0, 0, -1});
+        double start = 0;
+        for (std::size_t b = 0; b < count; ++b) {
+            const Cubic c = SegmentCubic(spine_, b);
+            SegmentPlan& plan = plans_[b];
+            plan.StartFront = c.Tangent(0.0, front);
+            plan.StartLeft = LevelLeft(plan.StartFront, Transport(left, front, plan.StartFront));
+            BuildTable(c, plan.StartFront, plan.StartLeft, table_);
+            plan.Start = start;
+            plan.Length = table_.Length();
+            front = table_.Front.back();
+            const Vec3d carried = table_.Carried.back();
+            left = LevelLeft(front, carried);
+            plan.Twist = AngleAbout(left, carried, front);
+            start += plan.Length;
+        }
+        total_ = start;
+
+        // Banking at each node: absolute unless the node asks for relative roll; the change
+        // over a segment is what the carried frame must still turn.
+        double roll = spine_.Nodes.empty() ? 0.0 : spine_.Nodes[0].Roll;
+        for (std::size_t b = 0; b < count; ++b) {
+            SegmentPlan& plan = plans_[b];
+            plan.StartRoll = roll;
+            const std::size_t k = (b + 1) % spine_.Nodes.size();
+            const SpineNode& to = spine_.Nodes[k];
+            if (spine_.Closed && b + 1 == count) {
+                // The circuit ends on node 0 as it began.
+                plan.Change = WrapAngle(plans_[0].StartRoll - roll - plan.Twist);
+                roll = plans_[0].StartRoll;
+            } else if (to.Relative) {
+                plan.Change = to.Roll;
+                roll = roll + plan.Twist + to.Roll;
+            } else {
+                plan.Change = WrapAngle(to.Roll - roll - plan.Twist);
+                roll = to.Roll;
+            }
+        }
+        endRoll_ = roll;
+
+        // Roll rate at each node: zero, or at a continuous-roll node the length-weighted mean
+        // of its two segments' changes.
+        auto meanRate = [&](std::size_t before, std::size_t after) {
+            const double weight = plans_[before].Length + plans_[after].Length;
+            if (!(weight > 0)) return 0.0;
+            return (plans_[before].Length * plans_[before].Change +
+                    plans_[after].Length * plans_[after].Change) /
+                   weight;
+        };
+        for (std::size_t b = 0; b < count; ++b) {
+            const std::size_t k = (b + 1) % spine_.Nodes.size();
+            const bool hasNext = spine_.Closed || b + 1 < count;
+            const double rate =
+                hasNext && spine_.Nodes[k].Continuous ? meanRate(b, (b + 1) % count) : 0.0;
+            plans_[b].EndRate = rate;
+            if (b + 1 < count) plans_[b + 1].StartRate = rate;
+            else if (spine_.Closed) plans_[0].StartRate = rate;
+        }
+    }
+
+    double Total() const { return total_; }
+
+    bool Walk(double step, const FrameVisitor& visit) {
+        const std::size_t count = spine_.SegmentCount();
+        if (spine_.Nodes.empty()) return true;
+        if (count == 0) {
+            Frame frame;
+            frame.Position = spine_.Nodes[0].Pos;
+            const Vec3d front = InitialFront();
+            Bank(front, LevelLeft(front, {0, 0, -1}), spine_.Nodes[0].Roll, frame);
+            frame.Roll = WrapAngle(spine_.Nodes[0].Roll);
+            frame.AtNode = true;
+            return visit(frame);
+        }
+        Frame first;
+        for (std::size_t b = 0; b < count; ++b) {
+            const SegmentPlan& plan = plans_[b];
+            const Cubic c = SegmentCubic(spine_, b);
+            BuildTable(c, plan.StartFront, plan.StartLeft, table_);
+            const int segment = static_cast<int>(b);
+
+            Frame node;
+            node.Distance = plan.Start;
+            node.Position = c.P0;
+            Bank(plan.StartFront, plan.StartLeft, plan.StartRoll, node);
+            node.Roll = WrapAngle(plan.StartRoll);
+            node.Segment = segment;
+            node.AtNode = true;
+            if (b == 0) first = node;
+            if (!visit(node)) return false;
+
+            const double end = plan.Start + plan.Length;
+            if (!(plan.Length > kNodeGap) || !std::isfinite(end)) continue;
+            auto k = static_cast<std::int64_t>(std::floor((plan.Start + kNodeGap) / step)) + 1;
+            std::size_t j = 0;
+            for (std::int64_t emitted = 0; emitted < kMaxPointsPerSegment; ++emitted, ++k) {
+                const double distance = static_cast<double>(k) * step;
+                if (distance >= end - kNodeGap) break;
+                const double local = distance - plan.Start;
+                while (j + 2 < table_.Run.size() && table_.Run[j + 1] <= local) ++j;
+                const double span = table_.Run[j + 1] - table_.Run[j];
+                const double fraction = span > 0 ? std::clamp((local - table_.Run[j]) / span, 0.0, 1.0) : 0.0;
+                const double t = table_.T[j] + fraction * (table_.T[j + 1] - table_.T[j]);
+
+                Frame frame;
+                frame.Distance = distance;
+                frame.Position = c.At(t);
+                const Vec3d front = c.Tangent(t, table_.Front[j]);
+                const Vec3d carried = Transport(table_.Carried[j], table_.Front[j], front);
+                const double roll =
+                    RollProfile(t, plan.StartRate, plan.EndRate, plan.Change);
+                Bank(front, carried, plan.StartRoll + roll, frame);
+                // Banking turns left about front the other way round from the right-hand rule.
+                frame.Roll = AngleAbout(frame.Left, LevelLeft(front, carried), front);
+                frame.Segment = segment;
+                if (!visit(frame)) return false;
+            }
+        }
+
+        Frame last;
+        if (spine_.Closed) {
+            last = first;
+        } else {
+            const Cubic c = SegmentCubic(spine_, count - 1);
+            last.Position = c.P3;
+            const Vec3d front = table_.Front.back();
+            const Vec3d left = LevelLeft(front, table_.Carried.back());
+            Bank(front, left, endRoll_, last);
+            last.Roll = WrapAngle(endRoll_);
+            last.AtNode = true;
+        }
+        last.Distance = total_;
+        last.Segment = static_cast<int>(count - 1);
+        return visit(last);
+    }
+
+  private:
+    // The direction of the first segment that is not a single point, so that a track that
+    // starts with such a segment still has a front.
+    Vec3d InitialFront() const {
+        for (std::size_t b = 0; b < spine_.SegmentCount(); ++b) {
+            const Cubic c = SegmentCubic(spine_, b);
+            if (!c.IsPoint()) return c.Tangent(0.0, {1, 0, 0});
+        }
+        return {1, 0, 0};
+    }
+
+    Spine spine_;
+    std::vector<SegmentPlan> plans_;
+    SegmentTable table_;
+    double total_ = 0;
+    double endRoll_ = 0;
+};
+
+Spine TrackSpine(const track::TrackRecord& track) {
+    Spine spine;
+    const std::size_t count = common::UsedCount(track.NodeCount, track.Nodes);
+    spine.Nodes.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const track::TrackNode& n = track.Nodes[i];
+        spine.Nodes.push_back({FromFloat(n.Pos), FromFloat(n.CtrlIn), FromFloat(n.CtrlOut), n.Roll,
+                               n.Flag1, n.Flag2});
+    }
+    spine.Closed = track.CompleteCircuit;
+    return spine;
+}
+
+Spine ElementSpine(const element::ElementRecord& element) {
+    Spine spine;
+    const std::int64_t count = element.ElemNodeCount;
+    const std::size_t used = count < 1 ? 0 : common::UsedCount(count + 1, element.ElemNodes);
+    spine.Nodes.reserve(used);
+    for (std::size_t i = 0; i < used; ++i) {
+        const element::ElementNode& n = element.ElemNodes[i];
+        spine.Nodes.push_back({FromFloat(n.Pos), FromFloat(n.CtrlIn), FromFloat(n.CtrlOut), n.Roll,
+                               n.Flag1, n.Flag2});
+    }
+    return spine;
+}
+
+double UsableStep(const FrameOptions& options) {
+    if (!(options.Step > 0) || !std::isfinite(options.Step)) return kDefaultStep;
+    return std::max(options.Step, kMinStep);
+}
+
+bool WalkSpine(Spine spine, const FrameOptions& options, const FrameVisitor& visit) {
+    Walker walker(std::move(spine));
+    walker.Plan();
+    return walker.Walk(UsableStep(options), visit);
+}
+
+std::vector<Frame> Collect(Spine spine, const FrameOptions& options) {
+    std::vector<Frame> frames;
+    WalkSpine(std::move(spine), options, [&](const Frame& frame) {
+        frames.push_back(frame);
+        return true;
+    });
+    return frames;
+}
+
+}  // namespace
+
+bool VisitTrackFrames(const track::TrackRecord& track, const FrameOptions& options,
+                      const FrameVisitor& visit) {
+    return WalkSpine(TrackSpine(track), options, visit);
+}
+
+bool VisitElementFrames(const element::ElementRecord& element, const FrameOptions& options,
+                        const FrameVisitor& visit) {
+    return WalkSpine(ElementSpine(element), options, visit);
+}
+
+std::vector<Frame> SampleTrackFrames(const track::TrackRecord& track,
+                                     const FrameOptions& options) {
+    return Collect(TrackSpine(track), options);
+}
+
+std::vector<Frame> SampleElementFrames(const element::ElementRecord& element,
+                                       const FrameOptions& options) {
+    return Collect(ElementSpine(element), options);
+}
+
+double TrackSpineLength(const track::TrackRecord& track) {
+    Walker walker(TrackSpine(track));
+    walker.Plan();
+    return walker.Total();
+}
+
+double ElementSpineLength(const element::ElementRecord& element) {
+    Walker walker(ElementSpine(element));
+    walker.Plan();
+    return walker.Total();
+}
+
+}  // namespace railkit::geometry

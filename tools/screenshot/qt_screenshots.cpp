@@ -1,0 +1,186 @@
+// railkit-screenshots OUTDIR: renders every page of the window, with the bundled sample track
+// (the element pages with the sample element), to OUTDIR/page_NN.png. The installation pages
+// use a small made-up installation in a temporary folder and a registry in memory. OUTDIR/masks.txt
+// lists the rectangles of the program's pictures in each file (scripts/compare-screenshots).
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "install/path_mapper.h"
+#include "install/registry/memory_registry.h"
+#include "qt/large_view_window.h"
+#include "qt/main_window.h"
+#include "qt/ui_fonts.h"
+
+namespace {
+
+using namespace railkit::qt;
+namespace app = railkit::app;
+
+// The screenshots open files by path only; every question gets its cancelling answer.
+class NoDialogs : public app::Services {
+  public:
+    bool RunFileDialog(app::FileDialogRequest&) override { return false; }
+    app::MessageAnswer ShowMessage(const app::MessageRequest&) override {
+        return app::MessageAnswer::No;
+    }
+    void OpenUrl(const std::string&) override {}
+    void ProcessPendingEvents() override { QApplication::processEvents(); }
+};
+
+void Write(const QString& path, const QByteArray& content) {
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly)) file.write(content);
+}
+
+// An installation with three environments, two of them still to organize.
+QString MakeInstallation(const QTemporaryDir& folder) {
+    const QString root = folder.filePath("NoLimits");
+    QDir().mkpath(root + "/Environments/Desert");
+    Write(root + "/NoLimitsSimulator.exe", "");
+    Write(root + "/Environments/Alpine.env", "sky.texture.path = Environments/alpine_sky.bmp\r\n");
+    Write(root + "/Environments/Coast.env", "sea.texture.path = Environments/coast_sea.bmp\r\n");
+    Write(root + "/Environments/Desert.env", "sky.texture.path = Environments/Desert/sky.bmp\r\n");
+    return root + "/";
+}
+
+// Lets the window handle what waits for ms milliseconds.
+void Wait(int ms) {
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+// The name of a picture row in masks.txt ("artwork:logo", "artwork:toolbar_1").
+std::string ArtName(const app::ControlRow& row) {
+    switch (row.Picture) {
+        case app::Art::Toolbar:
+            return "artwork:toolbar_" + std::to_string(row.Index);
+        case app::Art::Logo:
+            return "artwork:logo";
+        case app::Art::TrackFileIcon:
+            return "artwork:file_icon_" + std::to_string(row.Index);
+        case app::Art::None:
+            break;
+    }
+    return "artwork:icon_preview";
+}
+
+// Adds the rectangles (in the picture's pixels) of the visible pictures of window to masks.
+// offset is where the window's client area lies in the picture (in window pixels).
+void ListArtwork(const QWidget& window, const QString& file, QString& masks,
+                 QPoint offset = QPoint(0, 0)) {
+    const double scale = window.devicePixelRatioF();
+    for (int table = 0; table < app::kTableCount; ++table) {
+        for (const app::ControlRow& row : app::Layout(table)) {
+            if (row.Picture == app::Art::None && row.Kind != app::ControlKind::IconPreview) {
+                continue;
+            }
+            const auto* widget =
+                window.findChild<QWidget*>(QString::fromStdString(app::ObjectName(row)));
+            if (widget == nullptr || !widget->isVisible()) continue;
+            const QPoint at = widget->mapTo(&window, QPoint(0, 0)) + offset;
+            const QRect box(
+                QPoint(static_cast<int>(at.x() * scale), static_cast<int>(at.y() * scale)),
+                QPoint(static_cast<int>(std::ceil((at.x() + widget->width()) * scale)),
+                       static_cast<int>(std::ceil((at.y() + widget->height()) * scale))));
+            masks += QString("%1 %2 %3 %4 %5 %6\n")
+                         .arg(file, QString::fromStdString(ArtName(row)))
+                         .arg(box.x())
+                         .arg(box.y())
+                         .arg(box.width() - 1)
+                         .arg(box.height() - 1);
+        }
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    InstallFontSubstitutes();
+    QApplication::setFont(UiFont());
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: railkit-screenshots OUTDIR\n");
+        return 2;
+    }
+    const QString out = QString::fromLocal8Bit(argv[1]);
+    QDir().mkpath(out);
+
+    QTemporaryDir folder;
+    NoDialogs dialogs;
+    railkit::install::MemoryRegistry registry;
+    railkit::install::IdentityPathMapper paths;
+    app::Environment environment;
+    environment.Registry = &registry;
+    environment.Paths = &paths;
+    environment.OwnFolder = MakeInstallation(folder).toStdString();
+    MainWindow window(dialogs, environment);
+    const std::string samples = RAILKIT_SAMPLES_DIR;
+    window.StartUp({QString::fromStdString(samples + "/Sample Coaster.nltrack")});
+    window.show();
+    window.CentreOnScreen();
+
+    int failures = 0;
+    QString masks;
+    for (int page = 0; page < app::kPageCount; ++page) {
+        if (page == 10) window.Session().OpenDocument(samples + "/Sample Element.nlelem");
+        if (page == 14) window.Session().OpenDocument(samples + "/Sample Coaster.nltrack");
+        window.Session().ShowTab(page);
+        QApplication::processEvents();
+        const QString name = QString("page_%1.png").arg(page, 2, 10, QChar('0'));
+        const QString file = QDir(out).filePath(name);
+        ListArtwork(window, name, masks);
+        if (!window.grab().save(file)) {
+            std::fprintf(stderr, "could not write %s\n", qPrintable(file));
+            ++failures;
+        }
+    }
+    auto save = [&](const QPixmap& picture, const char* name) {
+        const QString file = QDir(out).filePath(name);
+        if (!picture.save(file)) {
+            std::fprintf(stderr, "could not write %s\n", qPrintable(file));
+            ++failures;
+        }
+    };
+    // A feedback line: tunnels toggled on the Tunnel Test page.
+    window.Session().ShowTab(7);
+    window.Session().Press(app::FindControl("btnTTunnel_0"));
+    QApplication::processEvents();
+    ListArtwork(window, "qt_feedback.png", masks);
+    save(window.grab(), "qt_feedback.png");
+    // The Edit menu, open under the menu bar, naming the action it takes back.
+    if (auto* edit = window.findChild<QMenu*>("mnuEdit")) {
+        window.menuBar()->setActiveAction(edit->menuAction());
+        for (int i = 0; i < 20 && !edit->isVisible(); ++i) Wait(20);
+        Wait(100);
+        const QRect frame = window.frameGeometry().united(edit->geometry());
+        save(window.screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height()),
+             "qt_edit_menu.png");
+        ListArtwork(window, "qt_edit_menu.png", masks,
+                    window.geometry().topLeft() - frame.topLeft());
+        edit->close();
+        QApplication::processEvents();
+    }
+    // The large view, zoomed about its middle.
+    window.Session().RequestLargeView();
+    QApplication::processEvents();
+    if (QWidget* large = window.LargeView()) {
+        large->resize(760, 560);
+        Wait(100);
+        save(large->grab(), "qt_large_view.png");
+    } else {
+        std::fprintf(stderr, "no large view\n");
+        ++failures;
+    }
+    Write(QDir(out).filePath("masks.txt"), masks.toUtf8());
+    return failures == 0 ? 0 : 1;
+}
