@@ -245,6 +245,7 @@ void MainWindow::Show(int showCommand) {
         SetWindowPos(window_, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
     ShowWindow(window_, showCommand);
+    GiveWaitingTexts();
     UpdateWindow(window_);
 }
 
@@ -537,7 +538,16 @@ void MainWindow::ApplyState(BuiltControl& control, const app::ControlState& stat
         case ControlKind::GroupBox:
         case ControlKind::TextBox:
         case ControlKind::TextView:
-            if (first || state.Text != before.Text) {
+            if (row.Kind == ControlKind::TextView && (first || state.Text != before.Text) &&
+                !IsWindowVisible(window)) {
+                // A multi-line box lays out every line of what it is given (0.15 s for a large
+                // track's report under Wine): a hidden one gets its text when it shows.
+                control.TextWaits = true;
+                textsWait_ = true;
+                break;
+            }
+            if (first || state.Text != before.Text || control.TextWaits) {
+                control.TextWaits = false;
                 const std::string text = row.Kind == ControlKind::TextView
                                              ? WithCrLf(state.Text)
                                              : ControlText(row.Kind, state.Text);
@@ -567,14 +577,26 @@ void MainWindow::ApplyState(BuiltControl& control, const app::ControlState& stat
             break;
         }
         case ControlKind::ComboBox:
-            if (first || state.Items != before.Items) {
+            if ((first || state.Items != before.Items) && !IsWindowVisible(window)) {
+                // A list of thousands (a large track's objects) is filled when it shows.
+                control.TextWaits = true;
+                textsWait_ = true;
+                break;
+            }
+            if (first || state.Items != before.Items || control.TextWaits) {
+                control.TextWaits = false;
+                SendMessageW(window, WM_SETREDRAW, FALSE, 0);
                 SendMessageW(window, CB_RESETCONTENT, 0, 0);
                 for (const std::string& item : state.Items) {
                     const std::wstring wide = Widen(item);
                     SendMessageW(window, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(wide.c_str()));
                 }
+                SendMessageW(window, WM_SETREDRAW, TRUE, 0);
+                InvalidateRect(window, nullptr, TRUE);
             }
-            SendMessageW(window, CB_SETCURSEL, static_cast<WPARAM>(state.Value), 0);
+            if (!control.TextWaits) {
+                SendMessageW(window, CB_SETCURSEL, static_cast<WPARAM>(state.Value), 0);
+            }
             break;
         case ControlKind::ProgressBar:
         case ControlKind::IconPreview:
@@ -600,6 +622,7 @@ void MainWindow::ApplyTable(int table, bool force) {
     for (BuiltControl& control : tables_[static_cast<std::size_t>(table)]) {
         ApplyState(control, session_.State(control.Ref), force);
     }
+    GiveWaitingTexts();
     applying_ = false;
 }
 
@@ -687,6 +710,21 @@ void MainWindow::Changed(const app::Changes& changes) {
     if (changes.Previews && largeView_) largeView_->DocumentChanged();
     if (changes.CloseWindow) {
         PostMessageW(window_, WM_CLOSE, 0, 0);
+    }
+}
+
+void MainWindow::GiveWaitingTexts() {
+    if (!textsWait_) return;
+    textsWait_ = false;
+    for (auto& table : tables_) {
+        for (BuiltControl& control : table) {
+            if (!control.TextWaits) continue;
+            if (IsWindowVisible(control.Window)) {
+                ApplyState(control, control.Shown, false);
+            } else {
+                textsWait_ = true;
+            }
+        }
     }
 }
 
