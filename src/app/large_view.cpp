@@ -1,9 +1,168 @@
 #include "app/large_view.h"
 
+#include <algorithm>
+#include <cmath>
+#include <string_view>
+
 #include "common/ansi_text.h"
 #include "preview/png_encoder.h"
 
 namespace railkit::app {
+
+std::string LargeViewTitle(const Document& doc) {
+    if (doc.DocumentKind != kTrackDocument && doc.DocumentKind != kElementDocument) {
+        return kLargeViewTitle;
+    }
+    return std::string(kLargeViewTitle) + " - " + DocumentFileName(doc.DocumentPath);
+}
+
+Rect PlaceInWorkArea(Rect window, Rect workArea) {
+    window.Width = std::min(window.Width, workArea.Width);
+    window.Height = std::min(window.Height, workArea.Height);
+    window.Left =
+        std::clamp(window.Left, workArea.Left, workArea.Left + workArea.Width - window.Width);
+    window.Top =
+        std::clamp(window.Top, workArea.Top, workArea.Top + workArea.Height - window.Height);
+    return window;
+}
+
+std::optional<LargeViewKey> LargeViewCharacterKey(char32_t typed) {
+    switch (typed) {
+        case U'+':
+        case U'=':
+            return LargeViewKey::ZoomIn;
+        case U'-':
+            return LargeViewKey::ZoomOut;
+        case U'0':
+            return LargeViewKey::Fit;
+        default:
+            return std::nullopt;
+    }
+}
+
+namespace {
+
+// The letter after a caption's single "&", upper case, or 0.
+char AccessLetter(std::string_view caption) {
+    for (std::size_t i = 0; i + 1 < caption.size(); ++i) {
+        if (caption[i] != '&') continue;
+        if (caption[i + 1] != '&') {
+            const char c = caption[i + 1];
+            return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+        }
+        ++i;
+    }
+    return 0;
+}
+
+}  // namespace
+
+std::optional<LargeViewKey> LargeViewAltKey(char letter) {
+    if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
+    if (letter == 0) return std::nullopt;
+    if (letter == AccessLetter(kLargeFitCaption)) return LargeViewKey::Fit;
+    if (letter == AccessLetter(kLargeExportCaption)) return LargeViewKey::Export;
+    return std::nullopt;
+}
+
+void LargeViewModel::FitPane(const Document& doc, int index) {
+    Pane& pane = panes_[index];
+    const preview::ViewPair fitted = FitLargeView(doc, pane.View.Width, pane.View.Height);
+    pane.View = index == 0 ? fitted.Plan : fitted.Side;
+    pane.FollowsFit = true;
+}
+
+void LargeViewModel::Resize(const Document& doc, int pane, int width, int height) {
+    const int index = Index(pane);
+    Pane& target = panes_[index];
+    width = std::max(width, 1);
+    height = std::max(height, 1);
+    if (target.FollowsFit) {
+        target.View.Width = width;
+        target.View.Height = height;
+        FitPane(doc, index);
+    } else {
+        target.View = preview::Resize(target.View, width, height);
+    }
+}
+
+void LargeViewModel::DocumentChanged(const Document& doc) {
+    for (int index = 0; index < 2; ++index) {
+        if (panes_[index].FollowsFit) FitPane(doc, index);
+    }
+}
+
+void LargeViewModel::Fit(const Document& doc) {
+    for (int index = 0; index < 2; ++index) FitPane(doc, index);
+}
+
+void LargeViewModel::Wheel(int pane, double notches, double x, double y) {
+    if (notches == 0) return;
+    Pane& target = panes_[Index(pane)];
+    target.View = preview::ZoomAbout(target.View, std::pow(kLargeViewNotchZoom, notches), x, y);
+    target.FollowsFit = false;
+}
+
+void LargeViewModel::Press(int pane, int x, int y) {
+    dragged_ = Index(pane);
+    lastX_ = x;
+    lastY_ = y;
+}
+
+bool LargeViewModel::Drag(int x, int y) {
+    if (dragged_ < 0) return false;
+    if (x == lastX_ && y == lastY_) return false;
+    Pane& target = panes_[dragged_];
+    target.View = preview::Pan(target.View, x - lastX_, y - lastY_);
+    target.FollowsFit = false;
+    lastX_ = x;
+    lastY_ = y;
+    return true;
+}
+
+LargeViewReply LargeViewModel::Key(const Document& doc, LargeViewKey key) {
+    double zoom = 1.0;
+    double dx = 0;
+    double dy = 0;
+    switch (key) {
+        case LargeViewKey::Close:
+            return LargeViewReply::Close;
+        case LargeViewKey::Export:
+            return LargeViewReply::Export;
+        case LargeViewKey::Fit:
+            Fit(doc);
+            return LargeViewReply::Redraw;
+        case LargeViewKey::ZoomIn:
+            zoom = kLargeViewNotchZoom;
+            break;
+        case LargeViewKey::ZoomOut:
+            zoom = 1.0 / kLargeViewNotchZoom;
+            break;
+        // Showing what lies to the left moves the picture to the right.
+        case LargeViewKey::PanLeft:
+            dx = kLargeViewKeyPan;
+            break;
+        case LargeViewKey::PanRight:
+            dx = -kLargeViewKeyPan;
+            break;
+        case LargeViewKey::PanUp:
+            dy = kLargeViewKeyPan;
+            break;
+        case LargeViewKey::PanDown:
+            dy = -kLargeViewKeyPan;
+            break;
+    }
+    for (Pane& pane : panes_) {
+        if (zoom != 1.0) {
+            pane.View =
+                preview::ZoomAbout(pane.View, zoom, pane.View.Width / 2.0, pane.View.Height / 2.0);
+        } else {
+            pane.View = preview::Pan(pane.View, dx, dy);
+        }
+        pane.FollowsFit = false;
+    }
+    return LargeViewReply::Redraw;
+}
 
 preview::ViewPair FitLargeView(const Document& doc, int width, int height) {
     if (doc.DocumentKind == kElementDocument) {
@@ -51,6 +210,28 @@ common::Status ExportLargeView(const Document& doc, const preview::ViewPair& vie
         return common::WriteFileAtomic(path, png);
     }
     return common::Status::Failure("Export as a name ending in .png or .svg.");
+}
+
+bool AskAndExportLargeView(Services& ask, OwnerHandle owner, const Document& doc,
+                           const preview::ViewPair& views) {
+    FileDialogRequest request;
+    request.Save = true;
+    request.Filters = ConvertFilter(kExportFilter);
+    request.Title = kExportTitle;
+    request.DefaultExt = "png";
+    request.Owner = owner;
+    request.Flags = SaveDialogFlags(true, kOfnPathMustExist);
+    if (!ask.RunFileDialog(request)) return false;
+    const common::Status written = ExportLargeView(doc, views, request.FileName);
+    if (!written) {
+        MessageRequest message;
+        message.Title = kExportTitle;
+        message.Text = written.Message;
+        message.Icon = MessageIcon::Exclamation;
+        message.Owner = owner;
+        ask.ShowMessage(message);
+    }
+    return written.Ok;
 }
 
 }  // namespace railkit::app

@@ -34,6 +34,7 @@ OrganizerPlan PlanOrganizer(const std::string& installFolder) {
         install::OrganizeEnvironments(state, installFolder, files, nullptr);
     OrganizerPlan plan = PlanOfActions(files.Actions());
     plan.Failures = report.Failures;
+    plan.KeptLooseFiles = static_cast<std::int64_t>(report.KeptLooseFiles.size());
     return plan;
 }
 
@@ -45,6 +46,12 @@ std::string OrganizerPlanText(const OrganizerPlan& plan) {
             " into their environments' folders.";
     text += "\r\nMove " + Counted(plan.LooseFiles, "loose file", "loose files") +
             " into \"__Unused Files__\".";
+    if (plan.KeptLooseFiles == 1) {
+        text += "\r\nLeave 1 loose file where it is: an environment still names it.";
+    } else if (plan.KeptLooseFiles > 1) {
+        text += "\r\nLeave " + std::to_string(plan.KeptLooseFiles) +
+                " loose files where they are: environments still name them.";
+    }
     return text;
 }
 

@@ -18,6 +18,7 @@ struct OrganizerPlan {
     std::int64_t Textures = 0;          // textures copied into their environment's folder
     std::int64_t LooseFiles = 0;        // loose files moved into "__Unused Files__"
     std::int64_t Folders = 0;           // folders created
+    std::int64_t KeptLooseFiles = 0;    // loose files left in place: an environment names them
     std::vector<std::string> Failures;  // what the run would report as failed
     std::vector<install::FileAction> Actions;
     bool Empty() const { return Actions.empty(); }
@@ -30,8 +31,9 @@ OrganizerPlan PlanOrganizer(const std::string& installFolder);
 OrganizerPlan PlanOfActions(std::vector<install::FileAction> actions);
 
 // The counts of a plan, one per line ("Organize 2 environments.", "Copy 3 textures into their
-// environments' folders.", "Move 4 loose files into \"__Unused Files__\"."), or "Nothing to
-// organize." for an empty plan; lines joined by "\r\n".
+// environments' folders.", "Move 4 loose files into \"__Unused Files__\".", and when some stay
+// "Leave 1 loose file where it is: an environment still names it."), or "Nothing to organize."
+// for an empty plan; lines joined by "\r\n".
 std::string OrganizerPlanText(const OrganizerPlan& plan);
 
 // The question before a run: the plan's text, a blank line and "Proceed?".

@@ -43,6 +43,7 @@ inline constexpr std::uint32_t kOfnOverwritePrompt = 0x2;
 inline constexpr std::uint32_t kOfnHideReadOnly = 0x4;
 inline constexpr std::uint32_t kOfnEnableHook = 0x20;
 inline constexpr std::uint32_t kOfnEnableTemplate = 0x40;
+inline constexpr std::uint32_t kOfnPathMustExist = 0x800;
 inline constexpr std::uint32_t kOfnFileMustExist = 0x1000;
 
 // What a file dialog is asked to show, and on confirmation what it hands back.

@@ -5,6 +5,7 @@ namespace railkit::cli {
 std::vector<CommandGroup> CommandGroups() {
     return {{"Documents", DocumentCommands()},
             {"Reports", ReportCommands()},
+            {"Ride analysis", AnalysisCommands()},
             {"Track and element tools", ToolCommands()},
             {"Installation", InstallCommands()}};
 }

@@ -18,6 +18,9 @@ std::span<const Command> ReportCommands();
 // apply
 std::span<const Command> ToolCommands();
 
+// analyze
+std::span<const Command> AnalysisCommands();
+
 // find-install, env-scan, env-organize, associate
 std::span<const Command> InstallCommands();
 

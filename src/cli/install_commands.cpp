@@ -143,7 +143,9 @@ int RunEnvOrganize(const Args& args, std::ostream& out, std::ostream& err) {
     if (files->Actions().empty()) out << "  (nothing)\n";
     if (dryRun && !files->Actions().empty()) {
         // The counts the window shows before it asks to proceed.
-        std::string counts = app::OrganizerPlanText(app::PlanOfActions(files->Actions()));
+        app::OrganizerPlan plan = app::PlanOfActions(files->Actions());
+        plan.KeptLooseFiles = static_cast<std::int64_t>(report.KeptLooseFiles.size());
+        std::string counts = app::OrganizerPlanText(plan);
         std::erase(counts, '\r');
         out << counts << "\n";
     }

@@ -4,6 +4,7 @@
 // the wide API, so any file name the system allows can be opened and saved.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -78,6 +79,50 @@ class FileBytes {
 //   first save and hand each signal on to the handler that was there before (or its default
 //   action); a signal the program ignores stays ignored.
 Status WriteFileAtomic(const std::string& path, const std::uint8_t* data, std::size_t size);
+
+// A folder held open by a handle, so that files are read, made and replaced in the folder that
+// was opened whatever its name comes to lead to later (a folder swapped for a link).
+class FolderHandle {
+  public:
+    FolderHandle() = default;
+    ~FolderHandle();
+    FolderHandle(const FolderHandle&) = delete;
+    FolderHandle& operator=(const FolderHandle&) = delete;
+
+    // Opens the folder at path, its symbolic links followed. On failure returns false and sets
+    // error (naming path).
+    bool Open(const std::string& path, std::string* error);
+    bool IsOpen() const { return native_ != kClosed; }
+
+    // The real path of the folder held, asked of the system through the handle (no links in it;
+    // on Windows in the "C:\..." form). Empty when the system cannot tell.
+    std::string RealPath() const;
+
+    // The system's handle (a file descriptor on POSIX systems, a HANDLE on Windows).
+    std::intptr_t Native() const { return native_; }
+    // The path it was opened by.
+    const std::string& Path() const { return path_; }
+
+  private:
+    static constexpr std::intptr_t kClosed = -1;
+    std::intptr_t native_ = kClosed;
+    std::string path_;
+};
+
+// Reads the whole regular file name (one name, no separator) of the folder held. A symbolic link
+// as name is followed, and realPath, when given, is set to the real path of the file that was
+// opened, asked of the system through the open handle, so that the caller can decide where it
+// really lies. Refuses what ReadWholeFile refuses; messages name shown.
+bool ReadFileIn(const FolderHandle& folder, const std::string& name,
+                std::vector<std::uint8_t>& bytes, std::string* error, const std::string& shown,
+                std::string* realPath = nullptr);
+
+// Replaces the entry name (one name, no separator) of the folder held with exactly these bytes,
+// atomically, as WriteFileAtomic does, but in the folder held whatever its path now leads to; a
+// name that is a symbolic link is refused ("... is a symbolic link"), not followed. Messages name
+// shown.
+Status WriteFileAtomicIn(const FolderHandle& folder, const std::string& name,
+                         const std::uint8_t* data, std::size_t size, const std::string& shown);
 
 inline Status WriteFileAtomic(const std::string& path, const std::vector<std::uint8_t>& bytes) {
     return WriteFileAtomic(path, bytes.data(), bytes.size());

@@ -20,7 +20,11 @@ namespace railkit::common {
 namespace file_io_detail {
 namespace {
 
-constexpr int kHandledSignals[] = {SIGINT, SIGTERM, SIGHUP};
+// Every signal whose default action ends the process and that another program or the terminal
+// may send during a save. SIGXFSZ is not among them: it is ignored while a save writes, so that
+// a write past the file size limit fails as any other write does.
+constexpr int kHandledSignals[] = {SIGINT,  SIGTERM, SIGHUP,  SIGQUIT,
+                                   SIGPIPE, SIGALRM, SIGUSR1, SIGUSR2};
 struct sigaction gPreviousActions[std::size(kHandledSignals)];
 
 void OnInterrupt(int signal, siginfo_t* info, void* context) {
@@ -97,6 +101,42 @@ struct Descriptor {
     }
 };
 
+// While one lives, SIGXFSZ is ignored by the process, so that a write past the file size limit
+// fails with "File too large" instead of ending the process. The action before the first is
+// put back when the last ends.
+class FileSizeSignalIgnored {
+  public:
+    FileSizeSignalIgnored() {
+        std::lock_guard<std::mutex> lock(Mutex());
+        if (Count()++ > 0) return;
+        struct sigaction ignore {};
+        ignore.sa_handler = SIG_IGN;
+        sigemptyset(&ignore.sa_mask);
+        sigaction(SIGXFSZ, &ignore, &Previous());
+    }
+    ~FileSizeSignalIgnored() {
+        std::lock_guard<std::mutex> lock(Mutex());
+        if (--Count() > 0) return;
+        sigaction(SIGXFSZ, &Previous(), nullptr);
+    }
+    FileSizeSignalIgnored(const FileSizeSignalIgnored&) = delete;
+    FileSizeSignalIgnored& operator=(const FileSizeSignalIgnored&) = delete;
+
+  private:
+    static std::mutex& Mutex() {
+        static std::mutex mutex;
+        return mutex;
+    }
+    static int& Count() {
+        static int count = 0;
+        return count;
+    }
+    static struct sigaction& Previous() {
+        static struct sigaction previous {};
+        return previous;
+    }
+};
+
 }  // namespace
 
 bool ReadInto(const std::string& path, std::string* error, std::string_view tag,
@@ -130,23 +170,24 @@ bool ReadInto(const std::string& path, std::string* error, std::string_view tag,
         fail);
 }
 
-Status WriteAndReplace(const std::string& path, const FileProducer& produce) {
-    const std::string shown = Quoted(path);
+namespace {
+
+// Replaces the entry name of the folder open as dirFd (whose path is folder) with the bytes,
+// atomically; a name that is a symbolic link is refused, not followed. Messages name shown.
+Status WriteInFolder(int dirFd, const std::string& folder, const std::string& name,
+                     const FileProducer& produce, const std::string& shown) {
     auto cannot = [&](int code) {
         return Status::Failure("Cannot save " + shown + ": " + SystemError(code) + ".");
     };
-    std::string target;
-    int code = 0;
-    if (!FollowLinks(path, target, code)) return cannot(code);
-
     struct stat old {};
-    const bool exists = ::stat(target.c_str(), &old) == 0;
+    const bool exists = ::fstatat(dirFd, name.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0;
     if (!exists && errno != ENOENT) return cannot(errno);
     if (exists) {
+        if (S_ISLNK(old.st_mode)) return Status::Failure(shown + " is a symbolic link.");
         if (S_ISDIR(old.st_mode)) return Status::Failure(shown + " is a folder.");
         if (!S_ISREG(old.st_mode)) return Status::Failure(shown + " is not a regular file.");
         // Asked of the system for this user, so root may still replace a file without write bits.
-        if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) {
+        if (::faccessat(dirFd, name.c_str(), W_OK, AT_EACCESS) != 0) {
             if (errno == EACCES || errno == EPERM || errno == EROFS) {
                 return Status::Failure(shown + " is read-only.");
             }
@@ -154,17 +195,18 @@ Status WriteAndReplace(const std::string& path, const FileProducer& produce) {
         }
     }
 
-    const std::string folder = FolderOf(target);
-    std::string temp;
+    std::string tempName;
+    int code = 0;
     Descriptor file;
     std::unique_ptr<TemporaryInFlight> registered;
     for (int attempt = 0; attempt < 8 && file.Fd < 0; ++attempt) {
-        temp = JoinName(folder, TemporaryName());
+        tempName = TemporaryName();
         registered.reset();
-        registered = std::make_unique<TemporaryInFlight>(temp);
+        registered = std::make_unique<TemporaryInFlight>(JoinName(folder, tempName));
         // Only this user may read the new bytes until they carry the old file's permissions.
         file.Fd =
-            ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, exists ? 0600 : 0666);
+            ::openat(dirFd, tempName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
+                     exists ? 0600 : 0666);
         code = errno;
         if (file.Fd < 0 && code != EEXIST) break;
     }
@@ -173,7 +215,7 @@ Status WriteAndReplace(const std::string& path, const FileProducer& produce) {
     auto abandon = [&](int reason) {
         ::close(file.Fd);
         file.Fd = -1;
-        ::unlink(temp.c_str());
+        ::unlinkat(dirFd, tempName.c_str(), 0);
         return cannot(reason);
     };
     if (exists) {
@@ -185,40 +227,96 @@ Status WriteAndReplace(const std::string& path, const FileProducer& produce) {
         static_cast<void>(owned);
         if (::fchmod(file.Fd, old.st_mode & 07777) != 0) return abandon(errno);
     }
-    int failure = 0;
-    const ByteSink sink = [&](const std::uint8_t* data, std::size_t size) {
-        std::size_t done = 0;
-        while (failure == 0 && done < size) {
-            const ssize_t n = ::write(file.Fd, data + done, size - done);
-            if (n < 0) {
-                if (errno != EINTR) failure = errno;
-                continue;
+    {
+        const FileSizeSignalIgnored quietLimit;
+        int failure = 0;
+        const ByteSink sink = [&](const std::uint8_t* data, std::size_t size) {
+            std::size_t done = 0;
+            while (failure == 0 && done < size) {
+                const ssize_t n = ::write(file.Fd, data + done, size - done);
+                if (n < 0) {
+                    if (errno != EINTR) failure = errno;
+                    continue;
+                }
+                done += static_cast<std::size_t>(n);
             }
-            done += static_cast<std::size_t>(n);
-        }
-        return failure == 0;
-    };
-    produce(sink);
-    if (failure != 0) return abandon(failure);
+            return failure == 0;
+        };
+        produce(sink);
+        if (failure != 0) return abandon(failure);
+    }
     if (::fsync(file.Fd) != 0) return abandon(errno);
     const int closed = ::close(file.Fd);
     file.Fd = -1;
     if (closed != 0) {
         code = errno;
-        ::unlink(temp.c_str());
+        ::unlinkat(dirFd, tempName.c_str(), 0);
         return cannot(code);
     }
-    if (::rename(temp.c_str(), target.c_str()) != 0) {
+    if (::renameat(dirFd, tempName.c_str(), dirFd, name.c_str()) != 0) {
         code = errno;
-        ::unlink(temp.c_str());
+        ::unlinkat(dirFd, tempName.c_str(), 0);
         return cannot(code);
     }
     registered.reset();
     // The rename itself reaches the disk with the folder's entry.
     Descriptor dir;
-    dir.Fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    dir.Fd = ::openat(dirFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir.Fd >= 0) ::fsync(dir.Fd);
     return Status::Success();
+}
+
+// The real path of an open descriptor, as the system names what it holds; empty when it cannot
+// tell (no /proc, or a file removed since).
+std::string RealPathOfDescriptor(int fd) {
+    const std::string link = "/proc/self/fd/" + std::to_string(fd);
+    std::string target(256, '\0');
+    for (;;) {
+        const ssize_t n = ::readlink(link.c_str(), target.data(), target.size());
+        if (n < 0) return {};
+        if (static_cast<std::size_t>(n) < target.size()) {
+            target.resize(static_cast<std::size_t>(n));
+            break;
+        }
+        target.resize(target.size() * 2);
+    }
+    if (target.empty() || target[0] != '/') return {};  // "pipe:[...]", "anon_inode:..."
+    constexpr std::string_view kRemoved = " (deleted)";
+    if (target.size() > kRemoved.size() &&
+        target.compare(target.size() - kRemoved.size(), kRemoved.size(), kRemoved) == 0) {
+        struct stat held {
+        }, named{};
+        if (::fstat(fd, &held) != 0 || ::stat(target.c_str(), &named) != 0 ||
+            held.st_dev != named.st_dev || held.st_ino != named.st_ino) {
+            return {};
+        }
+    }
+    return target;
+}
+
+// The last name of a path and its folder ("." when it has none).
+std::pair<std::string, std::string> FolderAndName(const std::string& path) {
+    const auto cut = path.find_last_of('/');
+    if (cut == std::string::npos) return {".", path};
+    return {FolderOf(path), path.substr(cut + 1)};
+}
+
+}  // namespace
+
+Status WriteAndReplace(const std::string& path, const FileProducer& produce) {
+    const std::string shown = Quoted(path);
+    auto cannot = [&](int code) {
+        return Status::Failure("Cannot save " + shown + ": " + SystemError(code) + ".");
+    };
+    std::string target;
+    int code = 0;
+    if (!FollowLinks(path, target, code)) return cannot(code);
+    const auto [folder, name] = FolderAndName(target);
+    if (name.empty()) return Status::Failure(shown + " is a folder.");
+    Descriptor dir;
+    dir.Fd = ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (dir.Fd < 0) return cannot(errno);
+    return WriteInFolder(dir.Fd, folder, name, produce, shown);
 }
 
 void RemoveNativeFile(const NativeChar* path) { ::unlink(path); }
@@ -282,8 +380,89 @@ std::filesystem::path PathFromUtf8(std::string_view utf8) {
     return std::filesystem::path(std::string(utf8));
 }
 
-std::string Utf8FromPath(const std::filesystem::path& path) {
-    return path.native();
+std::string Utf8FromPath(const std::filesystem::path& path) { return path.native(); }
+
+FolderHandle::~FolderHandle() {
+    if (native_ != kClosed) ::close(static_cast<int>(native_));
+}
+
+bool FolderHandle::Open(const std::string& path, std::string* error) {
+    if (native_ != kClosed) ::close(static_cast<int>(native_));
+    native_ = kClosed;
+    path_ = path;
+    const int fd = ::open(path.empty() ? "." : path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        if (error) {
+            *error = "Cannot open the folder " + file_io_detail::Quoted(path) + ": " +
+                     std::strerror(errno) + ".";
+        }
+        return false;
+    }
+    native_ = fd;
+    return true;
+}
+
+std::string FolderHandle::RealPath() const {
+    if (native_ == kClosed) return {};
+    return file_io_detail::RealPathOfDescriptor(static_cast<int>(native_));
+}
+
+bool ReadFileIn(const FolderHandle& folder, const std::string& name,
+                std::vector<std::uint8_t>& bytes, std::string* error, const std::string& shown,
+                std::string* realPath) {
+    using file_io_detail::Quoted;
+    bytes.clear();
+    auto fail = [&](const std::string& what) {
+        if (error) *error = what;
+        bytes.clear();
+        return false;
+    };
+    if (!folder.IsOpen() || name.empty() || name.find('/') != std::string::npos) {
+        return fail("Cannot open " + Quoted(shown) + ": " + std::strerror(ENOENT) + ".");
+    }
+    const int dirFd = static_cast<int>(folder.Native());
+    // Looked at before it is opened: opening a FIFO or a device can block or act on the device.
+    struct stat st {};
+    if (::fstatat(dirFd, name.c_str(), &st, 0) != 0) {
+        return fail("Cannot open " + Quoted(shown) + ": " + std::strerror(errno) + ".");
+    }
+    if (S_ISDIR(st.st_mode)) return fail(Quoted(shown) + " is a folder.");
+    if (!S_ISREG(st.st_mode)) return fail(Quoted(shown) + " is not a regular file.");
+    file_io_detail::Descriptor file;
+    file.Fd = ::openat(dirFd, name.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (file.Fd < 0)
+        return fail("Cannot open " + Quoted(shown) + ": " + std::strerror(errno) + ".");
+    if (::fstat(file.Fd, &st) != 0) return fail("Cannot read the size of " + Quoted(shown) + ".");
+    if (S_ISDIR(st.st_mode)) return fail(Quoted(shown) + " is a folder.");
+    if (!S_ISREG(st.st_mode)) return fail(Quoted(shown) + " is not a regular file.");
+    if (realPath) *realPath = file_io_detail::RealPathOfDescriptor(file.Fd);
+    if (st.st_size < 0 || static_cast<std::uint64_t>(st.st_size) > SIZE_MAX / 2) {
+        return fail("Cannot read the size of " + Quoted(shown) + ".");
+    }
+    const auto total = static_cast<std::size_t>(st.st_size);
+    try {
+        bytes.resize(total);
+    } catch (const std::bad_alloc&) {
+        return fail(Quoted(shown) + " is too large to read (" + std::to_string(total) + " bytes).");
+    }
+    if (!file_io_detail::ReadAll(file.Fd, bytes.data(), total)) {
+        return fail("Cannot read " + Quoted(shown) + ".");
+    }
+    return true;
+}
+
+Status WriteFileAtomicIn(const FolderHandle& folder, const std::string& name,
+                         const std::uint8_t* data, std::size_t size, const std::string& shown) {
+    const std::string quoted = file_io_detail::Quoted(shown);
+    if (!folder.IsOpen() || name.empty() || name == "." || name == ".." ||
+        name.find('/') != std::string::npos) {
+        return Status::Failure("Cannot save " + quoted + ": " + std::strerror(EINVAL) + ".");
+    }
+    std::string path = folder.RealPath();
+    if (path.empty()) path = folder.Path();
+    return file_io_detail::WriteInFolder(
+        static_cast<int>(folder.Native()), path, name,
+        [&](const ByteSink& sink) { sink(data, size); }, quoted);
 }
 
 }  // namespace railkit::common

@@ -177,8 +177,11 @@ bool ReadInto(const std::string& path, std::string* error, std::string_view tag,
         fail);
 }
 
-Status WriteAndReplace(const std::string& path, const FileProducer& produce) {
-    const std::string shown = Quoted(path);
+namespace {
+
+// WriteAndReplace with messages that name shown (already quoted).
+Status WriteAndReplaceShown(const std::string& path, const FileProducer& produce,
+                            const std::string& shown) {
     auto cannot = [&](DWORD code) {
         return Status::Failure("Cannot save " + shown + ": " + SystemError(code) + ".");
     };
@@ -197,7 +200,6 @@ Status WriteAndReplace(const std::string& path, const FileProducer& produce) {
         } else if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) {
             return cannot(GetLastError());
         }
-
     }
     switch (kind) {
         case Kind::Unknown:
@@ -264,6 +266,44 @@ Status WriteAndReplace(const std::string& path, const FileProducer& produce) {
         return cannot(code);
     }
     return Status::Success();
+}
+
+// The final path of an open handle in the "C:\\..." form; empty when the system cannot tell.
+std::string FinalPathOfHandle(HANDLE h) {
+    std::wstring buffer(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD n =
+            GetFinalPathNameByHandleW(h, buffer.data(), static_cast<DWORD>(buffer.size()),
+                                      FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+        if (n == 0) return {};
+        if (n < buffer.size()) {
+            buffer.resize(n);
+            break;
+        }
+        buffer.resize(n + 1);
+    }
+    if (buffer.rfind(L"\\\\?\\UNC\\", 0) == 0) {
+        buffer = L"\\\\" + buffer.substr(8);
+    } else if (buffer.rfind(L"\\\\?\\", 0) == 0) {
+        buffer = buffer.substr(4);
+    }
+    return Narrow(buffer.data(), buffer.size());
+}
+
+// True when a and b name the same path, letter case aside, as Windows compares names.
+bool SamePath(const std::string& a, const std::string& b) {
+    std::wstring x, y;
+    if (!Wide(a, x) || !Wide(b, y)) return false;
+    while (!x.empty() && (x.back() == L'\\' || x.back() == L'/')) x.pop_back();
+    while (!y.empty() && (y.back() == L'\\' || y.back() == L'/')) y.pop_back();
+    return CompareStringOrdinal(x.c_str(), static_cast<int>(x.size()), y.c_str(),
+                                static_cast<int>(y.size()), TRUE) == CSTR_EQUAL;
+}
+
+}  // namespace
+
+Status WriteAndReplace(const std::string& path, const FileProducer& produce) {
+    return WriteAndReplaceShown(path, produce, Quoted(path));
 }
 
 void RemoveNativeFile(const NativeChar* path) { DeleteFileW(path); }
@@ -333,6 +373,134 @@ std::filesystem::path PathFromUtf8(std::string_view utf8) {
 
 std::string Utf8FromPath(const std::filesystem::path& path) {
     return Narrow(path.native().data(), path.native().size());
+}
+
+FolderHandle::~FolderHandle() {
+    if (native_ != kClosed) CloseHandle(reinterpret_cast<HANDLE>(native_));
+}
+
+bool FolderHandle::Open(const std::string& path, std::string* error) {
+    using file_io_detail::Quoted;
+    if (native_ != kClosed) CloseHandle(reinterpret_cast<HANDLE>(native_));
+    native_ = kClosed;
+    path_ = path;
+    std::wstring wide;
+    if (!file_io_detail::Wide(path.empty() ? "." : path, wide)) {
+        if (error) *error = file_io_detail::NotUtf8(path);
+        return false;
+    }
+    // Without FILE_SHARE_DELETE: while it is held, the folder cannot be renamed or removed.
+    const HANDLE h = CreateFileW(wide.c_str(), FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES,
+                                 FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                 FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        if (error) {
+            *error = "Cannot open the folder " + Quoted(path) + ": " +
+                     file_io_detail::SystemError(GetLastError()) + ".";
+        }
+        return false;
+    }
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!GetFileInformationByHandle(h, &info) ||
+        !(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        CloseHandle(h);
+        if (error) *error = Quoted(path) + " is not a folder.";
+        return false;
+    }
+    native_ = reinterpret_cast<std::intptr_t>(h);
+    return true;
+}
+
+std::string FolderHandle::RealPath() const {
+    if (native_ == kClosed) return {};
+    return file_io_detail::FinalPathOfHandle(reinterpret_cast<HANDLE>(native_));
+}
+
+bool ReadFileIn(const FolderHandle& folder, const std::string& name,
+                std::vector<std::uint8_t>& bytes, std::string* error, const std::string& shown,
+                std::string* realPath) {
+    using namespace file_io_detail;
+    bytes.clear();
+    auto fail = [&](const std::string& what) {
+        if (error) *error = what;
+        bytes.clear();
+        return false;
+    };
+    std::string base = folder.RealPath();
+    if (base.empty()) base = folder.Path();
+    std::wstring wide;
+    if (!folder.IsOpen() || name.empty() || name.find_first_of("\\/") != std::string::npos ||
+        !Wide(JoinName(base, name), wide)) {
+        return fail("Cannot open " + Quoted(shown) + ": " + SystemError(ERROR_FILE_NOT_FOUND) +
+                    ".");
+    }
+    DWORD attributes = 0, code = 0;
+    switch (KindOf(wide, attributes, code)) {
+        case Kind::Folder:
+            return fail(Quoted(shown) + " is a folder.");
+        case Kind::Other:
+            return fail(Quoted(shown) + " is not a regular file.");
+        default:
+            break;
+    }
+    Handle file;
+    file.H = CreateFileW(wide.c_str(), GENERIC_READ,
+                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                         OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    if (!file) {
+        return fail("Cannot open " + Quoted(shown) + ": " + SystemError(GetLastError()) + ".");
+    }
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (GetFileType(file.H) != FILE_TYPE_DISK || !GetFileInformationByHandle(file.H, &info) ||
+        (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        return fail(Quoted(shown) + " is not a regular file.");
+    }
+    if (realPath) *realPath = FinalPathOfHandle(file.H);
+    LARGE_INTEGER size{};
+    if (!GetFileSizeEx(file.H, &size) || size.QuadPart < 0 ||
+        static_cast<std::uint64_t>(size.QuadPart) > SIZE_MAX / 2) {
+        return fail("Cannot read the size of " + Quoted(shown) + ".");
+    }
+    const auto total = static_cast<std::size_t>(size.QuadPart);
+    try {
+        bytes.resize(total);
+    } catch (const std::bad_alloc&) {
+        return fail(Quoted(shown) + " is too large to read (" + std::to_string(total) + " bytes).");
+    }
+    if (!ReadAll(file.H, bytes.data(), total)) return fail("Cannot read " + Quoted(shown) + ".");
+    return true;
+}
+
+Status WriteFileAtomicIn(const FolderHandle& folder, const std::string& name,
+                         const std::uint8_t* data, std::size_t size, const std::string& shown) {
+    using namespace file_io_detail;
+    const std::string quoted = Quoted(shown);
+    const std::string base = folder.RealPath();
+    if (!folder.IsOpen() || base.empty() || name.empty() || name == "." || name == ".." ||
+        name.find_first_of("\\/:") != std::string::npos) {
+        return Status::Failure("Cannot save " + quoted + ": " + SystemError(ERROR_INVALID_NAME) +
+                               ".");
+    }
+    const std::string target = JoinName(base, name);
+    std::wstring wide;
+    if (!Wide(target, wide)) return Status::Failure(NotUtf8(shown));
+    // A link, whether Windows shows it as a reparse point or (under Wine) as a plain file that
+    // leads somewhere else, is refused.
+    const DWORD attributes = GetFileAttributesW(wide.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES) {
+        // FinalPathOfHandle gives the same form as the folder's RealPath.
+        Handle h;
+        h.H = CreateFileW(wide.c_str(), FILE_READ_ATTRIBUTES,
+                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                          OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+        const std::string final = h ? FinalPathOfHandle(h.H) : std::string();
+        const bool elsewhere = !final.empty() && !SamePath(final, target);
+        if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) || elsewhere) {
+            return Status::Failure(quoted + " is a symbolic link.");
+        }
+    }
+    return WriteAndReplaceShown(
+        target, [&](const ByteSink& sink) { sink(data, size); }, quoted);
 }
 
 }  // namespace railkit::common

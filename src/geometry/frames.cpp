@@ -185,7 +185,7 @@ struct SegmentPlan {
     double Length = 0;  // metres
     double Twist = 0;   // the angle from the level frame at its end to the frame carried
                         // without twisting from the level frame at its start
-    double StartRoll = 0, Change = 0;  // banking at its first node; roll change over it
+    double StartRoll = 0, Change = 0;   // banking at its first node; roll change over it
     double StartRate = 0, EndRate = 0;  // roll per unit parameter at its two ends
     Vec3d StartFront, StartLeft;        // level frame at its first node
 };
@@ -262,8 +262,10 @@ class Walker {
             const double rate =
                 hasNext && spine_.Nodes[k].Continuous ? meanRate(b, (b + 1) % count) : 0.0;
             plans_[b].EndRate = rate;
-            if (b + 1 < count) plans_[b + 1].StartRate = rate;
-            else if (spine_.Closed) plans_[0].StartRate = rate;
+            if (b + 1 < count)
+                plans_[b + 1].StartRate = rate;
+            else if (spine_.Closed)
+                plans_[0].StartRate = rate;
         }
     }
 
@@ -308,7 +310,8 @@ class Walker {
                 const double local = distance - plan.Start;
                 while (j + 2 < table_.Run.size() && table_.Run[j + 1] <= local) ++j;
                 const double span = table_.Run[j + 1] - table_.Run[j];
-                const double fraction = span > 0 ? std::clamp((local - table_.Run[j]) / span, 0.0, 1.0) : 0.0;
+                const double fraction =
+                    span > 0 ? std::clamp((local - table_.Run[j]) / span, 0.0, 1.0) : 0.0;
                 const double t = table_.T[j] + fraction * (table_.T[j + 1] - table_.T[j]);
 
                 Frame frame;
@@ -316,8 +319,7 @@ class Walker {
                 frame.Position = c.At(t);
                 const Vec3d front = c.Tangent(t, table_.Front[j]);
                 const Vec3d carried = Transport(table_.Carried[j], table_.Front[j], front);
-                const double roll =
-                    RollProfile(t, plan.StartRate, plan.EndRate, plan.Change);
+                const double roll = RollProfile(t, plan.StartRate, plan.EndRate, plan.Change);
                 Bank(front, carried, plan.StartRoll + roll, frame);
                 // Banking turns left about front the other way round from the right-hand rule.
                 frame.Roll = AngleAbout(frame.Left, LevelLeft(front, carried), front);
@@ -419,8 +421,7 @@ bool VisitElementFrames(const element::ElementRecord& element, const FrameOption
     return WalkSpine(ElementSpine(element), options, visit);
 }
 
-std::vector<Frame> SampleTrackFrames(const track::TrackRecord& track,
-                                     const FrameOptions& options) {
+std::vector<Frame> SampleTrackFrames(const track::TrackRecord& track, const FrameOptions& options) {
     return Collect(TrackSpine(track), options);
 }
 

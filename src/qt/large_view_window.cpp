@@ -1,47 +1,41 @@
 #include "qt/large_view_window.h"
 
-#include <QFileDialog>
+#include <QApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 #include <QWheelEvent>
-#include <cmath>
 
-#include "app/large_view.h"
 #include "preview/raster_surface.h"
 
 namespace railkit::qt {
 namespace {
 
-// The zoom of one wheel notch (120 units).
-constexpr double kNotchZoom = 1.25;
-
-preview::Viewport FitPane(const app::Document& doc, preview::ViewSide side, int width, int height) {
-    const preview::ViewPair views = app::FitLargeView(doc, width, height);
-    return side == preview::ViewSide::Plan ? views.Plan : views.Side;
-}
+QRect ToQRect(const app::Rect& r) { return QRect(r.Left, r.Top, r.Width, r.Height); }
+app::Rect FromQRect(const QRect& r) { return {r.x(), r.y(), r.width(), r.height()}; }
 
 }  // namespace
 
-ViewPane::ViewPane(const app::Session& session, preview::ViewSide side, QWidget* parent)
-    : QWidget(parent), session_(session), side_(side) {
+ViewPane::ViewPane(const app::Session& session, app::LargeViewModel& model, int pane,
+                   QWidget* parent)
+    : QWidget(parent), session_(session), model_(model), pane_(pane) {
     setMinimumSize(160, 120);
     setCursor(Qt::OpenHandCursor);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 }
 
-void ViewPane::Fit() {
-    viewport_ = FitPane(session_.Doc(), side_, std::max(width(), 1), std::max(height(), 1));
-    followsFit_ = true;
-    Redraw();
-}
-
 void ViewPane::Redraw() {
-    preview::RasterSurface surface(viewport_.Width, viewport_.Height);
-    app::DrawLargeView(session_.Doc(), side_, viewport_, surface);
+    const preview::Viewport& viewport = model_.View(pane_);
+    preview::RasterSurface surface(viewport.Width, viewport.Height);
+    app::DrawLargeView(
+        session_.Doc(),
+        pane_ == app::LargeViewModel::kPlanPane ? preview::ViewSide::Plan : preview::ViewSide::Side,
+        viewport, surface);
     picture_ = QImage(surface.Data(), surface.Width(), surface.Height(), surface.Stride(),
                       QImage::Format_RGB888)
                    .copy();
@@ -55,11 +49,7 @@ void ViewPane::paintEvent(QPaintEvent*) {
 }
 
 void ViewPane::resizeEvent(QResizeEvent*) {
-    if (followsFit_) {
-        Fit();
-        return;
-    }
-    viewport_ = preview::Resize(viewport_, width(), height());
+    model_.Resize(session_.Doc(), pane_, width(), height());
     Redraw();
 }
 
@@ -67,52 +57,54 @@ void ViewPane::wheelEvent(QWheelEvent* event) {
     const double notches = event->angleDelta().y() / 120.0;
     if (notches == 0) return;
     const QPointF at = event->position();
-    viewport_ = preview::ZoomAbout(viewport_, std::pow(kNotchZoom, notches), at.x(), at.y());
-    followsFit_ = false;
+    model_.Wheel(pane_, notches, at.x(), at.y());
     Redraw();
     event->accept();
 }
 
 void ViewPane::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return;
-    dragging_ = true;
-    last_ = event->position().toPoint();
+    const QPoint at = event->position().toPoint();
+    model_.Press(pane_, at.x(), at.y());
     setCursor(Qt::ClosedHandCursor);
 }
 
 void ViewPane::mouseMoveEvent(QMouseEvent* event) {
-    if (!dragging_) return;
     const QPoint now = event->position().toPoint();
-    viewport_ = preview::Pan(viewport_, now.x() - last_.x(), now.y() - last_.y());
-    followsFit_ = false;
-    last_ = now;
-    Redraw();
+    if (model_.Drag(now.x(), now.y())) Redraw();
 }
 
 void ViewPane::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return;
-    dragging_ = false;
+    model_.Release();
     setCursor(Qt::OpenHandCursor);
 }
 
-LargeViewWindow::LargeViewWindow(const app::Session& session, QWidget* parent)
-    : QWidget(parent, Qt::Window), session_(session) {
+LargeViewWindow::LargeViewWindow(const app::Session& session, app::Services& services,
+                                 QWidget* parent)
+    : QWidget(parent, Qt::Window), session_(session), services_(services) {
     setObjectName("frmLargeView");
-    setWindowTitle(app::kLargeViewTitle);
-    plan_ = new ViewPane(session, preview::ViewSide::Plan, this);
+    setWindowTitle(QString::fromStdString(app::LargeViewTitle(session.Doc())));
+    setWindowIcon(parent != nullptr ? parent->windowIcon() : QApplication::windowIcon());
+    plan_ = new ViewPane(session, model_, app::LargeViewModel::kPlanPane, this);
     plan_->setObjectName("pbLargePlan");
-    side_ = new ViewPane(session, preview::ViewSide::Side, this);
+    side_ = new ViewPane(session, model_, app::LargeViewModel::kSidePane, this);
     side_->setObjectName("pbLargeSide");
-    auto* fit = new QPushButton(app::kLargeFitCaption, this);
-    fit->setObjectName("btnLargeFit");
-    auto* exportButton = new QPushButton(app::kLargeExportCaption, this);
-    exportButton->setObjectName("btnLargeExport");
-    connect(fit, &QPushButton::clicked, this, [this] { Fit(); });
-    connect(exportButton, &QPushButton::clicked, this, [this] { Export(); });
+    fit_ = new QPushButton(app::kLargeFitCaption, this);
+    fit_->setObjectName("btnLargeFit");
+    export_ = new QPushButton(app::kLargeExportCaption, this);
+    export_->setObjectName("btnLargeExport");
+    connect(fit_, &QPushButton::clicked, this, [this] { Fit(); });
+    connect(export_, &QPushButton::clicked, this, [this] { Export(); });
+    for (QObject* watched :
+         {static_cast<QObject*>(this), static_cast<QObject*>(fit_), static_cast<QObject*>(export_),
+          static_cast<QObject*>(plan_), static_cast<QObject*>(side_)}) {
+        watched->installEventFilter(this);
+    }
 
     auto* buttons = new QHBoxLayout;
-    buttons->addWidget(fit);
-    buttons->addWidget(exportButton);
+    buttons->addWidget(fit_);
+    buttons->addWidget(export_);
     buttons->addStretch(1);
     auto* panes = new QHBoxLayout;
     panes->setSpacing(4);
@@ -124,19 +116,48 @@ LargeViewWindow::LargeViewWindow(const app::Session& session, QWidget* parent)
     resize(960, 540);
 }
 
-void LargeViewWindow::DocumentChanged() {
+void LargeViewWindow::Present() {
+    if (!placed_) {
+        // The first time: centred over the main window, inside the screen's work area.
+        QScreen* screen = parentWidget() != nullptr ? parentWidget()->screen() : this->screen();
+        QRect wanted(QPoint(0, 0), size());
+        if (parentWidget() != nullptr) wanted.moveCenter(parentWidget()->geometry().center());
+        const QRect work = screen->availableGeometry();
+        setGeometry(ToQRect(app::PlaceInWorkArea(FromQRect(wanted), FromQRect(work))));
+        show();
+        // Once the frame is known, the whole frame goes inside.
+        const QRect frame = frameGeometry();
+        const QRect placed = ToQRect(app::PlaceInWorkArea(FromQRect(frame), FromQRect(work)));
+        if (placed != frame) {
+            resize(size() - (frame.size() - placed.size()));
+            move(placed.topLeft());
+        }
+        placed_ = true;
+    }
+    show();
+    raise();
+    activateWindow();
+}
+
+void LargeViewWindow::Redraw() {
     plan_->Redraw();
     side_->Redraw();
 }
 
+void LargeViewWindow::DocumentChanged() {
+    setWindowTitle(QString::fromStdString(app::LargeViewTitle(session_.Doc())));
+    model_.DocumentChanged(session_.Doc());
+    Redraw();
+}
+
 void LargeViewWindow::Fit() {
-    plan_->Fit();
-    side_->Fit();
+    model_.Fit(session_.Doc());
+    Redraw();
 }
 
 bool LargeViewWindow::ExportTo(const QString& path, bool quiet) {
-    const common::Status written = app::ExportLargeView(
-        session_.Doc(), {plan_->Viewport(), side_->Viewport()}, path.toStdString());
+    const common::Status written =
+        app::ExportLargeView(session_.Doc(), model_.Views(), path.toStdString());
     if (!written && !quiet) {
         QMessageBox::warning(this, app::kExportTitle, QString::fromStdString(written.Message));
     }
@@ -144,13 +165,70 @@ bool LargeViewWindow::ExportTo(const QString& path, bool quiet) {
 }
 
 void LargeViewWindow::Export() {
-    // "Description|pattern|..." as Qt writes a filter: "Description;;...".
-    const QStringList parts = QString(app::kExportFilter).split('|');
-    QStringList filters;
-    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) filters << parts[i];
-    const QString path =
-        QFileDialog::getSaveFileName(this, app::kExportTitle, QString(), filters.join(";;"));
-    if (!path.isEmpty()) ExportTo(path);
+    app::AskAndExportLargeView(services_, app::OwnerHandle{this}, session_.Doc(), model_.Views());
+}
+
+bool LargeViewWindow::TakeKey(const QKeyEvent& key) {
+    const Qt::KeyboardModifiers modifiers =
+        key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    std::optional<app::LargeViewKey> action;
+    if (modifiers == Qt::NoModifier) {
+        switch (key.key()) {
+            case Qt::Key_Return:
+            case Qt::Key_Enter:
+                // Enter presses the focused button, as Space does.
+                if (QApplication::focusWidget() == fit_ || QApplication::focusWidget() == export_) {
+                    static_cast<QPushButton*>(QApplication::focusWidget())->click();
+                    return true;
+                }
+                return false;
+            case Qt::Key_Escape:
+                action = app::LargeViewKey::Close;
+                break;
+            case Qt::Key_Left:
+                action = app::LargeViewKey::PanLeft;
+                break;
+            case Qt::Key_Right:
+                action = app::LargeViewKey::PanRight;
+                break;
+            case Qt::Key_Up:
+                action = app::LargeViewKey::PanUp;
+                break;
+            case Qt::Key_Down:
+                action = app::LargeViewKey::PanDown;
+                break;
+            default:
+                if (key.text().size() == 1) {
+                    action = app::LargeViewCharacterKey(key.text().at(0).unicode());
+                }
+                break;
+        }
+    } else if (modifiers == Qt::AltModifier && key.key() >= Qt::Key_A && key.key() <= Qt::Key_Z) {
+        // The buttons' access keys, when the window's own shortcuts did not take them.
+        action = app::LargeViewAltKey(static_cast<char>('A' + (key.key() - Qt::Key_A)));
+    }
+    if (!action) return false;
+    switch (model_.Key(session_.Doc(), *action)) {
+        case app::LargeViewReply::Close:
+            close();
+            break;
+        case app::LargeViewReply::Redraw:
+            Redraw();
+            break;
+        case app::LargeViewReply::Export:
+            Export();
+            break;
+        case app::LargeViewReply::None:
+            break;
+    }
+    return true;
+}
+
+bool LargeViewWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && TakeKey(*static_cast<QKeyEvent*>(event))) {
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 }  // namespace railkit::qt

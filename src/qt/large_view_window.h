@@ -1,31 +1,28 @@
 // The large view on Qt: a resizable window with the plan and side views of the document, drawn
-// by the core at the panes' size. The wheel zooms about the cursor, dragging pans, "Fit" frames
-// the whole track or element, "Export..." writes both views as PNG or SVG; it follows every
-// change of the document.
+// by the core at the panes' size. The application layer's LargeViewModel keeps the zoom, the
+// panning and whether each pane still follows the fit; the window forwards the wheel, drags,
+// sizes and keys to it and draws what it says.
 #pragma once
 
 #include <QImage>
-#include <QPoint>
 #include <QWidget>
 
+#include "app/large_view.h"
 #include "app/session.h"
-#include "preview/viewport.h"
 
-class QLabel;
 class QPushButton;
 
 namespace railkit::qt {
 
-// One view of the document through its own viewport.
+// One view of the document through its pane's viewport in the model.
 class ViewPane : public QWidget {
   public:
-    ViewPane(const app::Session& session, preview::ViewSide side, QWidget* parent = nullptr);
+    ViewPane(const app::Session& session, app::LargeViewModel& model, int pane,
+             QWidget* parent = nullptr);
 
-    // Frames the whole document at the pane's size.
-    void Fit();
-    // Draws the document again through the current viewport.
+    // Draws the document again through the model's viewport.
     void Redraw();
-    const preview::Viewport& Viewport() const { return viewport_; }
+    const preview::Viewport& Viewport() const { return model_.View(pane_); }
     const QImage& Picture() const { return picture_; }
 
   protected:
@@ -38,20 +35,22 @@ class ViewPane : public QWidget {
 
   private:
     const app::Session& session_;
-    preview::ViewSide side_;
-    preview::Viewport viewport_;
-    // Until the user zooms or pans, a resize frames the whole document again.
-    bool followsFit_ = true;
-    bool dragging_ = false;
-    QPoint last_;
+    app::LargeViewModel& model_;
+    int pane_;
     QImage picture_;
 };
 
 class LargeViewWindow : public QWidget {
   public:
-    explicit LargeViewWindow(const app::Session& session, QWidget* parent = nullptr);
+    // services asks for the export's file name and tells of a failed export.
+    LargeViewWindow(const app::Session& session, app::Services& services,
+                    QWidget* parent = nullptr);
 
-    // The document changed: both panes draw it again at their current zoom.
+    // Shows the window (inside the screen's work area the first time) and brings it to the
+    // front.
+    void Present();
+    // The document changed: the panes that follow the fit frame it anew, the others keep their
+    // zoom; the title names the file.
     void DocumentChanged();
     // Both panes frame the whole document.
     void Fit();
@@ -61,13 +60,25 @@ class LargeViewWindow : public QWidget {
 
     ViewPane* Plan() const { return plan_; }
     ViewPane* Side() const { return side_; }
+    const app::LargeViewModel& Model() const { return model_; }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void Export();
+    void Redraw();
+    // Handles a key of the window or one of its buttons; true when it was the large view's.
+    bool TakeKey(const QKeyEvent& key);
 
     const app::Session& session_;
+    app::Services& services_;
+    app::LargeViewModel model_;
     ViewPane* plan_;
     ViewPane* side_;
+    QPushButton* fit_;
+    QPushButton* export_;
+    bool placed_ = false;
 };
 
 }  // namespace railkit::qt

@@ -81,7 +81,7 @@ void Place(QWidget* widget, const app::Rect& place) {
 
 MainWindow::MainWindow(app::Services& services, const app::Environment& environment,
                        QWidget* parent)
-    : QMainWindow(parent), session_(services, WithLocale(environment)) {
+    : QMainWindow(parent), services_(services), session_(services, WithLocale(environment)) {
     setObjectName("frmMain");
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
@@ -374,7 +374,7 @@ void MainWindow::Changed(const app::Changes& changes) {
     }
     if (changes.Menus) ApplyMenus();
     if (changes.Previews) ApplyPreviews();
-    if (changes.Previews && largeView_ != nullptr) largeView_->DocumentChanged();
+    if ((changes.Previews || changes.Title) && largeView_ != nullptr) largeView_->DocumentChanged();
     if (changes.LargeView) OpenLargeView();
     // Exit closes the window through its close request, so unsaved changes are asked about.
     if (changes.CloseWindow) close();
@@ -526,10 +526,8 @@ void MainWindow::ApplyPreviews() {
 }
 
 void MainWindow::OpenLargeView() {
-    if (largeView_ == nullptr) largeView_ = new LargeViewWindow(session_, this);
-    largeView_->show();
-    largeView_->raise();
-    largeView_->activateWindow();
+    if (largeView_ == nullptr) largeView_ = new LargeViewWindow(session_, services_, this);
+    largeView_->Present();
 }
 
 // The pages with an amount bar, the bar and the label that echoes it.

@@ -66,6 +66,7 @@ class MainWindow : public QMainWindow, public app::View {
     // Binds the double-click of the previews and the amount entry of the bars and their labels.
     void BindExtras();
 
+    app::Services& services_;  // the session's, also for the large view's export
     app::Session session_;
     std::array<std::vector<QWidget*>, app::kTableCount> widgets_;
     std::array<std::vector<app::ControlState>, app::kTableCount> shown_;

@@ -1,33 +1,31 @@
 #include "win32/large_view.h"
 
-#include <commdlg.h>
 #include <windowsx.h>
 
 #include <algorithm>
 #include <cmath>
 #include <string>
 
-#include "app/large_view.h"
 #include "preview/raster_surface.h"
 #include "win32/gdi.h"
+#include "win32/resource_ids.h"
 #include "win32/wide_text.h"
 
 namespace railkit::win32 {
 namespace {
 
-constexpr int kFitId = 1;
-constexpr int kExportId = 2;
+constexpr int kFitId = 101;
+constexpr int kExportId = 102;
 constexpr int kBarHeight = 32;  // the row of buttons above the views
 constexpr int kGap = 4;         // between the two views
-constexpr double kNotchZoom = 1.25;
 
 // A caption in mnemonic markup as a button shows it ("&Fit").
 std::wstring Caption(const char* markup) { return Widen(markup); }
 
 }  // namespace
 
-LargeViewWindow::LargeViewWindow(const app::Session& session, HWND owner)
-    : session_(session), owner_(owner) {}
+LargeViewWindow::LargeViewWindow(const app::Session& session, app::Services& services, HWND owner)
+    : session_(session), services_(services), owner_(owner) {}
 
 LargeViewWindow::~LargeViewWindow() {
     if (window_ != nullptr) {
@@ -47,9 +45,16 @@ void LargeViewWindow::Show() {
             type.hCursor = LoadCursorW(nullptr, IDC_ARROW);
             type.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
             type.lpszClassName = kLargeViewClass;
+            // The program's icon, as the main window shows it.
+            type.hIcon =
+                static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(IDI_RAILKIT), IMAGE_ICON,
+                                              0, 0, LR_DEFAULTSIZE | LR_SHARED));
+            type.hIconSm = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(IDI_RAILKIT),
+                                                         IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
+                                                         GetSystemMetrics(SM_CYSMICON), LR_SHARED));
             RegisterClassExW(&type);
         }
-        const std::wstring title = Widen(app::kLargeViewTitle);
+        const std::wstring title = Widen(app::LargeViewTitle(session_.Doc()));
         window_ = CreateWindowExW(0, kLargeViewClass, title.c_str(),
                                   WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT,
                                   CW_USEDEFAULT, 960, 560, owner_, nullptr, instance, this);
@@ -64,6 +69,25 @@ void LargeViewWindow::Show() {
         HFONT font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
         SendMessageW(fit_, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
         SendMessageW(export_, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+        // Centred over the main window, inside the work area of its screen.
+        RECT frame{};
+        GetWindowRect(window_, &frame);
+        RECT over{};
+        if (owner_ == nullptr || !GetWindowRect(owner_, &over)) over = frame;
+        MONITORINFO monitor{};
+        monitor.cbSize = sizeof monitor;
+        GetMonitorInfoW(
+            MonitorFromWindow(owner_ != nullptr ? owner_ : window_, MONITOR_DEFAULTTONEAREST),
+            &monitor);
+        const RECT& work = monitor.rcWork;
+        const int width = frame.right - frame.left;
+        const int height = frame.bottom - frame.top;
+        const app::Rect placed = app::PlaceInWorkArea(
+            {(over.left + over.right - width) / 2, (over.top + over.bottom - height) / 2, width,
+             height},
+            {work.left, work.top, work.right - work.left, work.bottom - work.top});
+        SetWindowPos(window_, nullptr, placed.Left, placed.Top, placed.Width, placed.Height,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
         Layout();
     }
     ShowWindow(window_, SW_SHOWNORMAL);
@@ -84,65 +108,121 @@ int LargeViewWindow::PaneAt(int x) const { return x < Pane(1).left ? 0 : 1; }
 
 void LargeViewWindow::Layout() {
     if (window_ == nullptr) return;
-    const RECT plan = Pane(0);
-    const int width = plan.right - plan.left;
-    const int height = plan.bottom - plan.top;
-    if (followsFit_) {
-        views_ = app::FitLargeView(session_.Doc(), width, height);
-    } else {
-        views_.Plan = preview::Resize(views_.Plan, width, height);
-        views_.Side = preview::Resize(views_.Side, width, height);
+    for (int index = 0; index < 2; ++index) {
+        const RECT pane = Pane(index);
+        model_.Resize(session_.Doc(), index, pane.right - pane.left, pane.bottom - pane.top);
     }
     InvalidateRect(window_, nullptr, FALSE);
 }
 
 void LargeViewWindow::DocumentChanged() {
-    if (window_ != nullptr) InvalidateRect(window_, nullptr, FALSE);
+    if (window_ == nullptr) return;
+    const std::wstring title = Widen(app::LargeViewTitle(session_.Doc()));
+    SetWindowTextW(window_, title.c_str());
+    model_.DocumentChanged(session_.Doc());
+    InvalidateRect(window_, nullptr, FALSE);
 }
 
 void LargeViewWindow::Fit() {
-    followsFit_ = true;
-    Layout();
+    model_.Fit(session_.Doc());
+    if (window_ != nullptr) InvalidateRect(window_, nullptr, FALSE);
 }
 
 void LargeViewWindow::ZoomAt(int x, int y, double factor) {
     const int index = PaneAt(x);
     const RECT pane = Pane(index);
-    preview::Viewport& view = ViewOf(index);
-    view = preview::ZoomAbout(view, factor, x - pane.left, y - pane.top);
-    followsFit_ = false;
+    model_.Wheel(index, std::log(factor) / std::log(app::kLargeViewNotchZoom), x - pane.left,
+                 y - pane.top);
     InvalidateRect(window_, nullptr, FALSE);
 }
 
 bool LargeViewWindow::ExportTo(const std::string& path) {
-    return app::ExportLargeView(session_.Doc(), views_, path).Ok;
+    return app::ExportLargeView(session_.Doc(), model_.Views(), path).Ok;
 }
 
 void LargeViewWindow::Export() {
-    // "Description|pattern|..." with its bars as the dialog's zeros.
-    std::wstring filter = Widen(app::kExportFilter);
-    for (wchar_t& c : filter) {
-        if (c == L'|') c = L'\0';
+    app::AskAndExportLargeView(services_, app::OwnerHandle{window_}, session_.Doc(),
+                               model_.Views());
+}
+
+void LargeViewWindow::Reply(app::LargeViewReply reply) {
+    switch (reply) {
+        case app::LargeViewReply::Redraw:
+            InvalidateRect(window_, nullptr, FALSE);
+            break;
+        case app::LargeViewReply::Close:
+            SendMessageW(window_, WM_CLOSE, 0, 0);
+            break;
+        case app::LargeViewReply::Export:
+            Export();
+            break;
+        case app::LargeViewReply::None:
+            break;
     }
-    filter.push_back(L'\0');
-    std::wstring file(32768, L'\0');
-    const std::wstring title = Widen(app::kExportTitle);
-    OPENFILENAMEW dialog{};
-    dialog.lStructSize = sizeof dialog;
-    dialog.hwndOwner = window_;
-    dialog.lpstrFilter = filter.c_str();
-    dialog.lpstrFile = file.data();
-    dialog.nMaxFile = static_cast<DWORD>(file.size());
-    dialog.lpstrTitle = title.c_str();
-    dialog.lpstrDefExt = L"png";
-    dialog.Flags = OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST;
-    if (!GetSaveFileNameW(&dialog)) return;
-    const std::string path = Narrow(file.c_str());
-    const common::Status written = app::ExportLargeView(session_.Doc(), views_, path);
-    if (!written) {
-        const std::wstring text = Widen(written.Message);
-        MessageBoxW(window_, text.c_str(), title.c_str(), MB_OK | MB_ICONEXCLAMATION);
+}
+
+bool LargeViewWindow::TranslateKey(const MSG& message) {
+    if (window_ == nullptr || !IsWindowVisible(window_) ||
+        (message.hwnd != window_ && !IsChild(window_, message.hwnd))) {
+        return false;
     }
+    std::optional<app::LargeViewKey> key;
+    switch (message.message) {
+        case WM_KEYDOWN:
+            switch (message.wParam) {
+                case VK_TAB: {
+                    // Tab and Shift+Tab go from one button to the other.
+                    const HWND focus = GetFocus();
+                    const bool back = GetKeyState(VK_SHIFT) < 0;
+                    SetFocus(focus == fit_      ? export_
+                             : focus == export_ ? fit_
+                             : back             ? export_
+                                                : fit_);
+                    return true;
+                }
+                case VK_RETURN: {
+                    // Enter presses the focused button, as Space does.
+                    const HWND focus = GetFocus();
+                    if (focus == fit_ || focus == export_) {
+                        SendMessageW(focus, BM_CLICK, 0, 0);
+                        return true;
+                    }
+                    return false;
+                }
+                case VK_ESCAPE:
+                    key = app::LargeViewKey::Close;
+                    break;
+                case VK_LEFT:
+                    key = app::LargeViewKey::PanLeft;
+                    break;
+                case VK_RIGHT:
+                    key = app::LargeViewKey::PanRight;
+                    break;
+                case VK_UP:
+                    key = app::LargeViewKey::PanUp;
+                    break;
+                case VK_DOWN:
+                    key = app::LargeViewKey::PanDown;
+                    break;
+                default:
+                    return false;
+            }
+            break;
+        case WM_CHAR:
+            if (GetKeyState(VK_CONTROL) < 0) return false;
+            key = app::LargeViewCharacterKey(static_cast<char32_t>(message.wParam));
+            break;
+        case WM_SYSKEYDOWN:
+            if (message.wParam >= 'A' && message.wParam <= 'Z') {
+                key = app::LargeViewAltKey(static_cast<char>(message.wParam));
+            }
+            break;
+        default:
+            return false;
+    }
+    if (!key) return false;
+    Reply(model_.Key(session_.Doc(), *key));
+    return true;
 }
 
 LRESULT CALLBACK LargeViewWindow::Proc(HWND window, UINT message, WPARAM w, LPARAM l) {
@@ -169,30 +249,27 @@ LRESULT LargeViewWindow::Handle(UINT message, WPARAM w, LPARAM l) {
         case WM_MOUSEWHEEL: {
             POINT at{GET_X_LPARAM(l), GET_Y_LPARAM(l)};
             ScreenToClient(window_, &at);
-            const double notches = GET_WHEEL_DELTA_WPARAM(w) / static_cast<double>(WHEEL_DELTA);
-            ZoomAt(at.x, at.y, std::pow(kNotchZoom, notches));
+            const int index = PaneAt(at.x);
+            const RECT pane = Pane(index);
+            model_.Wheel(index, GET_WHEEL_DELTA_WPARAM(w) / static_cast<double>(WHEEL_DELTA),
+                         at.x - pane.left, at.y - pane.top);
+            InvalidateRect(window_, nullptr, FALSE);
             return 0;
         }
         case WM_LBUTTONDOWN:
             if (GET_Y_LPARAM(l) >= kBarHeight) {
-                dragging_ = PaneAt(GET_X_LPARAM(l));
-                last_ = {GET_X_LPARAM(l), GET_Y_LPARAM(l)};
+                model_.Press(PaneAt(GET_X_LPARAM(l)), GET_X_LPARAM(l), GET_Y_LPARAM(l));
                 SetCapture(window_);
             }
             return 0;
         case WM_MOUSEMOVE:
-            if (dragging_ >= 0) {
-                const POINT now{GET_X_LPARAM(l), GET_Y_LPARAM(l)};
-                preview::Viewport& view = ViewOf(dragging_);
-                view = preview::Pan(view, now.x - last_.x, now.y - last_.y);
-                followsFit_ = false;
-                last_ = now;
+            if (model_.Drag(GET_X_LPARAM(l), GET_Y_LPARAM(l))) {
                 InvalidateRect(window_, nullptr, FALSE);
             }
             return 0;
         case WM_LBUTTONUP:
         case WM_CAPTURECHANGED:
-            dragging_ = -1;
+            model_.Release();
             if (message == WM_LBUTTONUP) ReleaseCapture();
             return 0;
         case WM_ERASEBKGND:
@@ -207,7 +284,7 @@ LRESULT LargeViewWindow::Handle(UINT message, WPARAM w, LPARAM l) {
             RECT gap{Pane(0).right, kBarHeight, Pane(1).left, client.bottom};
             FillRect(dc, &gap, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
             for (int index = 0; index < 2; ++index) {
-                const preview::Viewport& view = ViewOf(index);
+                const preview::Viewport& view = model_.View(index);
                 preview::RasterSurface surface(view.Width, view.Height);
                 app::DrawLargeView(session_.Doc(),
                                    index == 0 ? preview::ViewSide::Plan : preview::ViewSide::Side,

@@ -1,11 +1,12 @@
 // The large view on Windows: a resizable top-level window with the plan and side views of the
-// document side by side, drawn by the core at the window's size. The wheel zooms about the
-// cursor, dragging pans, "Fit" frames the whole track or element, "Export..." writes both views
-// as PNG or SVG; it follows every change of the document.
+// document side by side, drawn by the core at the window's size. The application layer's
+// LargeViewModel keeps the zoom, the panning and whether each pane still follows the fit; the
+// window forwards the wheel, drags, sizes and keys to it and draws what it says.
 #pragma once
 
 #include <windows.h>
 
+#include "app/large_view.h"
 #include "app/session.h"
 #include "preview/viewport.h"
 
@@ -15,14 +16,17 @@ inline constexpr const wchar_t* kLargeViewClass = L"RailkitLargeView";
 
 class LargeViewWindow {
   public:
-    LargeViewWindow(const app::Session& session, HWND owner);
+    // services asks for the export's file name and tells of a failed export.
+    LargeViewWindow(const app::Session& session, app::Services& services, HWND owner);
     ~LargeViewWindow();
     LargeViewWindow(const LargeViewWindow&) = delete;
     LargeViewWindow& operator=(const LargeViewWindow&) = delete;
 
-    // Shows the window (making it the first time) and brings it to the front.
+    // Shows the window (making it the first time, inside the work area of the owner's screen)
+    // and brings it to the front.
     void Show();
-    // The document changed: both views are drawn again at their current zoom.
+    // The document changed: the panes that follow the fit frame it anew, the others keep their
+    // zoom; the title names the file.
     void DocumentChanged();
     // Both views frame the whole document.
     void Fit();
@@ -30,30 +34,32 @@ class LargeViewWindow {
     void ZoomAt(int x, int y, double factor);
     // Writes both views to path (UTF-8, ".png" or ".svg"). True when written.
     bool ExportTo(const std::string& path);
+    // Takes a key meant for the window or one of its buttons before it is dispatched (Tab,
+    // Enter, Escape, Alt+F, Alt+E, "+", "-", "0" and the arrows); true when it was taken.
+    bool TranslateKey(const MSG& message);
 
     HWND Handle() const { return window_; }
-    const preview::ViewPair& Views() const { return views_; }
+    preview::ViewPair Views() const { return model_.Views(); }
+    const app::LargeViewModel& Model() const { return model_; }
 
   private:
     static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM w, LPARAM l);
     LRESULT Handle(UINT message, WPARAM w, LPARAM l);
     // The client rectangle of pane 0 (plan) or 1 (side).
     RECT Pane(int index) const;
-    preview::Viewport& ViewOf(int index) { return index == 0 ? views_.Plan : views_.Side; }
     int PaneAt(int x) const;
     void Layout();
     void Export();
+    // Acts on what the model answered to a key.
+    void Reply(app::LargeViewReply reply);
 
     const app::Session& session_;
+    app::Services& services_;
     HWND owner_;
     HWND window_ = nullptr;
     HWND fit_ = nullptr;
     HWND export_ = nullptr;
-    preview::ViewPair views_;
-    // Until the user zooms or pans, a resize frames the whole document again.
-    bool followsFit_ = true;
-    int dragging_ = -1;  // the pane being dragged
-    POINT last_{};
+    app::LargeViewModel model_;
 };
 
 }  // namespace railkit::win32

@@ -250,6 +250,7 @@ void MainWindow::Show(int showCommand) {
 }
 
 void MainWindow::Dispatch(MSG& message) {
+    if (largeView_ && largeView_->TranslateKey(message)) return;
     if (window_ != nullptr && message.message == WM_KEYDOWN && message.wParam == VK_RETURN) {
         // Enter on a focused amount bar asks for an exact amount.
         const BuiltControl* focused = ControlOf(message.hwnd);
@@ -704,10 +705,12 @@ void MainWindow::Changed(const app::Changes& changes) {
         }
     }
     if (changes.LargeView) {
-        if (!largeView_) largeView_ = std::make_unique<LargeViewWindow>(session_, window_);
+        if (!largeView_) {
+            largeView_ = std::make_unique<LargeViewWindow>(session_, services_, window_);
+        }
         largeView_->Show();
     }
-    if (changes.Previews && largeView_) largeView_->DocumentChanged();
+    if ((changes.Previews || changes.Title) && largeView_) largeView_->DocumentChanged();
     if (changes.CloseWindow) {
         PostMessageW(window_, WM_CLOSE, 0, 0);
     }

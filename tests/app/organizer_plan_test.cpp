@@ -37,6 +37,28 @@ TEST_F(OrganizerPlanTest, CountsWhatTheRunWillDoAndChangesNothing) {
     EXPECT_EQ(OrganizerPlanText(OrganizerPlan{}), "Nothing to organize.");
 }
 
+// A loose file that an environment still names (its texture cannot be relocated: a folder
+// stands where its copy would go) is left where it is, and the plan the window shows says so.
+TEST_F(OrganizerPlanTest, ThePlanSaysWhichLooseFilesStay) {
+    MakeTwoEnvironments();
+    const std::string env = Environments();
+    std::filesystem::create_directories(PathOf(env + "Coast/sea.bmp"));
+    Touch(env + "Coast/.organizing", "");
+    Touch(env + "Coast/sea.bmp/in the way", "x");
+    const OrganizerPlan plan = PlanOrganizer(install);
+    EXPECT_EQ(plan.KeptLooseFiles, 1);
+    EXPECT_EQ(plan.LooseFiles, 3);  // the two Alpine textures and the read-me; sea.bmp stays
+    EXPECT_EQ(OrganizerPlanText(plan),
+              "Organize 2 environments.\r\nCopy 2 textures into their environments' folders.\r\n"
+              "Move 3 loose files into \"__Unused Files__\".\r\n"
+              "Leave 1 loose file where it is: an environment still names it.");
+    OrganizerPlan two = plan;
+    two.KeptLooseFiles = 2;
+    EXPECT_NE(OrganizerPlanText(two).find(
+                  "\r\nLeave 2 loose files where they are: environments still name them."),
+              std::string::npos);
+}
+
 TEST_F(OrganizerPlanTest, TheWindowAsksBeforeMovingAnything) {
     MakeTwoEnvironments();
     const std::string env = Path("NoLimits/Environments/");

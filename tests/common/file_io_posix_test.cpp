@@ -5,15 +5,21 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <gtest/gtest.h>
+#include <linux/audit.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
 #include <pwd.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstddef>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -268,6 +274,68 @@ TEST(FileIoHostile, ReadOnlyTargetsAreRefusedForAUserWithoutPrivileges) {
     EXPECT_EQ(NamesIn(dir.Path() / "closed"), std::vector<std::string>{"t.nltrack"});
 }
 
+// Makes every rename call of this process fail with EACCES from now on; false when the system
+// cannot filter calls. For a child process only.
+bool RenamesFail() {
+#if defined(__x86_64__)
+    sock_filter filter[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, AUDIT_ARCH_X86_64, 1, 0),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_rename, 3, 0),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_renameat, 2, 0),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_renameat2, 1, 0),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EACCES),
+    };
+    sock_fprog program{static_cast<unsigned short>(std::size(filter)), filter};
+    return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
+           ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+#else
+    return false;
+#endif
+}
+
+// A rename that fails after the bytes were written leaves the old file and no temporary file,
+// and says why.
+TEST(FileIoHostile, ARenameThatFailsLeavesNoTemporaryFile) {
+    testing::TempDir dir;
+    const std::string path = dir.File("t.nltrack");
+    WriteText(path, "old");
+    const ChildResult r = InChild([&] {
+        if (!RenamesFail()) return std::string("<no filter>");
+        return WriteFileAtomic(path, std::string("new")).Message;
+    });
+    ASSERT_EQ(r.ExitCode, 0);
+    if (r.Said == "<no filter>") GTEST_SKIP() << "this system cannot make renames fail";
+    EXPECT_EQ(r.Said, "Cannot save \"" + path + "\": " + std::strerror(EACCES) + ".");
+    EXPECT_EQ(Content(path), "old");
+    EXPECT_EQ(NamesIn(dir.Path()), std::vector<std::string>{"t.nltrack"});
+}
+
+// A file saved under a new name gets the permissions the umask leaves of 0666, as any new file
+// of the user does; only a replaced file keeps its old mode.
+TEST(FileIoHostile, ANewFileGetsTheModeOfTheUmask) {
+    const struct {
+        mode_t Umask;
+        mode_t Mode;
+    } kCases[] = {{022, 0644}, {027, 0640}, {077, 0600}, {002, 0664}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.Umask);
+        testing::TempDir dir;
+        const std::string path = dir.File("new.nltrack");
+        const ChildResult r = InChild([&] {
+            ::umask(c.Umask);
+            return WriteFileAtomic(path, std::string("new")).Message;
+        });
+        ASSERT_EQ(r.ExitCode, 0);
+        EXPECT_EQ(r.Said, "");
+        EXPECT_EQ(ModeOf(path) & 07777, c.Mode);
+        EXPECT_EQ(Content(path), "new");
+    }
+}
+
 // A save by root over another user's file keeps that file's owner, group and mode.
 TEST(FileIoHostile, OwnerAndGroupAreKeptWhereTheProcessMay) {
     const auto user = FindUnprivileged();
@@ -328,17 +396,25 @@ TEST(FileIoHostile, AStreamedWriteFailingHalfWayLeavesTheOldFile) {
     EXPECT_EQ(NamesIn(dir.Path()), std::vector<std::string>{"t.svg"});
 }
 
-// A process ended by SIGINT or SIGTERM in the middle of its saves leaves no temporary file, and
-// the target holds one whole version: the old one or a new one, never a mix.
+// A process ended by a terminating signal in the middle of its saves leaves no temporary file,
+// and the target holds one whole version: the old one or a new one, never a mix.
 TEST(FileIoHostile, ASignalDuringASaveLeavesNoTemporaryFile) {
     constexpr std::size_t kSize = 16u << 20;
-    for (const int signal : {SIGTERM, SIGINT}) {
-        SCOPED_TRACE(signal == SIGTERM ? "SIGTERM" : "SIGINT");
+    const struct {
+        int Signal;
+        const char* Name;
+    } kSignals[] = {{SIGTERM, "SIGTERM"}, {SIGINT, "SIGINT"},   {SIGHUP, "SIGHUP"},
+                    {SIGQUIT, "SIGQUIT"}, {SIGPIPE, "SIGPIPE"}, {SIGALRM, "SIGALRM"},
+                    {SIGUSR1, "SIGUSR1"}, {SIGUSR2, "SIGUSR2"}};
+    for (const auto& [signal, name] : kSignals) {
+        SCOPED_TRACE(name);
         testing::TempDir dir;
         const std::string path = dir.File("t.nltrack");
         WriteText(path, std::string(kSize, 'a'));
         const pid_t pid = ::fork();
         if (pid == 0) {
+            rlimit noCore{0, 0};
+            ::setrlimit(RLIMIT_CORE, &noCore);
             std::string bytes(kSize, 'a');
             for (char c = 'b';; c = c == 'z' ? 'b' : static_cast<char>(c + 1)) {
                 std::fill(bytes.begin(), bytes.end(), c);
@@ -363,6 +439,29 @@ TEST(FileIoHostile, ASignalDuringASaveLeavesNoTemporaryFile) {
         ASSERT_EQ(content.size(), kSize);
         EXPECT_EQ(content.find_first_not_of(content[0]), std::string::npos);
     }
+}
+
+// A save past the file size limit (ulimit -f) of a process that does not ignore SIGXFSZ is an
+// ordinary failure: the process goes on, the old file stays and no temporary file is left; the
+// signal's own action is back once the save is over.
+TEST(FileIoHostile, TheFileSizeLimitMakesASaveFailNotTheProcessEnd) {
+    testing::TempDir dir;
+    const std::string path = dir.File("t.nltrack");
+    WriteText(path, "old");
+    const ChildResult r = InChild([&] {
+        rlimit noCore{0, 0};
+        ::setrlimit(RLIMIT_CORE, &noCore);
+        rlimit limit{4096, 4096};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        const std::string said = WriteFileAtomic(path, std::string(100000, 'x')).Message;
+        struct sigaction after {};
+        sigaction(SIGXFSZ, nullptr, &after);
+        return said + (after.sa_handler == SIG_DFL ? "|default" : "|changed");
+    });
+    ASSERT_EQ(r.ExitCode, 0);
+    EXPECT_EQ(r.Said, "Cannot save \"" + path + "\": " + std::strerror(EFBIG) + ".|default");
+    EXPECT_EQ(Content(path), "old");
+    EXPECT_EQ(NamesIn(dir.Path()), std::vector<std::string>{"t.nltrack"});
 }
 
 }  // namespace

@@ -25,11 +25,11 @@ Vec3d Unit(const Vec3d& a) {
     return {a.X / n, a.Y / n, a.Z / n};
 }
 
-#define EXPECT_VEC_NEAR(a, b, tol)          \
-    do {                                    \
-        EXPECT_NEAR((a).X, (b).X, tol);     \
-        EXPECT_NEAR((a).Y, (b).Y, tol);     \
-        EXPECT_NEAR((a).Z, (b).Z, tol);     \
+#define EXPECT_VEC_NEAR(a, b, tol)      \
+    do {                                \
+        EXPECT_NEAR((a).X, (b).X, tol); \
+        EXPECT_NEAR((a).Y, (b).Y, tol); \
+        EXPECT_NEAR((a).Z, (b).Z, tol); \
     } while (false)
 
 // Front, left and up are unit vectors, mutually perpendicular, and left = up x front.
@@ -85,8 +85,7 @@ TrackRecord Circle(double r, double height = 0) {
         const double a = i * kPi / 2;
         const Vec3d p{r * std::cos(a), height, r * std::sin(a)};
         const Vec3d tangent{-std::sin(a), 0, std::cos(a)};
-        t.Nodes.push_back(Node(F(p.X, p.Y, p.Z),
-                               F(p.X - k * tangent.X, p.Y, p.Z - k * tangent.Z),
+        t.Nodes.push_back(Node(F(p.X, p.Y, p.Z), F(p.X - k * tangent.X, p.Y, p.Z - k * tangent.Z),
                                F(p.X + k * tangent.X, p.Y, p.Z + k * tangent.Z)));
     }
     t.NodeCount = 4;
@@ -123,8 +122,8 @@ TEST_P(StraightTrackFrames, FollowTheHeading) {
         EXPECT_GT(f.Up.Y, 0.0);
         EXPECT_NEAR(f.Roll, 0.0, 1e-9);
         // The position lies on the line at its distance.
-        EXPECT_VEC_NEAR(f.Position, (Vec3d{front.X * f.Distance, front.Y * f.Distance,
-                                           front.Z * f.Distance}),
+        EXPECT_VEC_NEAR(f.Position,
+                        (Vec3d{front.X * f.Distance, front.Y * f.Distance, front.Z * f.Distance}),
                         1e-4);
         if (i > 0) {
             EXPECT_GT(f.Distance, frames[i - 1].Distance);
@@ -357,8 +356,8 @@ TEST_P(ZeroLengthHandles, GiveNoNaN) {
         ExpectOrthonormal(f, 1e-9);
     }
     // The first node's front points to its handle, or to the next node's handle without one.
-    const Vec3d towards = c.OutOfFirst ? (c.IntoSecond ? Vec3d{1, 0, 0} : Unit({6, 0, 2}))
-                                       : Vec3d{1, 0, 0};
+    const Vec3d towards =
+        c.OutOfFirst ? (c.IntoSecond ? Vec3d{1, 0, 0} : Unit({6, 0, 2})) : Vec3d{1, 0, 0};
     EXPECT_VEC_NEAR(frames.front().Front, towards, 1e-12);
     // The last node's front comes from its incoming handle, or the one before it.
     const Vec3d arriving =
@@ -415,9 +414,8 @@ TEST(TrackFrames, DegenerateInputs) {
 // The walk stops when the visitor says so.
 TEST(TrackFrames, VisitorCanStop) {
     int seen = 0;
-    EXPECT_FALSE(VisitTrackFrames(Straight({20, 0, 0}), {}, [&](const Frame&) {
-        return ++seen < 3;
-    }));
+    EXPECT_FALSE(
+        VisitTrackFrames(Straight({20, 0, 0}), {}, [&](const Frame&) { return ++seen < 3; }));
     EXPECT_EQ(seen, 3);
 }
 

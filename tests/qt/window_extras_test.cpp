@@ -6,11 +6,13 @@
 #include <QApplication>
 #include <QDir>
 #include <QDropEvent>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -299,6 +301,137 @@ TEST_F(ExtrasTest, TheLargeViewDrawsZoomsFollowsAndExports) {
     EXPECT_TRUE(large->ExportTo(svg, true));
     EXPECT_GT(QFileInfo(svg).size(), 1000);
     EXPECT_FALSE(large->ExportTo(QString::fromStdString(Path("view.gif")), true));
+}
+
+// Opens the large view of the started window at 1000 x 600 and makes it the active window.
+LargeViewWindow* OpenLarge(MainWindow& window) {
+    window.findChild<QAction*>("mnuViewLarge")->trigger();
+    QApplication::processEvents();
+    LargeViewWindow* large = window.LargeView();
+    if (large == nullptr) return nullptr;
+    large->resize(1000, 600);
+    large->activateWindow();
+    QApplication::setActiveWindow(large);
+    QApplication::processEvents();
+    return large;
+}
+
+TEST_F(ExtrasTest, TheLargeViewFramesTheTrackAnewAfterAToolWhileItFollowsTheFit) {
+    Start({SampleTrack()});
+    LargeViewWindow* large = OpenLarge(*window);
+    ASSERT_NE(large, nullptr);
+    const preview::Viewport before = large->Plan()->Viewport();
+    Press("lblTrackTools_3");
+    window->Session().Change(app::FindControl("hsTScale"), 20000);  // 200 %
+    Press("btnTScale");
+    const app::Document& doc = window->Session().Doc();
+    const ViewPane* plan = large->Plan();
+    const ViewPane* side = large->Side();
+    EXPECT_NE(plan->Viewport(), before);
+    EXPECT_EQ(plan->Viewport(), app::FitLargeView(doc, plan->width(), plan->height()).Plan);
+    EXPECT_EQ(side->Viewport(), app::FitLargeView(doc, side->width(), side->height()).Side);
+    EXPECT_EQ(plan->Picture().width(), plan->width());
+}
+
+TEST_F(ExtrasTest, TheLargeViewTakesTheKeyboard) {
+    Start({SampleTrack()});
+    LargeViewWindow* large = OpenLarge(*window);
+    ASSERT_NE(large, nullptr);
+    auto* fit = large->findChild<QPushButton*>("btnLargeFit");
+    auto* exportButton = large->findChild<QPushButton*>("btnLargeExport");
+    ASSERT_TRUE(fit != nullptr && exportButton != nullptr);
+    const ViewPane* plan = large->Plan();
+    const app::Document& doc = window->Session().Doc();
+    auto fitted = [&] { return app::FitLargeView(doc, plan->width(), plan->height()).Plan; };
+    ASSERT_EQ(plan->Viewport(), fitted());
+    fit->setFocus();
+    QApplication::processEvents();
+
+    // Zoom and pan keys, sent to the focused button, act on the views.
+    struct KeyCase {
+        const char* Name;
+        Qt::Key Key;
+        double Zoom;  // the scale over the fitted one afterwards
+        double Dx;    // the centre's move from the fitted one afterwards
+        double Dy;
+    };
+    const KeyCase keys[] = {
+        {"plus", Qt::Key_Plus, 1.25, 0, 0},
+        {"minus", Qt::Key_Minus, 1, 0, 0},
+        {"right", Qt::Key_Right, 1, -app::kLargeViewKeyPan, 0},
+        {"down", Qt::Key_Down, 1, -app::kLargeViewKeyPan, -app::kLargeViewKeyPan},
+        {"left", Qt::Key_Left, 1, 0, -app::kLargeViewKeyPan},
+        {"up", Qt::Key_Up, 1, 0, 0},
+        {"zero", Qt::Key_0, 1, 0, 0}};
+    const preview::Viewport start = fitted();
+    for (const KeyCase& k : keys) {
+        QTest::keyClick(QApplication::focusWidget(), k.Key);
+        const preview::Viewport now = plan->Viewport();
+        EXPECT_NEAR(now.Scale, start.Scale * k.Zoom, 1e-9) << k.Name;
+        if (k.Zoom == 1.0) {
+            EXPECT_NEAR(now.CentreX, start.CentreX + k.Dx, 1e-9) << k.Name;
+            EXPECT_NEAR(now.CentreY, start.CentreY + k.Dy, 1e-9) << k.Name;
+        }
+        EXPECT_EQ(QApplication::focusWidget(), fit) << k.Name;  // the arrows move no focus
+    }
+    EXPECT_EQ(plan->Viewport(), fitted());  // "0" fits
+
+    // Space and Enter press the focused button; Alt+F presses Fit from anywhere.
+    QTest::keyClick(fit, Qt::Key_Plus);
+    QTest::keyClick(fit, Qt::Key_Space);
+    EXPECT_EQ(plan->Viewport(), fitted());
+    QTest::keyClick(fit, Qt::Key_Plus);
+    QTest::keyClick(fit, Qt::Key_Return);
+    EXPECT_EQ(plan->Viewport(), fitted());
+    QTest::keyClick(fit, Qt::Key_Plus);
+    QTest::keyClick(large, Qt::Key_F, Qt::AltModifier);
+    QTest::qWait(300);  // a button's access key presses it after a short flash
+    EXPECT_EQ(plan->Viewport(), fitted());
+
+    // Tab goes to Export...; Enter there asks for a name and writes the views.
+    QTest::keyClick(fit, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), exportButton);
+    const std::string svg = Path("keys.svg");
+    services.QueueFile(svg);
+    QTest::keyClick(exportButton, Qt::Key_Enter);
+    EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(svg)));
+    // Alt+E asks too.
+    const std::string second = Path("alt.svg");
+    services.QueueFile(second);
+    QTest::keyClick(large, Qt::Key_E, Qt::AltModifier);
+    QTest::qWait(300);
+    EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(second)));
+    EXPECT_TRUE(services.Drained());
+
+    // Escape closes it.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_FALSE(large->isVisible());
+}
+
+TEST_F(ExtrasTest, TheLargeViewShowsTheProgramIconAndNamesTheFile) {
+    Start({SampleTrack("My Coaster.nltrack")});
+    LargeViewWindow* large = OpenLarge(*window);
+    ASSERT_NE(large, nullptr);
+    EXPECT_EQ(large->windowTitle(), "Large View - My Coaster.nltrack");
+    EXPECT_FALSE(large->windowIcon().isNull());
+    EXPECT_EQ(large->windowIcon().cacheKey(), window->windowIcon().cacheKey());
+    ASSERT_TRUE(window->Session().OpenDocument(SampleTrack("Other.nltrack").toStdString()));
+    QApplication::processEvents();
+    EXPECT_EQ(large->windowTitle(), "Large View - Other.nltrack");
+}
+
+TEST_F(ExtrasTest, TheLargeViewOpensInsideTheWorkArea) {
+    Start({SampleTrack()});
+    const QRect work = window->screen()->availableGeometry();
+    // The main window near the screen's right end: centred over it, the view would spill.
+    window->move(work.right() - window->width(), work.top());
+    Action("mnuViewLarge")->trigger();
+    QApplication::processEvents();
+    ASSERT_NE(window->LargeView(), nullptr);
+    const QRect frame = window->LargeView()->frameGeometry();
+    EXPECT_TRUE(work.contains(frame))
+        << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height() << " in "
+        << work.width() << "x" << work.height();
 }
 
 TEST_F(ExtrasTest, DoubleClickingAPreviewOpensTheLargeView) {

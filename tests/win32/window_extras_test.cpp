@@ -10,7 +10,9 @@
 
 #include <filesystem>
 #include <thread>
+#include <vector>
 
+#include "app/large_view.h"
 #include "app/layout.h"
 #include "tests/win32/window_fixture.h"
 #include "win32/registry_settings.h"
@@ -174,6 +176,172 @@ TEST_F(WindowExtrasTest, TheLargeViewOpensZoomsAndExports) {
     // It follows the document: closing only hides it.
     SendMessageW(large->Handle(), WM_CLOSE, 0, 0);
     EXPECT_FALSE(IsWindowVisible(large->Handle()));
+}
+
+// A key pressed and released as the keyboard does it (SendInput), Alt held when alt.
+void TypeKey(WORD key, bool alt = false) {
+    std::vector<INPUT> inputs;
+    auto add = [&](WORD vk, bool up) {
+        INPUT input{};
+        input.type = INPUT_KEYBOARD;
+        input.ki.wVk = vk;
+        input.ki.wScan = static_cast<WORD>(MapVirtualKeyW(vk, MAPVK_VK_TO_VSC));
+        input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+        inputs.push_back(input);
+    };
+    if (alt) add(VK_MENU, false);
+    add(key, false);
+    add(key, true);
+    if (alt) add(VK_MENU, true);
+    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
+// The large view opened from the menu, in front with the keyboard's focus.
+LargeViewWindow* OpenLarge(WindowTest& test) {
+    test.Choose("mnuViewLarge");
+    test.Settle(100);
+    LargeViewWindow* large = test.Window().LargeView();
+    if (large != nullptr) {
+        SetForegroundWindow(large->Handle());
+        SetFocus(large->Handle());
+        test.Settle(100);
+    }
+    return large;
+}
+
+preview::Viewport FittedPlan(WindowTest& test, const LargeViewWindow& large) {
+    const preview::Viewport& plan = large.Model().View(app::LargeViewModel::kPlanPane);
+    return app::FitLargeView(test.Session().Doc(), plan.Width, plan.Height).Plan;
+}
+
+TEST_F(WindowExtrasTest, TheLargeViewFramesTheTrackAnewAfterAToolWhileItFollowsTheFit) {
+    Start({kTrack});
+    LargeViewWindow* large = OpenLarge(*this);
+    ASSERT_NE(large, nullptr);
+    const preview::ViewPair before = large->Views();
+    Click("lblTrackTools_3");
+    Scroll("hsTScale", 20000);  // 200 %
+    Click("btnTScale");
+    const preview::ViewPair after = large->Views();
+    EXPECT_NE(after.Plan, before.Plan);
+    EXPECT_EQ(after.Plan, FittedPlan(*this, *large));
+    EXPECT_EQ(after.Side,
+              app::FitLargeView(Session().Doc(), after.Side.Width, after.Side.Height).Side);
+    EXPECT_NEAR(after.Plan.Scale, before.Plan.Scale / 2, before.Plan.Scale * 0.02);
+}
+
+TEST_F(WindowExtrasTest, TheLargeViewTakesTheKeyboard) {
+    Start({kTrack});
+    LargeViewWindow* large = OpenLarge(*this);
+    ASSERT_NE(large, nullptr);
+    HWND fit = FindWindowExW(large->Handle(), nullptr, L"BUTTON", L"&Fit");
+    HWND exportButton = FindWindowExW(large->Handle(), nullptr, L"BUTTON", L"&Export...");
+    ASSERT_TRUE(fit != nullptr && exportButton != nullptr);
+    ASSERT_EQ(GetForegroundWindow(), large->Handle());
+    const preview::Viewport start = FittedPlan(*this, *large);
+    ASSERT_EQ(large->Views().Plan, start);
+
+    // Tab reaches the buttons; the zoom and pan keys act on the views wherever the focus is.
+    TypeKey(VK_TAB);
+    Settle(60);
+    EXPECT_EQ(GetFocus(), fit);
+    struct KeyCase {
+        const char* Name;
+        WORD Key;
+        double Zoom;  // the scale over the fitted one afterwards
+        double Dx;    // the centre's move from the fitted one afterwards
+        double Dy;
+    };
+    const KeyCase keys[] = {{"plus", VK_ADD, 1.25, 0, 0},
+                            {"minus", VK_SUBTRACT, 1, 0, 0},
+                            {"right", VK_RIGHT, 1, -app::kLargeViewKeyPan, 0},
+                            {"down", VK_DOWN, 1, -app::kLargeViewKeyPan, -app::kLargeViewKeyPan},
+                            {"left", VK_LEFT, 1, 0, -app::kLargeViewKeyPan},
+                            {"up", VK_UP, 1, 0, 0},
+                            {"zero", '0', 1, 0, 0}};
+    for (const KeyCase& k : keys) {
+        TypeKey(k.Key);
+        Settle(60);
+        const preview::Viewport now = large->Views().Plan;
+        EXPECT_NEAR(now.Scale, start.Scale * k.Zoom, 1e-9) << k.Name;
+        if (k.Zoom == 1.0) {
+            EXPECT_NEAR(now.CentreX, start.CentreX + k.Dx, 1e-9) << k.Name;
+            EXPECT_NEAR(now.CentreY, start.CentreY + k.Dy, 1e-9) << k.Name;
+        }
+        EXPECT_EQ(GetFocus(), fit) << k.Name;
+    }
+    EXPECT_EQ(large->Views().Plan, start);  // "0" fits
+
+    // Space and Enter press the focused button; Alt+F presses Fit.
+    for (WORD press : {static_cast<WORD>(VK_SPACE), static_cast<WORD>(VK_RETURN)}) {
+        TypeKey(VK_ADD);
+        Settle(60);
+        ASSERT_NE(large->Views().Plan, start);
+        TypeKey(press);
+        Settle(60);
+        EXPECT_EQ(large->Views().Plan, start) << press;
+    }
+    TypeKey(VK_ADD);
+    TypeKey('F', true);
+    Settle(60);
+    EXPECT_EQ(large->Views().Plan, start);
+
+    // Tab goes on to Export...; Enter there and Alt+E ask for a name and write the views.
+    TypeKey(VK_TAB);
+    Settle(60);
+    EXPECT_EQ(GetFocus(), exportButton);
+    const std::string first = folder_.File(L"keys.svg");
+    const std::string second = folder_.File(L"alt.svg");
+    services_.AnswerFile(first);
+    TypeKey(VK_RETURN);
+    Settle(60);
+    services_.AnswerFile(second);
+    TypeKey('E', true);
+    Settle(60);
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(Widen(first))));
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(Widen(second))));
+    EXPECT_TRUE(services_.Unexpected.empty());
+
+    // Escape closes it.
+    TypeKey(VK_ESCAPE);
+    Settle(60);
+    EXPECT_FALSE(IsWindowVisible(large->Handle()));
+}
+
+TEST_F(WindowExtrasTest, TheLargeViewShowsTheProgramIconAndNamesTheFile) {
+    Start({kTrack});
+    LargeViewWindow* large = OpenLarge(*this);
+    ASSERT_NE(large, nullptr);
+    EXPECT_NE(GetClassLongPtrW(large->Handle(), GCLP_HICON), 0);
+    EXPECT_NE(GetClassLongPtrW(large->Handle(), GCLP_HICONSM), 0);
+    wchar_t title[256] = {};
+    GetWindowTextW(large->Handle(), title, 256);
+    EXPECT_EQ(Narrow(title), "Large View - Sample Coaster.nltrack");
+    Session().OpenDocument(SamplePath("Sample Element.nlelem"));
+    Settle();
+    GetWindowTextW(large->Handle(), title, 256);
+    EXPECT_EQ(Narrow(title), "Large View - Sample Element.nlelem");
+}
+
+TEST_F(WindowExtrasTest, TheLargeViewOpensInsideTheWorkArea) {
+    Start({kTrack});
+    RECT work{};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    // The main window in the work area's lower right corner: centred over it, the view would
+    // spill past the edges.
+    RECT main{};
+    GetWindowRect(Main(), &main);
+    SetWindowPos(Main(), nullptr, work.right - (main.right - main.left),
+                 work.bottom - (main.bottom - main.top), 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    Settle();
+    LargeViewWindow* large = OpenLarge(*this);
+    ASSERT_NE(large, nullptr);
+    RECT frame{};
+    GetWindowRect(large->Handle(), &frame);
+    EXPECT_GE(frame.left, work.left);
+    EXPECT_GE(frame.top, work.top);
+    EXPECT_LE(frame.right, work.right);
+    EXPECT_LE(frame.bottom, work.bottom);
 }
 
 TEST_F(WindowExtrasTest, DoubleClickingAPreviewOpensTheLargeView) {

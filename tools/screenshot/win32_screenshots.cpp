@@ -212,6 +212,11 @@ int wmain(int argc, wchar_t** argv) {
         SetWindowPos(large->Handle(), HWND_TOP, 40, 40, 760, 560, 0);
         win32::Settle(dispatch, 300);
         capture(large->Handle(), "win32_large_view.png");
+        // Its caption names the document.
+        RECT frame{};
+        GetWindowRect(large->Handle(), &frame);
+        masks += "win32_large_view.png title:caption 0 0 " + std::to_string(frame.right - frame.left) +
+                 " " + std::to_string(GetSystemMetrics(SM_CYCAPTION) + 4) + "\n";
     } else {
         std::fprintf(stderr, "screenshots: no large view\n");
         ++failures;

@@ -215,6 +215,8 @@ std::int32_t Scan(Run& run, const std::string& installFolder) {
         if (PathWithin(run.RealRoot, real) && real.size() > run.RealRoot.size())
             run.RealEnvironments = real;
     }
+    // Every read and change of the run is made through handles checked against this folder.
+    run.Files.Confine(run.RealEnvironments);
     ListEnvironments(run);
     std::int32_t unorganized = 0;
     for (const EnvEntry& entry : state.EnvList) {
@@ -225,14 +227,16 @@ std::int32_t Scan(Run& run, const std::string& installFolder) {
 
 // What one texture path of an environment comes to.
 struct TextureDecision {
-    bool Rewrite = false;  // the text points it into the environment's folder
-    std::string Moved;     // the new path
+    bool Rewrite = false;    // the text points it into the environment's folder
+    std::string Moved;       // the new path
+    std::string RealSource;  // the real path of the texture
 };
 
 // What organizing one environment did.
 struct EnvironmentOutcome {
     bool Finished = true;                   // copies and rewrite done
     std::vector<std::string> LooseSources;  // the real paths of the textures it copies
+    std::vector<std::string> StillNamed;    // real paths of textures its text still names
 };
 
 // Points the textures of environment i into its own folder, copies them there (each file
@@ -297,8 +301,19 @@ EnvironmentOutcome OrganizeEnvironment(Run& run, std::size_t i, OrganizeReport& 
         const auto [slot, first] = decisions.try_emplace(t);
         if (!first) continue;
         TextureDecision& decision = slot->second;
+        if (WindowsPathLength(state.EnvRoot, t) > kLongestWindowsPath) {
+            refuse(t,
+                   "is longer than the 32,767 characters Windows can open; it is left as it "
+                   "is.");
+            continue;
+        }
         const std::string source = run.Paths.Below(state.EnvRoot, t);
         const std::string& realSource = run.Paths.Real(source);
+        // A texture left where it is keeps its loose file where it is too.
+        auto keep = [&] {
+            if (!realSource.empty() && PathWithin(run.RealEnvironments, realSource))
+                outcome.StillNamed.push_back(realSource);
+        };
         if (realSource.empty() || !PathWithin(run.RealRoot, realSource)) {
             refuse(t, "leads outside the installation folder and is left as it is.");
             continue;
@@ -313,17 +328,22 @@ EnvironmentOutcome OrganizeEnvironment(Run& run, std::size_t i, OrganizeReport& 
             // Already in the environment's folder: pointing it there again would nest the name.
             continue;
         }
+        const EntryKind kind = files.KindOf(source);
+        if (kind == EntryKind::Folder) {
+            refuse(t, "is a folder; it is left as it is.");
+            continue;
+        }
+        if (kind == EntryKind::Other) {
+            refuse(t, "names something that is not a regular file; it is left as it is.");
+            continue;
+        }
         const std::string moved = ReplaceNoCase(t, kEnvironmentsPrefix, prefix);
         const std::string target = run.Paths.Below(state.EnvRoot, moved);
         const std::string& realTarget = run.Paths.Real(target);
         if (realTarget.empty() || !PathWithin(run.RealEnvironments, realTarget)) {
             refuse(t, std::string("cannot be moved inside the \"") + kEnvironmentsFolder +
                           "\" folder and is left as it is.");
-            continue;
-        }
-        const EntryKind kind = files.KindOf(source);
-        if (kind == EntryKind::Other) {
-            refuse(t, "names something that is not a regular file; it is left as it is.");
+            keep();
             continue;
         }
         // Only what was there before the run can be in the way; what the run makes are files.
@@ -333,10 +353,12 @@ EnvironmentOutcome OrganizeEnvironment(Run& run, std::size_t i, OrganizeReport& 
             refuse(t,
                    "would be copied onto something that is not a regular file; it is left as "
                    "it is.");
+            keep();
             continue;
         }
         decision.Rewrite = true;
         decision.Moved = moved;
+        decision.RealSource = realSource;
         if (kind != EntryKind::File) {
             report.Notes.push_back(fileName + ": the texture \"" + Shown(t) +
                                    "\" does not exist; its path now reads \"" + Shown(moved) +
@@ -391,7 +413,11 @@ EnvironmentOutcome OrganizeEnvironment(Run& run, std::size_t i, OrganizeReport& 
         if (te.Path.empty() || decision == decisions.end() || !decision->second.Rewrite) continue;
         const std::size_t at =
             std::string_view(text).substr(te.ValueBegin, te.ValueEnd - te.ValueBegin).find(te.Path);
-        if (at == std::string_view::npos) continue;  // "=" inside the path: not in the text as is
+        if (at == std::string_view::npos) {
+            // "=" inside the path: not in the text as is, so the text still names the loose file.
+            outcome.StillNamed.push_back(decision->second.RealSource);
+            continue;
+        }
         rewritten.append(text, done, te.ValueBegin + at - done);
         rewritten += decision->second.Moved;
         done = te.ValueBegin + at + te.Path.size();
@@ -408,7 +434,7 @@ EnvironmentOutcome OrganizeEnvironment(Run& run, std::size_t i, OrganizeReport& 
 }
 
 void MoveUnusedFiles(Run& run, const std::unordered_set<std::string>& kept,
-                     OrganizeReport& report) {
+                     const std::unordered_set<std::string>& stillNamed, OrganizeReport& report) {
     EnvironmentState& state = run.State;
     OrganizerFiles& files = run.Files;
     const std::string unused = run.EntryIn(state.EnvDir, kUnusedFolder);
@@ -446,6 +472,14 @@ void MoveUnusedFiles(Run& run, const std::unordered_set<std::string>& kept,
             report.Notes.push_back(shown +
                                    ": an environment that is not organized yet names "
                                    "this file; it stays where it is.");
+            report.KeptLooseFiles.push_back(source);
+            continue;
+        }
+        if (stillNamed.count(realSource)) {
+            report.Notes.push_back(shown +
+                                   ": an environment still names this file where it is (its "
+                                   "texture could not be moved); it stays where it is.");
+            report.KeptLooseFiles.push_back(source);
             continue;
         }
         const std::string taken = run.Paths.Find(unused, name);
@@ -526,16 +560,18 @@ OrganizeReport OrganizeEnvironments(EnvironmentState& state, const std::string& 
         return report;
     }
     std::unordered_set<std::string> kept;  // loose files that unfinished environments still need
+    std::unordered_set<std::string> stillNamed;  // loose files that environments still name
     for (std::size_t i = 0; i < state.EnvList.size(); ++i) {
         if (!state.EnvList[i].Organized) {
             const EnvironmentOutcome outcome = OrganizeEnvironment(run, i, report);
             if (!outcome.Finished)
                 kept.insert(outcome.LooseSources.begin(), outcome.LooseSources.end());
+            stillNamed.insert(outcome.StillNamed.begin(), outcome.StillNamed.end());
         }
         const double share = static_cast<double>(i) / static_cast<double>(state.EnvCount) * 100.0;
         show(ProgressStage::Working, static_cast<std::int32_t>(std::floor(share)));
     }
-    MoveUnusedFiles(run, kept, report);
+    MoveUnusedFiles(run, kept, stillNamed, report);
     show(ProgressStage::Done, 100);
     return report;
 }

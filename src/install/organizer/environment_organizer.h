@@ -74,22 +74,26 @@ inline constexpr std::uint32_t kProgressDoneColor = 0x00FF00u;
 
 // What a run did (or, with DryRunFiles, would do).
 struct OrganizeReport {
-    bool Started = false;               // false when a run was already in progress
-    std::vector<std::string> Failures;  // one sentence per failure; empty on success
-    std::vector<std::string> Notes;     // skipped and missing textures
+    bool Started = false;                     // false when a run was already in progress
+    std::vector<std::string> Failures;        // one sentence per failure; empty on success
+    std::vector<std::string> Notes;           // skipped and missing textures
+    std::vector<std::string> KeptLooseFiles;  // loose files left where they are, still named
 };
 
 // Organizes every environment of installFolder (native, UTF-8) that is not organized: its text
 // has every "/" turned into "\", each texture path below "Environments\" is pointed into
 // "Environments\<Name>\" where it stands and the texture copied there once (folders created as
 // needed), and the file is rewritten, keeping its own line ends; then every loose file of
-// "Environments\" but the .env files is moved into "__Unused Files__".
+// "Environments\" but the .env files is moved into "__Unused Files__", except the loose files
+// that an environment still names where they are (a texture refused or not copied): those stay,
+// each with a note, so that no environment is left pointing at nothing.
 //
 // Every path is resolved as Windows resolves it ("\" and "/" separators, ".." taken before
 // anything is looked up, names in any letter case) with its symbolic links followed, and must
 // lie inside "Environments": an environment, texture or target that does not, a texture that is
-// no regular file (FIFO, device), and a texture path already in the environment's folder are
-// left alone, each with a note. Only regular files are read, copied or moved; no call waits on a
+// a folder ("is a folder") or no regular file (FIFO, device), a texture path longer than Windows
+// can open, and a texture path already in the environment's folder are left alone, each with a
+// note. Only regular files are read, copied or moved; no call waits on a
 // FIFO. Files are replaced atomically.
 //
 // An environment's folder is marked unfinished from its first copy until its file is rewritten;

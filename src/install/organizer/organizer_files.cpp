@@ -122,6 +122,64 @@ bool ReadRegularFile(const std::string& path, std::string& out, std::string* err
     return true;
 }
 
+// The message of a step that would reach outside the confinement.
+std::string LeadsOutside(const std::string& path, const std::string& within) {
+    return Quoted(path) + " leads outside " + Quoted(within) + "; it is left as it is.";
+}
+
+// Opens the folder that holds path and checks, on the open handle, that it really lies inside
+// within; name is then path's last name. On failure says why in error.
+bool OpenFolderInside(const std::string& path, const std::string& within,
+                      common::FolderHandle& folder, std::string& name, std::string& error) {
+    const auto [parent, last] = SplitLast(Trimmed(path));
+    if (parent.empty() || last.empty()) {
+        error = LeadsOutside(path, within);
+        return false;
+    }
+    if (!folder.Open(parent, &error)) return false;
+    const std::string real = folder.RealPath();
+    if (real.empty() || !PathWithin(within, real)) {
+        error = LeadsOutside(path, within);
+        return false;
+    }
+    name = last;
+    return true;
+}
+
+// Reads the regular file at path through a handle of its folder that lies inside within, and
+// only when the file opened lies inside within too.
+bool ReadInside(const std::string& path, const std::string& within, std::string& out,
+                std::string* error) {
+    common::FolderHandle folder;
+    std::string name;
+    std::string why;
+    if (!OpenFolderInside(path, within, folder, name, why)) {
+        if (error) *error = why;
+        return false;
+    }
+    std::vector<std::uint8_t> bytes;
+    std::string real;
+    if (!common::ReadFileIn(folder, name, bytes, error, path, &real)) return false;
+    if (real.empty() || !PathWithin(within, real)) {
+        if (error) *error = LeadsOutside(path, within);
+        return false;
+    }
+    out.assign(bytes.begin(), bytes.end());
+    return true;
+}
+
+// Replaces the file at path through a handle of its folder that lies inside within; a link
+// there is refused, not followed.
+common::Status WriteInside(const std::string& path, const std::string& within, const char* data,
+                           std::size_t size) {
+    common::FolderHandle folder;
+    std::string name;
+    std::string why;
+    if (!OpenFolderInside(path, within, folder, name, why)) return common::Status::Failure(why);
+    return common::WriteFileAtomicIn(folder, name, reinterpret_cast<const std::uint8_t*>(data),
+                                     size, path);
+}
+
 }  // namespace
 
 const char* FileActionVerb(FileAction::Kind kind) {
@@ -156,11 +214,17 @@ EntryKind DiskFiles::KindOf(const std::string& path) {
 
 bool DiskFiles::ReadTextFile(const std::string& path, std::string& text, std::string* error) {
     if (KindOf(path) == EntryKind::Missing) return false;
+    if (!Confinement().empty()) return ReadInside(path, Confinement(), text, error);
     return ReadRegularFile(path, text, error);
 }
 
+common::Status DiskFiles::Write(const std::string& path, const char* data, std::size_t size) {
+    if (!Confinement().empty()) return WriteInside(path, Confinement(), data, size);
+    return WriteAtomic(path, data, size);
+}
+
 common::Status DiskFiles::WriteTextFile(const std::string& path, const std::string& text) {
-    common::Status status = WriteAtomic(path, text.data(), text.size());
+    common::Status status = Write(path, text.data(), text.size());
     if (status) Record(FileAction::Kind::Rewrite, path);
     return status;
 }
@@ -168,8 +232,10 @@ common::Status DiskFiles::WriteTextFile(const std::string& path, const std::stri
 common::Status DiskFiles::Copy(const std::string& source, const std::string& target) {
     std::string bytes;
     std::string error;
-    if (!ReadRegularFile(source, bytes, &error)) return common::Status::Failure(error);
-    common::Status status = WriteAtomic(target, bytes.data(), bytes.size());
+    const bool read = Confinement().empty() ? ReadRegularFile(source, bytes, &error)
+                                            : ReadInside(source, Confinement(), bytes, &error);
+    if (!read) return common::Status::Failure(error);
+    common::Status status = Write(target, bytes.data(), bytes.size());
     if (status) Record(FileAction::Kind::Copy, source, target);
     return status;
 }
@@ -177,29 +243,63 @@ common::Status DiskFiles::Copy(const std::string& source, const std::string& tar
 common::Status DiskFiles::CreateFolder(const std::string& folder) {
     std::error_code ec;
     const std::string path = Trimmed(folder);
+    common::FolderHandle held;
+    std::string name;
+    std::string why;
+    const std::string parent = SplitLast(path).first;
+    if (!Confinement().empty() && KindOf(parent) == EntryKind::Folder &&
+        !OpenFolderInside(path, Confinement(), held, name, why)) {
+        return common::Status::Failure(why);
+    }
     fs::create_directories(PathFromUtf8(path), ec);
     if (ec || KindOf(path) != EntryKind::Folder) {
         return common::Status::Failure("Cannot create the folder " + Quoted(path) + ": " +
                                        (ec ? ec.message() : std::string("a file has that name")) +
                                        ".");
     }
+    if (!Confinement().empty()) {
+        common::FolderHandle made;
+        if (!made.Open(path, &why)) return common::Status::Failure(why);
+        const std::string real = made.RealPath();
+        if (real.empty() || !PathWithin(Confinement(), real))
+            return common::Status::Failure(LeadsOutside(path, Confinement()));
+    }
     Record(FileAction::Kind::CreateFolder, path);
     return common::Status::Success();
 }
 
 common::Status DiskFiles::Move(const std::string& source, const std::string& target) {
-    common::Status status = organizer_detail::RenameNoReplace(source, target);
+    common::Status status;
+    if (Confinement().empty()) {
+        status = organizer_detail::RenameNoReplace(source, target);
+    } else {
+        common::FolderHandle from, into;
+        std::string sourceName, targetName, why;
+        if (!OpenFolderInside(source, Confinement(), from, sourceName, why) ||
+            !OpenFolderInside(target, Confinement(), into, targetName, why)) {
+            return common::Status::Failure(why);
+        }
+        status =
+            organizer_detail::RenameNoReplaceIn(from, sourceName, into, targetName, source, target);
+    }
     if (status) Record(FileAction::Kind::Move, source, target);
     return status;
 }
 
 common::Status DiskFiles::MarkUnfinished(const std::string& folder) {
     if (IsUnfinished(folder)) return common::Status::Success();
-    return WriteAtomic(Joined(folder, kUnfinishedMarker), "", 0);
+    return Write(Joined(folder, kUnfinishedMarker), "", 0);
 }
 
 common::Status DiskFiles::MarkFinished(const std::string& folder) {
-    const std::string marker = Joined(folder, kUnfinishedMarker);
+    std::string marker = Joined(folder, kUnfinishedMarker);
+    if (!Confinement().empty()) {
+        common::FolderHandle held;
+        std::string name, why;
+        if (!OpenFolderInside(marker, Confinement(), held, name, why))
+            return common::Status::Failure(why);
+        marker = Joined(held.RealPath(), name);
+    }
     std::error_code ec;
     fs::remove(PathFromUtf8(marker), ec);
     if (ec)
@@ -362,9 +462,22 @@ bool PathResolver::Added(const std::string& folder, const std::string& name) {
     return true;
 }
 
+std::size_t WindowsPathLength(std::string_view root, std::string_view relative) {
+    // Every character of the root (UTF-8) counts once, or twice beyond U+FFFF as in UTF-16;
+    // the relative path is Windows-1252, one character per byte.
+    std::size_t length = relative.size();
+    for (const char c : root) {
+        const auto byte = static_cast<unsigned char>(c);
+        if ((byte & 0xC0) != 0x80) ++length;
+        if (byte >= 0xF0) ++length;
+    }
+    return length;
+}
+
 std::string PathResolver::Below(const std::string& root, const std::string& relative) {
     if (relative.empty() || relative[0] == '\\' || relative[0] == '/' ||
-        relative.find(':') != std::string::npos) {
+        relative.find(':') != std::string::npos ||
+        WindowsPathLength(root, relative) > kLongestWindowsPath) {
         return {};
     }
     std::vector<std::string_view> parts;
@@ -381,14 +494,30 @@ std::string PathResolver::Below(const std::string& root, const std::string& rela
         }
         start = at + 1;
     }
+    // Windows drops one final "." of each folder name, and every final "." and " " of the last
+    // name: "Environments\dot.bmp." opens "dot.bmp". A last name of dots alone names its folder.
+    for (std::size_t i = 0; i + 1 < parts.size(); ++i) {
+        std::string_view& part = parts[i];
+        if (part.size() >= 2 && part.back() == '.' && part[part.size() - 2] != '.') {
+            part.remove_suffix(1);
+        }
+    }
+    if (!parts.empty()) {
+        std::string_view& last = parts.back();
+        while (!last.empty() && (last.back() == '.' || last.back() == ' ')) last.remove_suffix(1);
+        if (last.empty()) parts.pop_back();
+    }
     if (parts.empty()) return {};
-    // The names in an environment are in the ANSI code page; the file system's are UTF-8.
-    auto append = [&](std::string& path, std::string_view part, bool* found) {
+    // The names in an environment are in the ANSI code page; the file system's are UTF-8. Once
+    // a name is not found, nothing below it can be, so the rest is appended as spelled.
+    bool found = true;
+    auto append = [&](std::string& path, std::string_view part) {
         const std::string name = common::AnsiToUtf8(part);
         if (organizer_detail::IsDeviceName(name)) return false;
-        const std::string match = Find(path, name);
-        if (match.empty() && found) *found = false;
-        path = Joined(path, match.empty() ? name : match);
+        const std::string match = found ? Find(path, name) : std::string();
+        if (match.empty()) found = false;
+        if (!path.empty() && !IsSeparator(path.back())) path += organizer_detail::kSeparator;
+        path += match.empty() ? name : match;
         return true;
     };
     // Many textures share their folders: each folder is looked up once, once all of its names
@@ -405,13 +534,13 @@ std::string PathResolver::Below(const std::string& root, const std::string& rela
         path = cached->second;
     } else {
         path = std::string(TrimmedView(root));
-        bool found = true;
         for (std::size_t i = 0; i + 1 < parts.size(); ++i) {
-            if (!append(path, parts[i], &found)) return {};
+            if (!append(path, parts[i])) return {};
         }
         if (found) folders_.emplace(std::move(key), path);
     }
-    if (!append(path, parts.back(), nullptr)) return {};
+    found = true;
+    if (!append(path, parts.back())) return {};
     return path;
 }
 
@@ -433,29 +562,61 @@ const std::string& PathResolver::Real(const std::string& path) {
 bool PathResolver::ExistedOnDisk(const std::string& path) { return ResolvedAbsolute(path).Exists; }
 
 // Within one run a path keeps its real path: the run makes plain files and folders only, so
-// what it makes lies where its name says.
+// what it makes lies where its name says. Only the path asked for and its folder are kept, so
+// that a deep path costs memory in proportion to its length, not to the sum of its prefixes.
 const PathResolver::RealPath& PathResolver::Resolved(std::string_view at) {
     const auto cached = real_.find(at);
     if (cached != real_.end()) return cached->second;
-    std::string key(at);
-    RealPath real = ResolvedUncached(key);
-    return real_.emplace(std::move(key), std::move(real)).first->second;
+    const auto [parent, name] = SplitLastView(at);
+    RealPath real;
+    if (parent.empty() || name.empty() || parent == at) {
+        real = Walked(at);
+    } else {
+        auto above = real_.find(parent);
+        if (above == real_.end()) above = real_.emplace(std::string(parent), Walked(parent)).first;
+        real = Step(above->second, name);
+    }
+    return real_.emplace(std::string(at), std::move(real)).first->second;
 }
 
-PathResolver::RealPath PathResolver::ResolvedUncached(const std::string& at) {
-    const auto [parent, name] = SplitLastView(at);
-    const bool isRoot = parent.empty() || name.empty() || parent == at;
-    static const RealPath kNone;
-    const RealPath* above = &kNone;
-    if (!isRoot) {
-        above = &Resolved(parent);  // map entries stay where they are as the map grows
-        if (above->Path.empty()) return {};
-        // Nothing exists in a folder that does not.
-        if (!above->Exists) return {Joined(above->Path, name), false};
+PathResolver::RealPath PathResolver::Step(const RealPath& above, std::string_view name) {
+    if (above.Path.empty()) return {};
+    RealPath real;
+    real.Path = above.Path;
+    if (!IsSeparator(real.Path.back())) real.Path += organizer_detail::kSeparator;
+    real.Path += name;
+    // Nothing exists in a folder that does not.
+    if (!above.Exists) return real;
+    const std::string at = std::move(real.Path);
+    if (!organizer_detail::RealPathOfEntry(at, false, above.Path, name, real.Path, real.Exists))
+        return {};
+    return real;
+}
+
+// Walks path from its root one name at a time, without recursion and without keeping the
+// prefixes: once a folder does not exist, the rest is appended in place.
+PathResolver::RealPath PathResolver::Walked(std::string_view path) {
+    std::vector<std::string_view> names;
+    std::string_view at = path;
+    for (;;) {
+        const auto [parent, name] = SplitLastView(at);
+        if (parent.empty() || name.empty() || parent == at) break;
+        names.push_back(name);
+        at = parent;
     }
     RealPath real;
-    if (!organizer_detail::RealPathOfEntry(at, isRoot, above->Path, name, real.Path, real.Exists)) {
+    if (!organizer_detail::RealPathOfEntry(std::string(at), true, std::string(), std::string_view(),
+                                           real.Path, real.Exists)) {
         return {};
+    }
+    for (std::size_t i = names.size(); i-- > 0;) {
+        if (real.Path.empty()) return {};
+        if (!real.Exists) {
+            if (!IsSeparator(real.Path.back())) real.Path += organizer_detail::kSeparator;
+            real.Path += names[i];
+            continue;
+        }
+        real = Step(real, names[i]);
     }
     return real;
 }

@@ -74,6 +74,13 @@ class OrganizerFiles {
     virtual common::Status MarkFinished(const std::string& folder) = 0;
     virtual bool IsUnfinished(const std::string& folder) = 0;
 
+    // Confines every later read and change to folder (a real path, as PathResolver::Real gives
+    // it): each is made through a handle of the folder it happens in, and what that handle (and
+    // the handle of a file read) really is must lie inside folder, so that a link swapped in
+    // during a run makes a step fail but never reach outside. Empty lifts the confinement.
+    virtual void Confine(const std::string& folder) { confined_ = folder; }
+    const std::string& Confinement() const { return confined_; }
+
     // Every change made so far, in order.
     const std::vector<FileAction>& Actions() const { return actions_; }
 
@@ -84,6 +91,7 @@ class OrganizerFiles {
 
   private:
     std::vector<FileAction> actions_;
+    std::string confined_;
 };
 
 // The real file system.
@@ -100,6 +108,9 @@ class DiskFiles : public OrganizerFiles {
     common::Status MarkUnfinished(const std::string& folder) override;
     common::Status MarkFinished(const std::string& folder) override;
     bool IsUnfinished(const std::string& folder) override;
+
+  private:
+    common::Status Write(const std::string& path, const char* data, std::size_t size);
 };
 
 // Reads the real file system and changes nothing: every change is recorded, and later reads
@@ -117,6 +128,11 @@ class DryRunFiles : public OrganizerFiles {
     common::Status MarkUnfinished(const std::string& folder) override;
     common::Status MarkFinished(const std::string& folder) override;
     bool IsUnfinished(const std::string& folder) override;
+
+    void Confine(const std::string& folder) override {
+        OrganizerFiles::Confine(folder);
+        disk_.Confine(folder);
+    }
 
   private:
     void Created(const std::string& path, EntryKind kind);
@@ -146,10 +162,13 @@ class PathResolver {
     bool Added(const std::string& folder, const std::string& name);  // false when known
 
     // Resolves a Windows-relative path (Windows-1252, "\" and "/" both separators) below root
-    // (native, with a trailing separator): empty parts and "." are skipped, ".." goes one part up
-    // before anything is looked up, and each part is then matched with Find (parts that match
-    // nothing keep their spelling). Empty when the path is absolute, names a drive or a stream
-    // (holds ":"), names a device on Windows, or leads above root.
+    // (native, with a trailing separator) as Windows does: empty parts and "." are skipped, ".."
+    // goes one part up before anything is looked up, one final "." of each folder name and every
+    // final "." and " " of the last name are dropped, and each part is then matched with Find
+    // (parts that match nothing keep their spelling). Empty when the path is absolute, names a
+    // drive or a stream (holds ":"), names a device on Windows, leads above root or is longer
+    // than Windows can open (WindowsPathLength above kLongestWindowsPath). Needs no recursion and
+    // memory in proportion to the path's length.
     std::string Below(const std::string& root, const std::string& relative);
 
     // The real path of path: every symbolic link followed in the part that exists, the rest
@@ -170,13 +189,20 @@ class PathResolver {
     };
     Listing& ListingOf(std::string_view folder);
     const RealPath& Resolved(std::string_view path);
-    RealPath ResolvedUncached(const std::string& path);
+    RealPath Step(const RealPath& above, std::string_view name);
+    RealPath Walked(std::string_view path);
     const RealPath& ResolvedAbsolute(const std::string& path);
 
     TextMap<Listing> listings_;
     TextMap<RealPath> real_;
     TextMap<std::string> folders_;  // root and folder part of a relative path -> the folder
 };
+
+// The longest path Windows opens, in UTF-16 characters.
+inline constexpr std::size_t kLongestWindowsPath = 32767;
+
+// The length in UTF-16 characters of root (native, UTF-8) followed by relative (Windows-1252).
+std::size_t WindowsPathLength(std::string_view root, std::string_view relative);
 
 // True when path (a real path) is folder (a real path) or lies inside it. Letter case counts
 // except on Windows.

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/file_io.h"
 #include "common/status.h"
 #include "install/organizer/organizer_files.h"
 
@@ -48,6 +49,12 @@ std::string LastError();
 // Renames source to target unless target exists, checked in the same step as the rename where
 // the system can.
 common::Status RenameNoReplace(const std::string& source, const std::string& target);
+
+// Renames sourceName in the folder from to targetName in the folder into, unless that exists;
+// the messages name source and target.
+common::Status RenameNoReplaceIn(const common::FolderHandle& from, const std::string& sourceName,
+                                 const common::FolderHandle& into, const std::string& targetName,
+                                 const std::string& source, const std::string& target);
 
 // The names of folder's regular files that are neither hidden nor system files, in any order.
 std::vector<std::string> NormalFileNames(const std::string& folder);

@@ -60,6 +60,29 @@ common::Status RenameNoReplace(const std::string& source, const std::string& tar
     return common::Status::Success();
 }
 
+common::Status RenameNoReplaceIn(const common::FolderHandle& from, const std::string& sourceName,
+                                 const common::FolderHandle& into, const std::string& targetName,
+                                 const std::string& source, const std::string& target) {
+    const std::string prefix = "Cannot move " + Quoted(source) + " to " + Quoted(target);
+    const int fromFd = static_cast<int>(from.Native());
+    const int intoFd = static_cast<int>(into.Native());
+#if defined(SYS_renameat2)
+    constexpr unsigned kNoReplace = 1;  // RENAME_NOREPLACE
+    if (::syscall(SYS_renameat2, fromFd, sourceName.c_str(), intoFd, targetName.c_str(),
+                  kNoReplace) == 0) {
+        return common::Status::Success();
+    }
+    if (errno != EINVAL && errno != ENOSYS)
+        return common::Status::Failure(prefix + ": " + LastError() + ".");
+#endif
+    struct stat st;
+    if (::fstatat(intoFd, targetName.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0)
+        return common::Status::Failure(prefix + ": the target already exists.");
+    if (::renameat(fromFd, sourceName.c_str(), intoFd, targetName.c_str()) != 0)
+        return common::Status::Failure(prefix + ": " + LastError() + ".");
+    return common::Status::Success();
+}
+
 std::vector<std::string> NormalFileNames(const std::string& folder) {
     std::vector<std::string> names;
     ListFolder(folder, [&](std::string name, bool regular) {

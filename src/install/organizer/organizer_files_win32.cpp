@@ -66,6 +66,19 @@ common::Status RenameNoReplace(const std::string& source, const std::string& tar
     return common::Status::Failure(prefix + " (" + LastError() + ").");
 }
 
+common::Status RenameNoReplaceIn(const common::FolderHandle& from, const std::string& sourceName,
+                                 const common::FolderHandle& into, const std::string& targetName,
+                                 const std::string& source, const std::string& target) {
+    // The folders are held without delete sharing, so neither can be renamed away meanwhile.
+    const std::string fromPath = from.RealPath();
+    const std::string intoPath = into.RealPath();
+    if (fromPath.empty() || intoPath.empty()) {
+        return common::Status::Failure("Cannot move " + Quoted(source) + " to " + Quoted(target) +
+                                       ".");
+    }
+    return RenameNoReplace(Joined(fromPath, sourceName), Joined(intoPath, targetName));
+}
+
 std::vector<std::string> NormalFileNames(const std::string& folder) {
     std::vector<std::string> names;
     std::error_code ec;
@@ -124,12 +137,22 @@ bool RealPathOfEntry(const std::string& at, bool isRoot, const std::string& abov
         return true;
     }
     exists = true;
-    if (isRoot || (attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
-        const std::string final = FinalPathOf(PathFromUtf8(at));
-        real = final.empty() && isRoot ? at : final;
+    // Where it really lies is asked of the handle of what opens: Wine shows a link of the Linux
+    // file system as a plain file or folder, without the reparse-point attribute.
+    const std::string final = FinalPathOf(PathFromUtf8(at));
+    if (final.empty()) {
+        if (isRoot) {
+            real = at;
+            return true;
+        }
+        if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) return false;
+        real = Joined(abovePath, name);
         return true;
     }
-    real = Joined(abovePath, name);
+    // The final path spells the names as the file system does; the path as found keeps the
+    // spelling the resolver matched, so it is kept when both name the same place.
+    const std::string joined = isRoot ? at : Joined(abovePath, name);
+    real = PathWithin(final, joined) && PathWithin(joined, final) ? joined : final;
     return true;
 }
 

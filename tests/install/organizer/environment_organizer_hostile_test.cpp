@@ -63,9 +63,47 @@ class FailingFiles : public DiskFiles {
     }
 };
 
+// The real file system, but just before its first copy, move or rewrite something swaps a link
+// in: what a run planned is then no longer what the names lead to.
+class SwappingFiles : public DiskFiles {
+  public:
+    std::function<void()> BeforeCopy, BeforeMove, BeforeWrite;
+
+    common::Status Copy(const std::string& source, const std::string& target) override {
+        Once(BeforeCopy);
+        return DiskFiles::Copy(source, target);
+    }
+    common::Status Move(const std::string& source, const std::string& target) override {
+        Once(BeforeMove);
+        return DiskFiles::Move(source, target);
+    }
+    common::Status WriteTextFile(const std::string& path, const std::string& text) override {
+        Once(BeforeWrite);
+        return DiskFiles::WriteTextFile(path, text);
+    }
+
+  private:
+    static void Once(std::function<void()>& swap) {
+        if (!swap) return;
+        auto run = std::move(swap);
+        swap = nullptr;
+        run();
+    }
+};
+
 // The test's folder holds the installation "NoLimits" and, beside it, what lies outside.
 class Hostile {
   public:
+    // Every installation has decoys beside its "Environments": a sibling folder whose name
+    // starts with "Environments", and a folder beside the installation with files of the same
+    // names. No run may touch either.
+    Hostile() {
+        Put("NoLimits/EnvironmentsOld/rock.bmp", "old rock");
+        Put("NoLimits/EnvironmentsOld/sky.bmp", "old sky");
+        Put("decoy/Environments/sky.bmp", "decoy sky");
+        Put("decoy/sky.bmp", "decoy sky");
+    }
+
     fs::path Base() const { return dir_.Path(); }
     fs::path Install() const { return dir_.Path() / "NoLimits"; }
     std::string Root() const { return WithNativeSeparator(Utf8Of(Install())); }
@@ -114,14 +152,37 @@ class Hostile {
     std::map<std::string, std::string> OutsideEnvironments() const {
         auto tree = Tree("");
         for (auto it = tree.begin(); it != tree.end();) {
-            const std::string generic = PathFromUtf8(it->first).generic_string();
-            if (generic.rfind("NoLimits/Environments", 0) == 0) {
+            // "NoLimits/Environments" and what it holds, also of an installation made by the
+            // case itself under another "NoLimits..." name.
+            const fs::path entry = PathFromUtf8(it->first);
+            auto part = entry.begin();
+            const bool installation =
+                part != entry.end() && Utf8Of(*part).rfind("NoLimits", 0) == 0;
+            if (installation && ++part != entry.end() && Utf8Of(*part) == "Environments") {
                 it = tree.erase(it);
             } else {
                 ++it;
             }
         }
         return tree;
+    }
+    // A checksum (64-bit FNV-1a) of every name and file below the test's folder outside the
+    // installation's "Environments": the rest of the installation and the decoys beside it.
+    std::uint64_t OutsideChecksum() const {
+        std::uint64_t hash = 0xcbf29ce484222325u;
+        auto mix = [&](const std::string& text) {
+            for (const char c : text) {
+                hash ^= static_cast<unsigned char>(c);
+                hash *= 0x100000001b3u;
+            }
+            hash ^= 0xff;
+            hash *= 0x100000001b3u;
+        };
+        for (const auto& [name, content] : OutsideEnvironments()) {
+            mix(name);
+            mix(content);
+        }
+        return hash;
     }
     bool NoteSays(const OrganizeReport& report, const std::string& words) const {
         for (const std::string& note : report.Notes) {
@@ -267,6 +328,75 @@ const HostileCase kCases[] = {
          EXPECT_TRUE(h.Tree("elsewhere").empty());
          EXPECT_FALSE(report.Failures.empty());
      }},
+    {"TextureSwappedForALinkOutDuringTheRun",
+     [](Hostile& h) {
+         h.Put("NoLimits/Environments/Alpine.env", kSky);
+         h.Put("NoLimits/Environments/sky.bmp", "sky");
+     },
+     [](Hostile& h) {
+         SwappingFiles files;
+         files.BeforeCopy = [&] {
+             fs::remove(h.Install() / "Environments" / "sky.bmp");
+             h.Link("NoLimits/Environments/sky.bmp", "../../decoy/sky.bmp");
+         };
+         const OrganizeReport report = h.Organize(files);
+         EXPECT_TRUE(h.FailureSays(report, "leads outside"));
+         EXPECT_FALSE(h.Has("NoLimits/Environments/Alpine/sky.bmp"));
+         EXPECT_EQ(h.Get("NoLimits/Environments/Alpine.env"), kSky);
+         EXPECT_TRUE(h.IsLink("NoLimits/Environments/sky.bmp"));  // not moved either
+     }},
+    {"TargetFolderSwappedForALinkOutDuringTheRun",
+     [](Hostile& h) {
+         h.Put("NoLimits/Environments/Alpine.env", kSky);
+         h.Put("NoLimits/Environments/sky.bmp", "sky");
+     },
+     [](Hostile& h) {
+         SwappingFiles files;
+         files.BeforeCopy = [&] {
+             fs::remove_all(h.Install() / "Environments" / "Alpine");
+             h.Link("NoLimits/Environments/Alpine", "../../decoy");
+         };
+         const OrganizeReport report = h.Organize(files);
+         EXPECT_TRUE(h.FailureSays(report, "leads outside"));
+         EXPECT_EQ(h.Get("NoLimits/Environments/sky.bmp"), "sky");
+         EXPECT_EQ(h.Get("NoLimits/Environments/Alpine.env"), kSky);
+     }},
+    {"UnusedFolderSwappedForALinkOutDuringTheRun",
+     [](Hostile& h) {
+         h.Put("NoLimits/Environments/readme.txt", "r");
+         h.Put("NoLimits/Environments/__Unused Files__/old.txt", "o");
+     },
+     [](Hostile& h) {
+         SwappingFiles files;
+         files.BeforeMove = [&] {
+             fs::remove_all(h.Install() / "Environments" / "__Unused Files__");
+             h.Link("NoLimits/Environments/__Unused Files__", "../../decoy");
+         };
+         const OrganizeReport report = h.Organize(files);
+         EXPECT_TRUE(h.FailureSays(report, "leads outside"));
+         EXPECT_EQ(h.Get("NoLimits/Environments/readme.txt"), "r");
+     }},
+    {"EnvironmentsSwappedForALinkOutBeforeTheRewrite",
+     [](Hostile& h) {
+         h.Put("NoLimits/Environments/Alpine.env", kSky);
+         h.Put("NoLimits/Environments/sky.bmp", "sky");
+         h.Put("decoy/Environments/Alpine.env", "decoy");
+     },
+     [](Hostile& h) {
+         SwappingFiles files;
+         files.BeforeWrite = [&] {
+             fs::rename(h.Install() / "Environments", h.Base() / "moved away");
+             h.Link("NoLimits/Environments", "../decoy/Environments");
+         };
+         const OrganizeReport report = h.Organize(files);
+         EXPECT_TRUE(h.FailureSays(report, "leads outside"));
+         EXPECT_EQ(h.Get("decoy/Environments/Alpine.env"), "decoy");
+         EXPECT_EQ(h.Get("moved away/Alpine.env"), kSky);
+         // The run's own folder of the environment stayed in the moved folder; put it back so
+         // that the outside checksum sees the installation as the run left it.
+         fs::remove(h.Install() / "Environments");
+         fs::rename(h.Base() / "moved away", h.Install() / "Environments");
+     }},
     {"FifoTextureNeverBlocks",
      [](Hostile& h) {
          h.Put("NoLimits/Environments/Alpine.env",
@@ -303,6 +433,117 @@ const HostileCase kCases[] = {
                    kSky + "ground.texture.path = Environments\\Alpine\\ground.bmp\r\n");
      }},
 #endif
+    {"SiblingFolderWhoseNameStartsWithEnvironments",
+     [](Hostile& h) {
+         h.Put("NoLimits/Environments/Alpine.env",
+               "rock.texture.path = EnvironmentsOld\\rock.bmp\r\n"
+               "sky.texture.path = Environments\\..\\EnvironmentsOld\\sky.bmp\r\n");
+     },
+     [](Hostile& h) {
+         const OrganizeReport report = h.Organize();
+         EXPECT_EQ(h.Get("NoLimits/Environments/Alpine.env"),
+                   "rock.texture.path = EnvironmentsOld\\rock.bmp\r\n"
+                   "sky.texture.path = Environments\\..\\EnvironmentsOld\\sky.bmp\r\n");
+         EXPECT_FALSE(h.Has("NoLimits/Environments/Alpine"));
+         EXPECT_TRUE(h.NoteSays(report, "\"EnvironmentsOld\\rock.bmp\" lies outside"));
+         EXPECT_TRUE(h.NoteSays(report, "EnvironmentsOld\\sky.bmp\" lies outside"));
+     }},
+    {"TexturePathThatNamesAFolder",
+     [](Hostile& h) {
+         h.Put("NoLimits/Environments/Alpine.env",
+               "sky.texture.path = Environments\\sub\r\n" + kSky);
+         h.Put("NoLimits/Environments/sub/inner.bmp", "inner");
+         h.Put("NoLimits/Environments/sky.bmp", "sky");
+     },
+     [](Hostile& h) {
+         const OrganizeReport report = h.Organize();
+         EXPECT_TRUE(report.Failures.empty()) << report.Failures[0];
+         EXPECT_TRUE(h.NoteSays(report, "the texture path \"Environments\\sub\" is a folder"));
+         EXPECT_EQ(h.Get("NoLimits/Environments/Alpine.env"),
+                   "sky.texture.path = Environments\\sub\r\n"
+                   "sky.texture.path = Environments\\Alpine\\sky.bmp\r\n");
+         EXPECT_EQ(h.Get("NoLimits/Environments/sub/inner.bmp"), "inner");
+         EXPECT_FALSE(h.Has("NoLimits/Environments/Alpine/sub"));
+     }},
+    {"TrailingDotsAndSpacesAreDroppedAsWindowsDoes",
+     [](Hostile& h) {
+         h.Put("NoLimits/Environments/Alpine.env",
+               "a.texture.path = Environments\\dot.bmp.\r\n"
+               "b.texture.path = Environments\\sub.\\inner.bmp. .\r\n");
+         h.Put("NoLimits/Environments/dot.bmp", "dot");
+         h.Put("NoLimits/Environments/sub/inner.bmp", "inner");
+     },
+     [](Hostile& h) {
+         const OrganizeReport report = h.Organize();
+         EXPECT_TRUE(report.Failures.empty()) << report.Failures[0];
+         EXPECT_TRUE(report.Notes.empty()) << report.Notes[0];
+         EXPECT_EQ(h.Get("NoLimits/Environments/Alpine.env"),
+                   "a.texture.path = Environments\\Alpine\\dot.bmp.\r\n"
+                   "b.texture.path = Environments\\Alpine\\sub.\\inner.bmp. .\r\n");
+         EXPECT_EQ(h.Get("NoLimits/Environments/Alpine/dot.bmp"), "dot");
+         EXPECT_EQ(h.Get("NoLimits/Environments/Alpine/sub/inner.bmp"), "inner");
+         EXPECT_EQ(h.Get("NoLimits/Environments/__Unused Files__/dot.bmp"), "dot");
+     }},
+    {"LooseFileAnEnvironmentStillNamesStays",
+     [](Hostile& h) {
+         // The environment's folder is left unfinished by an earlier run, and a folder stands
+         // where its copy of the texture would go: the texture cannot be relocated.
+         h.Put("NoLimits/Environments/Alpine.env",
+               kSky + "ground.texture.path = Environments\\ground.bmp\r\n");
+         h.Put("NoLimits/Environments/sky.bmp", "sky");
+         h.Put("NoLimits/Environments/ground.bmp", "ground");
+         h.Put("NoLimits/Environments/Alpine/.organizing", "");
+         h.Put("NoLimits/Environments/Alpine/sky.bmp/in the way", "x");
+     },
+     [](Hostile& h) {
+         EnvironmentState state;
+         DryRunFiles dry;
+         const OrganizeReport plan = OrganizeEnvironments(state, h.Root(), dry, nullptr);
+         EXPECT_EQ(plan.KeptLooseFiles.size(), 1u);
+         const OrganizeReport report = h.Organize();
+         EXPECT_TRUE(h.NoteSays(report, "sky.bmp: an environment still names this file"));
+         EXPECT_EQ(report.KeptLooseFiles.size(), 1u);
+         EXPECT_EQ(h.Get("NoLimits/Environments/sky.bmp"), "sky");
+         EXPECT_FALSE(h.Has("NoLimits/Environments/__Unused Files__/sky.bmp"));
+         EXPECT_EQ(h.Get("NoLimits/Environments/__Unused Files__/ground.bmp"), "ground");
+         EXPECT_EQ(h.Get("NoLimits/Environments/Alpine.env"),
+                   kSky + "ground.texture.path = Environments\\Alpine\\ground.bmp\r\n");
+     }},
+    {"TexturePathTooLongForWindows",
+     [](Hostile& h) {
+         // 32,000 folders deep: a 64 KB line, longer than any path Windows opens.
+         std::string deep = "sky.texture.path = Environments\\";
+         for (int i = 0; i < 32000; ++i) deep += "a\\";
+         h.Put("NoLimits/Environments/Alpine.env", deep + "x.bmp\r\n" + kSky);
+         h.Put("NoLimits/Environments/sky.bmp", "sky");
+         h.Put("NoLimits/Environments/a/a/x.bmp", "x");
+     },
+     [](Hostile& h) {
+         DryRunFiles dry;
+         const OrganizeReport plan = h.Organize(dry);
+         EXPECT_TRUE(h.NoteSays(plan, "is longer than the 32,767 characters Windows can open"));
+         const OrganizeReport report = h.Organize();
+         EXPECT_TRUE(report.Failures.empty()) << report.Failures[0];
+         EXPECT_TRUE(h.NoteSays(report, "is longer than the 32,767 characters Windows can open"));
+         EXPECT_EQ(h.Get("NoLimits/Environments/Alpine/sky.bmp"), "sky");
+         EXPECT_EQ(h.Get("NoLimits/Environments/a/a/x.bmp"), "x");
+     }},
+    {"DeepTexturePathWithinWhatWindowsOpens",
+     [](Hostile& h) {
+         // 16,000 folders deep (32 KB) that do not exist, and one that exists two deep.
+         std::string deep = "sky.texture.path = Environments\\";
+         for (int i = 0; i < 16000; ++i) deep += "a\\";
+         h.Put("NoLimits/Environments/Alpine.env",
+               deep + "x.bmp\r\nground.texture.path = Environments\\a\\a\\x.bmp\r\n");
+         h.Put("NoLimits/Environments/a/a/x.bmp", "x");
+     },
+     [](Hostile& h) {
+         const OrganizeReport report = h.Organize();
+         EXPECT_TRUE(report.Failures.empty()) << report.Failures[0];
+         EXPECT_TRUE(h.NoteSays(report, "does not exist; its path now reads"));
+         EXPECT_EQ(h.Get("NoLimits/Environments/Alpine/a/a/x.bmp"), "x");
+         EXPECT_EQ(h.Get("NoLimits/Environments/a/a/x.bmp"), "x");
+     }},
     {"LfOnlyFile",
      [](Hostile& h) {
          h.Put("NoLimits/Environments/Alpine.env",
@@ -429,14 +670,14 @@ const HostileCase kCases[] = {
      }},
     {"InstallationFolderWithANonAsciiName",
      [](Hostile& h) {
-         (void)h;  // made by the check, below a folder of its own name
-     },
-     [](Hostile& h) {
          const std::string folder = "NoLimits \xC3\x9C \xE2\x82\xAC";  // "NoLimits Ü €"
-         const std::string root = WithNativeSeparator(Utf8Of(Below(h.Base(), folder)));
          h.Put(folder + "/Environments/Alpine.env",
                "sky.texture.path = Environments/alpine_sky.bmp\r\n");
          h.Put(folder + "/Environments/alpine_sky.bmp", "sky");
+     },
+     [](Hostile& h) {
+         const std::string folder = "NoLimits \xC3\x9C \xE2\x82\xAC";
+         const std::string root = WithNativeSeparator(Utf8Of(Below(h.Base(), folder)));
          EnvironmentState state;
          EXPECT_EQ(ScanEnvironments(state, root), 1);
          DiskFiles files;
@@ -456,7 +697,16 @@ TEST_P(HostileInstallation, NothingOutsideIsTouchedAndTheRunEnds) {
     Hostile h;
     GetParam().Arrange(h);
     if (::testing::Test::HasFatalFailure()) return;
+    const auto before = h.OutsideEnvironments();
+    const std::uint64_t checksum = h.OutsideChecksum();
     GetParam().RunAndCheck(h);
+    EXPECT_EQ(h.OutsideChecksum(), checksum) << "outside \"Environments\" something changed";
+    if (h.OutsideChecksum() != checksum) {
+        for (const auto& [name, content] : h.OutsideEnvironments()) {
+            const auto was = before.find(name);
+            if (was == before.end() || was->second != content) ADD_FAILURE() << name << " changed";
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, HostileInstallation, ::testing::ValuesIn(kCases),
