@@ -12,9 +12,14 @@
 #include <string>
 #include <vector>
 
+#include "common/file_io.h"
+#include "geometry/track_curve.h"
 #include "install/registry/memory_registry.h"
+#include "preview/raster_surface.h"
+#include "preview/track_preview.h"
 #include "tests/support/track_builder.h"
 #include "tests/win32/scripted_services.h"
+#include "tools/overview/overview.h"
 #include "track/track_io.h"
 #include "win32/application.h"
 #include "win32/capture.h"
@@ -57,9 +62,25 @@ double StartUp(const std::string& path, const std::string& ownFolder) {
     return seconds;
 }
 
+// Seconds for the core's part of opening path, as the window's refresh runs it: read, sample,
+// both previews and the overview report.
+double CoreOpen(const std::string& path) {
+    const double start = Seconds();
+    track::TrackRecord t;
+    if (!track::ReadTrackFile(path, t)) return -1;
+    const geometry::TrackCurve curve = geometry::SampleTrackCurve(t);
+    preview::RasterSurface plan, side;
+    preview::DrawTrackPreview(t, curve, plan, side);
+    const std::string report = tools::BuildOverview(t, path, common::FileSize(path), curve);
+    const double seconds = Seconds() - start;
+    return report.empty() ? -1 : seconds;
+}
+
 double Median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+    return v.empty()      ? 0
+           : v.size() % 2 ? v[v.size() / 2]
+                          : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
 }
 
 }  // namespace
@@ -85,14 +106,19 @@ int wmain(int argc, wchar_t** argv) {
         return 1;
     }
     StartUp(small, own);  // the first start loads what every start needs
-    std::vector<double> largeTimes, smallTimes;
+    std::vector<double> largeTimes, smallTimes, largeCore, smallCore;
     for (int i = 0; i < runs; ++i) {
         smallTimes.push_back(StartUp(small, own));
         largeTimes.push_back(StartUp(large, own));
+        smallCore.push_back(CoreOpen(small));
+        largeCore.push_back(CoreOpen(large));
     }
     const double l = Median(largeTimes), s = Median(smallTimes);
-    std::printf("win32 start-up, median of %d: 8-node track %.3f s, 8,192-node track %.3f s, "
-                "grows by %.3f s\n",
-                runs, s, l, l - s);
+    std::printf(
+        "win32 start-up, median of %d: 8-node track %.3f s, 8,192-node track %.3f s, "
+        "grows by %.3f s\n",
+        runs, s, l, l - s);
+    std::printf("of which the core (read, sample, previews, overview) grows by %.3f s\n",
+                Median(largeCore) - Median(smallCore));
     return 0;
 }
