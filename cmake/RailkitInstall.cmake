@@ -28,6 +28,26 @@ endif()
 install(FILES ${_packaging}/linux/railkit.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${_packaging}/linux/railkit.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages)
 
+# The AppStream metainfo, so that software centres list the package; its release is the project's
+# version, dated as the changelog's newest entry.
+file(STRINGS ${_packaging}/debian/changelog _signature REGEX "^ -- " LIMIT_COUNT 1)
+string(REGEX MATCH "([0-9]+) ([A-Z][a-z][a-z]) ([0-9][0-9][0-9][0-9])" _date "${_signature}")
+set(_months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
+list(FIND _months "${CMAKE_MATCH_2}" _month)
+math(EXPR _month "${_month} + 1")
+if(_month LESS 10)
+    set(_month "0${_month}")
+endif()
+set(_day "${CMAKE_MATCH_1}")
+if(_day LESS 10)
+    set(_day "0${_day}")
+endif()
+set(RAILKIT_RELEASE_DATE "${CMAKE_MATCH_3}-${_month}-${_day}")
+configure_file(${_packaging}/linux/org.example.railkit.metainfo.xml.in
+    ${_generated}/org.example.railkit.metainfo.xml @ONLY)
+install(FILES ${_generated}/org.example.railkit.metainfo.xml
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+
 # Icons in the hicolor theme: the program under apps, the file types under mimetypes, each as the
 # drawing itself and as pictures of the usual sizes rendered from it at build time.
 set(RAILKIT_ICON_SIZES 16 32 48 64 128 256)

@@ -1,6 +1,7 @@
 #include "app/document.h"
 
 #include "common/ansi_text.h"
+#include "common/file_io.h"
 #include "element/element_io.h"
 #include "track/track_io.h"
 
@@ -9,6 +10,14 @@ namespace railkit::app {
 FileType FileTypeOf(std::string_view path) {
     if (common::EndsWithNoCase(path, ".nltrack")) return FileType::Track;
     if (common::EndsWithNoCase(path, ".nlelem")) return FileType::Element;
+    return FileType::Unknown;
+}
+
+FileType FileTypeOfTag(std::span<const std::uint8_t> bytes) {
+    if (bytes.size() < 4) return FileType::Unknown;
+    const std::string tag = common::ToUpperAscii(std::string(bytes.begin(), bytes.begin() + 4));
+    if (tag == "NLIM") return FileType::Track;
+    if (tag == "ELEM") return FileType::Element;
     return FileType::Unknown;
 }
 
@@ -41,6 +50,48 @@ FileOutcome ReadDocumentFile(const std::string& path, track::TrackRecord& track,
             if (outcome.Ok) kind = kElementDocument;
             outcome.Message = kElementLoadError;
             break;
+        case FileType::Unknown: {
+            common::FileBytes bytes;
+            std::string readError;
+            if (!path.empty() && !common::PathExists(path)) {
+                outcome.Message = kUnknownFileType;
+                outcome.Detail = "The file \"" + path + "\" does not exist.";
+                return outcome;
+            }
+            if (!bytes.Load(path, &readError)) {
+                outcome.Message = kUnknownFileType;
+                outcome.Detail = readError;
+                return outcome;
+            }
+            return ReadDocumentBytes(bytes.Span(), path, track, element, kind);
+        }
+    }
+    if (outcome.Ok) {
+        outcome.Message.clear();
+    } else {
+        outcome.Detail = error.Describe();
+    }
+    return outcome;
+}
+
+FileOutcome ReadDocumentBytes(std::span<const std::uint8_t> bytes, const std::string& path,
+                              track::TrackRecord& track, element::ElementRecord& element,
+                              std::int16_t& kind) {
+    FileOutcome outcome;
+    outcome.Path = path;
+    kind = kNoDocument;
+    common::Status error;
+    switch (FileTypeOfTag(bytes)) {
+        case FileType::Track:
+            outcome.Ok = track::DecodeTrack(bytes, track, &error);
+            if (outcome.Ok) kind = kTrackDocument;
+            outcome.Message = kTrackLoadError;
+            break;
+        case FileType::Element:
+            outcome.Ok = element::DecodeElement(bytes, element, &error);
+            if (outcome.Ok) kind = kElementDocument;
+            outcome.Message = kElementLoadError;
+            break;
         case FileType::Unknown:
             outcome.Message = kUnknownFileType;
             return outcome;
@@ -57,7 +108,7 @@ FileOutcome ReadDocument(const std::string& path, Document& doc) {
     doc.DocumentChanged = false;
     const FileOutcome outcome = ReadDocumentFile(path, doc.Track, doc.Element, doc.DocumentKind);
     // A failed reader keeps the previous path; a name of no known type leaves none.
-    if (outcome || FileTypeOf(path) == FileType::Unknown) {
+    if (outcome || outcome.Message == kUnknownFileType) {
         doc.DocumentPath = outcome ? path : std::string();
     }
     return outcome;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -34,7 +35,7 @@ inline constexpr const char* kElementSaveError = "Error Saving Element File!";
 inline constexpr const char* kOpenTitle = "Open NoLimits File...";
 inline constexpr const char* kOpenFilter =
     "NoLimits Files (*.nltrack;*.nlelem)|*.nltrack;*.nlelem|NoLimits Tracks (*.nltrack)|*.nltrack|"
-    "NoLimits Elements (*.nlelem)|*.nlelem";
+    "NoLimits Elements (*.nlelem)|*.nlelem|All Files (*)|*";
 inline constexpr const char* kOpenDefaultExt = "nltrack";
 inline constexpr const char* kTrackSaveTitle = "Save NoLimits Track File...";
 inline constexpr const char* kTrackSaveFilter = "NoLimits Tracks (*.nltrack)|*.nltrack";
@@ -65,6 +66,10 @@ struct Document {
 // otherwise unknown. A shorter path is compared whole, so "x.nltrack.bak" is unknown.
 FileType FileTypeOf(std::string_view path);
 
+// The file type a file's first four bytes name: "NLIM" a track, "ELEM" an element (letters in
+// any case, as the readers take them), otherwise unknown.
+FileType FileTypeOfTag(std::span<const std::uint8_t> bytes);
+
 // The file name shown in the title: the text after the last "\" or "/", or the whole path.
 std::string DocumentFileName(std::string_view path);
 
@@ -83,10 +88,18 @@ struct FileOutcome {
 };
 
 // Reads path into track or element by its file type and sets kind to what was read (0 on
-// failure). The message on failure is kTrackLoadError, kElementLoadError or kUnknownFileType;
-// Detail the reader's reason (empty for an unknown type).
+// failure). A name that ends in neither ".nltrack" nor ".nlelem" is read by the tag its first
+// four bytes hold. The message on failure is kTrackLoadError, kElementLoadError or
+// kUnknownFileType; Detail the reader's reason (for an unknown type, why the file could not be
+// read, or empty when it holds neither tag).
 FileOutcome ReadDocumentFile(const std::string& path, track::TrackRecord& track,
                              element::ElementRecord& element, std::int16_t& kind);
+
+// Decodes the bytes of a whole file (standard input, for example) by their tag, as
+// ReadDocumentFile does for a file without a known extension; path is only recorded.
+FileOutcome ReadDocumentBytes(std::span<const std::uint8_t> bytes, const std::string& path,
+                              track::TrackRecord& track, element::ElementRecord& element,
+                              std::int16_t& kind);
 
 // Writes the record of kind (kTrackDocument: track, kElementDocument: element) to path; the
 // extension rule adds ".nltrack" or ".nlelem" when missing. Path is the name written; on failure

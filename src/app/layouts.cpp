@@ -148,7 +148,7 @@ Rows BuildStartPage() {
     Add(rows, logo);
     Add(rows, Label("lblAboutName", -1, "NoLimits Rail-Kit", {8, 108, 489, 37},
                     FontStyle{24, true, true}, panel, kAlignCentre));
-    Add(rows, Label("lblAboutVersion", -1, "Version 1.3.1.0", {8, 140, 489, 17},
+    Add(rows, Label("lblAboutVersion", -1, "Version " RAILKIT_VERSION, {8, 140, 489, 17},
                     FontStyle{9.75, true}, panel, kAlignCentre));
     return rows;
 }
@@ -451,50 +451,51 @@ struct Menus {
             const char* Caption;
             int Page;
         };
-        constexpr PageEntry kTrackEntries[] = {{"mnuTOverview", "Overview", 1},
-                                               {"mnuTRemove", "Remove Data", 2},
-                                               {"mnuTMove", "Move", 3},
-                                               {"mnuTScale", "Scale", 4},
-                                               {"mnuTRotate", "Rotate", 5},
-                                               {"mnuTMirror", "Mirror", 6},
-                                               {"mnuTTunnel", "Tunnel Test", 7},
-                                               {"mnuTShuttle", "Shuttle Maker", 8},
-                                               {"mnuTBackwards", "Backwards Rebuilder", 9},
-                                               {"mnuTSmoother", "Node Smoother", 14},
-                                               {"mnuT3dsRenamer", "3DS Renamer", 15}};
+        constexpr PageEntry kTrackEntries[] = {{"mnuTOverview", "&Overview", 1},
+                                               {"mnuTRemove", "&Remove Data", 2},
+                                               {"mnuTMove", "&Move", 3},
+                                               {"mnuTScale", "&Scale", 4},
+                                               {"mnuTRotate", "Ro&tate", 5},
+                                               {"mnuTMirror", "M&irror", 6},
+                                               {"mnuTTunnel", "T&unnel Test", 7},
+                                               {"mnuTShuttle", "S&huttle Maker", 8},
+                                               {"mnuTBackwards", "&Backwards Rebuilder", 9},
+                                               {"mnuTSmoother", "&Node Smoother", 14},
+                                               {"mnuT3dsRenamer", "&3DS Renamer", 15}};
         for (const PageEntry& e : kTrackEntries) {
             Add(MenuKind::Entry, e.Name, e.Caption, track, Command::ShowPage, e.Page);
         }
 
         const int element = Add(MenuKind::Menu, "mnuE", "E&lement", -1);
-        Add(MenuKind::Entry, "mnuEReverse", "Reverse", element, Command::ShowPage, 10);
-        Add(MenuKind::Entry, "mnuERotate", "Rotate", element, Command::ShowPage, 11);
+        Add(MenuKind::Entry, "mnuEReverse", "&Reverse", element, Command::ShowPage, 10);
+        Add(MenuKind::Entry, "mnuERotate", "R&otate", element, Command::ShowPage, 11);
 
         const int noLimits = Add(MenuKind::Menu, "mnuNL", "&NoLimits", -1);
-        Add(MenuKind::Entry, "mnuNLEnvOrganizer", "Environment Organizer", noLimits,
+        Add(MenuKind::Entry, "mnuNLEnvOrganizer", "&Environment Organizer", noLimits,
             Command::ShowPage, 12);
-        Add(MenuKind::Entry, "mnuNLFileAssoc", "File Association", noLimits, Command::ShowPage, 13);
+        Add(MenuKind::Entry, "mnuNLFileAssoc", "&File Association", noLimits, Command::ShowPage,
+            13);
 
         const int info = Add(MenuKind::Menu, "mnuH", "&Info", -1);
         const int internet = Add(MenuKind::Menu, "mnuHI", "I&nternet", info);
         // The simulator's site, further tools, three community sites (the third in German) and
         // the texture tutorials.
-        Add(MenuKind::Entry, "mnuHINoLimits", "NoLimits Website", internet, Command::OpenLink, 0,
+        Add(MenuKind::Entry, "mnuHINoLimits", "&NoLimits Website", internet, Command::OpenLink, 0,
             "https://www.nolimitscoaster.com/");
         Add(MenuKind::Separator, "mnuHI1", "-", internet);
-        Add(MenuKind::Entry, "mnuHITools", "More NoLimits Tools", internet, Command::OpenLink, 0,
+        Add(MenuKind::Entry, "mnuHITools", "&More NoLimits Tools", internet, Command::OpenLink, 0,
             "https://github.com/topics/nolimits");
         Add(MenuKind::Separator, "mnuHI2", "-", internet);
-        Add(MenuKind::Entry, "mnuHICommunity_0", "Coaster Builders' Forum", internet,
+        Add(MenuKind::Entry, "mnuHICommunity_0", "&Coaster Builders' Forum", internet,
             Command::OpenLink, 0, "https://coastercrazy.com/forums/");
-        Add(MenuKind::Entry, "mnuHICommunity_1", "Track Exchange", internet, Command::OpenLink, 0,
+        Add(MenuKind::Entry, "mnuHICommunity_1", "&Track Exchange", internet, Command::OpenLink, 0,
             "https://www.nolimits-exchange.com/");
-        Add(MenuKind::Entry, "mnuHICommunity_2", "Achterbahn-Forum (Deutsch)", internet,
+        Add(MenuKind::Entry, "mnuHICommunity_2", "&Achterbahn-Forum (Deutsch)", internet,
             Command::OpenLink, 0, "https://www.freizeitparkweb.de/");
-        Add(MenuKind::Entry, "mnuHITextures", "Texture Tutorials", internet, Command::OpenLink, 0,
+        Add(MenuKind::Entry, "mnuHITextures", "Te&xture Tutorials", internet, Command::OpenLink, 0,
             "https://www.digital-experiment.de/CTT/English/Basics/textures.htm");
         Add(MenuKind::Separator, "mnuH1", "-", info);
-        Add(MenuKind::Entry, "mnuHAbout", "About...", info, Command::ShowPage, 0);
+        Add(MenuKind::Entry, "mnuHAbout", "&About...", info, Command::ShowPage, 0);
     }
 };
 

@@ -196,8 +196,7 @@ std::string BashCompletion() {
         for (const Command& command : group.Commands) names.emplace_back(command.Name);
     }
     names.emplace_back("help");
-    out << "# bash completion for railkit-cli                                        -*- shell-script "
-           "-*-\n"
+    out << "# bash completion for railkit-cli  -*- shell-script -*-\n"
            "# Written by the build from the command line's own table of commands and options.\n"
            "\n"
            "# Completes the item after the last comma of a comma-separated list of the words $1.\n"

@@ -1,13 +1,26 @@
 #include "cli/cli_support.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <ostream>
 #include <sstream>
 #include <system_error>
 
 #include "app/document.h"
+#include "cli/text_output.h"
 #include "common/ansi_text.h"
+#include "common/file_io.h"
+#include "element/element_io.h"
+#include "track/track_io.h"
+
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
 
 namespace railkit::cli {
 
@@ -105,18 +118,75 @@ std::string RequireAnsi(std::string_view utf8, const std::string& what) {
                      "Windows-1252 text"};
 }
 
-DocumentKind KindOfPath(const std::string& path) {
-    const app::FileType type = app::FileTypeOf(path);
+namespace {
+
+DocumentKind KindOfType(app::FileType type) {
     if (type == app::FileType::Track) return DocumentKind::Track;
     if (type == app::FileType::Element) return DocumentKind::Element;
     return DocumentKind::None;
+}
+
+// The whole of standard input, in binary mode on Windows too.
+bool ReadStandardInput(std::vector<std::uint8_t>& bytes, std::string& error) {
+#ifdef _WIN32
+    _setmode(_fileno(stdin), _O_BINARY);
+    const bool terminal = _isatty(_fileno(stdin)) != 0;
+#else
+    const bool terminal = isatty(fileno(stdin)) == 1;
+#endif
+    if (terminal) {
+        error = "Standard input is a terminal: give the file, or send it through a pipe.";
+        return false;
+    }
+    std::uint8_t buffer[1 << 16];
+    std::size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, stdin)) > 0)
+        bytes.insert(bytes.end(), buffer, buffer + n);
+    if (std::ferror(stdin)) {
+        error = "Standard input could not be read.";
+        return false;
+    }
+    return true;
+}
+
+// True when out writes to a terminal (a console on Windows).
+bool IsTerminal(std::ostream& out) {
+    const auto* buffer = dynamic_cast<const StandardStreamBuf*>(out.rdbuf());
+    return buffer && buffer->IsTerminal();
+}
+
+}  // namespace
+
+DocumentKind KindOfPath(const std::string& path) {
+    const DocumentKind byName = KindOfType(app::FileTypeOf(path));
+    if (byName != DocumentKind::None || path == kStandardStream) return byName;
+    // Neither extension: the file's tag says, as the reader decides.
+    std::ifstream in(common::PathFromUtf8(path), std::ios::binary);
+    char tag[4] = {};
+    in.read(tag, sizeof tag);
+    return KindOfType(app::FileTypeOfTag(
+        {reinterpret_cast<const std::uint8_t*>(tag), static_cast<std::size_t>(in.gcount())}));
 }
 
 // Loading and saving are the window's, with its messages.
 bool LoadDocument(const std::string& path, Document& doc, std::ostream& err) {
     doc.Path = path;
     std::int16_t kind = app::kNoDocument;
-    const app::FileOutcome outcome = app::ReadDocumentFile(path, doc.Track, doc.Element, kind);
+    app::FileOutcome outcome;
+    if (path == kStandardStream) {
+        std::vector<std::uint8_t> bytes;
+        std::string error;
+        if (!ReadStandardInput(bytes, error)) {
+            err << error << "\n";
+            return false;
+        }
+        outcome = app::ReadDocumentBytes(bytes, path, doc.Track, doc.Element, kind);
+        doc.Size = bytes.size();
+        if (!outcome && outcome.Detail.empty()) outcome.Detail = "(standard input)";
+    } else {
+        outcome = app::ReadDocumentFile(path, doc.Track, doc.Element, kind);
+        doc.Size = common::FileSize(path);
+    }
     doc.Kind = static_cast<DocumentKind>(kind);
     if (outcome) return true;
     err << outcome.Message << "\n" << (outcome.Detail.empty() ? path : outcome.Detail) << "\n";
@@ -127,6 +197,21 @@ bool SaveDocument(Document& doc, const std::string& path, std::ostream& out, std
     if (doc.Kind == DocumentKind::None) {
         err << "No document is loaded.\n";
         return false;
+    }
+    if (path == kStandardStream) {
+        // The file's bytes, and nothing else, on standard output.
+        if (IsTerminal(out)) {
+            err << "A " << (doc.Kind == DocumentKind::Track ? "track" : "element")
+                << " is not written to a terminal: send standard output to a file or a pipe.\n";
+            return false;
+        }
+        const std::vector<std::uint8_t> bytes = doc.Kind == DocumentKind::Track
+                                                    ? track::EncodeTrack(doc.Track)
+                                                    : element::EncodeElement(doc.Element);
+        out.write(reinterpret_cast<const char*>(bytes.data()),
+                  static_cast<std::streamsize>(bytes.size()));
+        out.flush();
+        return static_cast<bool>(out);
     }
     const app::FileOutcome outcome =
         app::WriteDocumentFile(static_cast<std::int16_t>(doc.Kind), path, doc.Track, doc.Element);
@@ -234,6 +319,8 @@ std::vector<Job> PlanJobs(const std::vector<std::string>& inputs, const Args& ar
     std::vector<Job> jobs;
     std::set<std::string> names;
     for (const std::string& input : inputs) {
+        if (input == kStandardStream)
+            throw UsageError{"standard input (-) is written with -o OUT, not --out-dir"};
         const std::string name = NameOf(input);
         if (name.empty()) throw UsageError{"\"" + input + "\" names no file"};
         // Compared without regard to case: on Windows both would be the same file.

@@ -2,6 +2,7 @@
 // and saving the documents named on the command line.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <iosfwd>
 #include <map>
@@ -63,19 +64,26 @@ enum class DocumentKind { None = 0, Track = 1, Element = 2 };
 struct Document {
     DocumentKind Kind = DocumentKind::None;
     std::string Path;
+    std::optional<std::uint64_t> Size;  // the bytes read, when known
     track::TrackRecord Track;
     element::ElementRecord Element;
 };
 
-// The kind a file name asks for by its extension (".nltrack", ".nlelem", any case).
+// The name that stands for standard input (as an input) or standard output (as -o).
+inline constexpr const char* kStandardStream = "-";
+
+// The kind a file name asks for by its extension (".nltrack", ".nlelem", any case), or for a file
+// with neither, by the tag of its first bytes; None for standard input.
 DocumentKind KindOfPath(const std::string& path);
 
-// Loads path by its extension. On failure prints the program's message ("Error Loading Track
-// File!" and so on) and the detail to err and returns false.
+// Loads path by its extension, or by its tag when it has neither; "-" reads standard input (by
+// its tag). On failure prints the program's message ("Error Loading Track File!" and so on) and
+// the detail to err and returns false.
 bool LoadDocument(const std::string& path, Document& doc, std::ostream& err);
 
 // Saves doc to path as Save As does (extension appended when missing). Prints the name written to
-// out, or the reason for a failure to err and returns false.
+// out, or the reason for a failure to err and returns false. "-" writes the file's bytes to out
+// instead (standard output, in binary mode), and nothing else; never to a terminal.
 bool SaveDocument(Document& doc, const std::string& path, std::ostream& out, std::ostream& err);
 
 // One input and the file written for it.

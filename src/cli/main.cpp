@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/command_words.h"
 #include "cli/commands.h"
 #include "cli/text_output.h"
 
@@ -108,21 +109,65 @@ int Finish(int code, StandardStreams& streams) {
 }  // namespace railkit::cli
 
 #ifdef _WIN32
+namespace {
+
+std::string Utf8(const wchar_t* text, int length) {
+    const int size = WideCharToMultiByte(CP_UTF8, 0, text, length, nullptr, 0, nullptr, nullptr);
+    std::string utf8(size > 0 ? static_cast<std::size_t>(size) : 0, '\0');
+    if (size > 0)
+        WideCharToMultiByte(CP_UTF8, 0, text, length, utf8.data(), size, nullptr, nullptr);
+    return utf8;
+}
+
+std::wstring Wide(const std::string& utf8) {
+    const int size =
+        MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+    std::wstring wide(size > 0 ? static_cast<std::size_t>(size) : 0, L'\0');
+    if (size > 0)
+        MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(),
+                            size);
+    return wide;
+}
+
+// The names in folder matching pattern, as the system matches them.
+std::vector<std::string> ListMatches(const std::string& folder, const std::string& pattern) {
+    std::vector<std::string> names;
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW(Wide(folder + pattern).c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return names;
+    do {
+        names.push_back(Utf8(found.cFileName, -1));
+        names.back().pop_back();  // the terminating zero
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+    return names;
+}
+
+}  // namespace
+
 // The arguments as the user typed them, whatever their characters: taken as UTF-16 and carried
-// on as UTF-8 like every text inside the program.
+// on as UTF-8 like every text inside the program. Unquoted "*" and "?" patterns are expanded as
+// the C runtime's wildcard expansion does, since no shell does it on Windows.
 int wmain(int argc, wchar_t** argv) {
-    std::vector<std::string> words;
+    std::vector<railkit::cli::CommandWord> words;
     for (int i = 1; i < argc; ++i) {
-        const int size = WideCharToMultiByte(CP_UTF8, 0, argv[i], -1, nullptr, 0, nullptr, nullptr);
-        std::string word(size > 0 ? static_cast<std::size_t>(size) : 1, '\0');
-        if (size > 0)
-            WideCharToMultiByte(CP_UTF8, 0, argv[i], -1, word.data(), size, nullptr, nullptr);
-        word.resize(word.size() - 1);  // the terminating zero
-        words.push_back(std::move(word));
+        std::string word = Utf8(argv[i], -1);
+        if (!word.empty()) word.pop_back();  // the terminating zero
+        words.push_back({std::move(word), false});
+    }
+    // Which words were quoted, from the command line itself; the words stay the runtime's.
+    const std::vector<railkit::cli::CommandWord> typed =
+        railkit::cli::SplitCommandLine(Utf8(GetCommandLineW(), -1).c_str());
+    if (typed.size() == words.size()) {
+        for (std::size_t i = 0; i < words.size(); ++i) words[i].Quoted = typed[i].Quoted;
+    } else {
+        for (railkit::cli::CommandWord& word : words) word.Quoted = true;  // expand nothing
     }
     railkit::cli::StandardStreams streams;
     return railkit::cli::Finish(
-        railkit::cli::RunProgram(std::move(words), streams.Out(), streams.Err()), streams);
+        railkit::cli::RunProgram(railkit::cli::ExpandWildcards(words, ListMatches), streams.Out(),
+                                 streams.Err()),
+        streams);
 }
 #else
 int main(int argc, char** argv) {

@@ -136,7 +136,7 @@ int RunOverview(const Args& args, std::ostream& out, std::ostream& err) {
     // The path is the user's UTF-8; the report is Windows-1252 text.
     const std::optional<std::string> ansiPath = ExactAnsi(doc.Path);
     const std::string reportPath = ansiPath.value_or(common::Utf8ToAnsi(doc.Path));
-    const std::optional<std::uint64_t> size = common::FileSize(doc.Path);
+    const std::optional<std::uint64_t> size = doc.Size;
     const geometry::TrackCurve curve = geometry::SampleTrackCurve(doc.Track);
     if (args.Has("--json")) {
         const tools::OverviewFigures figures =

@@ -13,6 +13,7 @@
 
 #include "cli/commands.h"
 #include "common/ansi_text.h"
+#include "common/file_io.h"
 #include "tools/element/reverse_element.h"
 #include "tools/element/rotate_element.h"
 #include "tools/page_rules.h"
@@ -338,7 +339,9 @@ int RunRotate(const Args& args, std::ostream& out, std::ostream& err) {
     return RunSingle(
         args,
         [](const Args& a, const std::string& input) {
-            if (KindOfPath(input) == DocumentKind::Element) {
+            // Standard input says its kind only once read: --axis asks for an element.
+            const DocumentKind kind = KindOfPath(input);
+            if (kind == DocumentKind::Element || (kind == DocumentKind::None && a.Has("--axis"))) {
                 if (a.Has("--no-supports")) throw UsageError{"--no-supports is for tracks only"};
                 return RotateElementStep(a.Required("--axis"), a.Required("--degrees"));
             }
@@ -422,6 +425,14 @@ constexpr OptionHelp kApplySteps[] = {
     {":no-supports", "after move, scale, rotate or mirror: leave the supports where they are"},
 };
 
+// The usage error for a word that names no step: the word, and every step there is.
+UsageError UnknownStep(const std::string& word) {
+    std::string names;
+    for (const std::string& name : StepNames(kApplySteps))
+        names += (names.empty() ? "" : ", ") + name;
+    return UsageError{"unknown step \"" + word + "\"; the steps are " + names};
+}
+
 // One step of apply: NAME[:ARG...], with ":no-supports" at the end of move, scale, rotate and
 // mirror to leave the supports where they are.
 Step ParseStep(const std::string& text) {
@@ -489,7 +500,7 @@ Step ParseStep(const std::string& text) {
     if (name == "backwards") return TrackStep("backwards", tools::RebuildBackwards);
     if (name == "smooth") return TrackStep("smooth", tools::SmoothNodes);
     if (name == "reverse") return ElementStep("reverse", tools::ReverseElement);
-    throw UsageError{"unknown step \"" + text + "\""};
+    throw UnknownStep(text);
 }
 
 // True when word is a step of apply (its name before any ":"), not an input file.
@@ -498,10 +509,28 @@ bool IsStepWord(const std::string& word) {
     return std::find(kNames.begin(), kNames.end(), word.substr(0, word.find(':'))) != kNames.end();
 }
 
+// True when word, which is no step, reads as a mistyped one rather than as a file: a name of
+// small letters, digits and "-" (before any ":"), and no file of that name is there.
+bool LooksLikeStep(const std::string& word) {
+    const std::size_t colon = word.find(':');
+    const std::string name = word.substr(0, colon);
+    if (name.empty() || common::PathExists(word)) return false;
+    if (colon != std::string::npos && colon + 1 < word.size() &&
+        (word[colon + 1] == '\\' || word[colon + 1] == '/'))
+        return false;  // a drive path such as c:\tracks
+    return std::all_of(name.begin(), name.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-';
+    });
+}
+
 int RunApply(const Args& args, std::ostream& out, std::ostream& err) {
     const auto firstStep = std::find_if(args.Positional.begin(), args.Positional.end(), IsStepWord);
     const std::vector<std::string> inputs(args.Positional.begin(), firstStep);
     const std::vector<std::string> stepWords(firstStep, args.Positional.end());
+    // The first word is always an input; a later one that is no file may be a mistyped step.
+    for (std::size_t i = 1; i < inputs.size(); ++i) {
+        if (LooksLikeStep(inputs[i])) throw UnknownStep(inputs[i]);
+    }
     if (inputs.empty() || stepWords.empty()) throw UsageError{"expected IN and at least one step"};
     const std::vector<Job> jobs = PlanJobs(inputs, args);
     std::vector<Step> steps;

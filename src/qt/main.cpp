@@ -1,16 +1,26 @@
 // railkit: the window of NoLimits Rail-Kit.
 #include <QApplication>
 #include <QIcon>
+#include <iostream>
+#include <string>
+#include <vector>
 
 #include "install/install_path.h"
 #include "install/registry/system_registry.h"
 #include "qt/desktop_launch.h"
 #include "qt/main_window.h"
+#include "qt/program_options.h"
 #include "qt/qt_services.h"
 #include "qt/qt_settings.h"
 #include "qt/ui_fonts.h"
 
 int main(int argc, char** argv) {
+    // --help, --version and a missing display are answered before Qt is started: without a
+    // display Qt would end the program with an abort.
+    const std::vector<std::string> words(argv + 1, argv + argc);
+    if (const auto code = railkit::qt::AnswerWithoutWindow(words, railkit::qt::HasDisplay(words),
+                                                           std::cout, std::cerr))
+        return *code;
     QApplication app(argc, argv);
     railkit::qt::InstallFontSubstitutes();
     QApplication::setFont(railkit::qt::UiFont());  // message boxes and dialogs too
@@ -32,6 +42,7 @@ int main(int argc, char** argv) {
     railkit::qt::MainWindow window(services, environment);
     QStringList arguments = QCoreApplication::arguments();
     arguments.removeFirst();
+    if (!arguments.isEmpty() && arguments.first() == "--") arguments.removeFirst();
     const railkit::qt::LaunchFiles launch = railkit::qt::ChooseLaunchFiles(arguments);
     // Messages and dialogs of the start-up come before the window is shown.
     window.StartUp(launch.Arguments);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "tests/app/scripted_services.h"
 
 namespace railkit::app {
@@ -69,14 +71,43 @@ TEST_P(ReadFailureTest, GivesTheProgramsMessageAndNoDocument) {
     EXPECT_EQ(outcome.Detail.empty(), !GetParam().KeepsPath);
 }
 
-INSTANTIATE_TEST_SUITE_P(Failures, ReadFailureTest,
-                         ::testing::Values(ReadCase{"Track", "broken.nltrack", "NLIMxx",
-                                                    "Error Loading Track File!", true},
-                                           ReadCase{"Element", "broken.NLELEM", "ELEM",
-                                                    "Error Loading Element File!", true},
-                                           ReadCase{"Unknown", "notes.txt", "hello",
-                                                    "Unknown File Type!", false}),
-                         [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(
+    Failures, ReadFailureTest,
+    ::testing::Values(
+        ReadCase{"Track", "broken.nltrack", "NLIMxx", "Error Loading Track File!", true},
+        ReadCase{"Element", "broken.NLELEM", "ELEM", "Error Loading Element File!", true},
+        ReadCase{"Unknown", "notes.txt", "hello", "Unknown File Type!", false},
+        ReadCase{"TaggedTrack", "broken", "NLIMxx", "Error Loading Track File!", true},
+        ReadCase{"TaggedElement", "broken.bak", "elem", "Error Loading Element File!", true}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+// A name with neither extension (as the desktop offers files by their first bytes) is read by
+// the tag the file starts with.
+TEST_F(DocumentFileTest, ReadsByTagWhenTheExtensionIsNeither) {
+    const struct {
+        const char* Name;
+        bool Track;
+    } cases[] = {{"ride", true}, {"ride.bak", true}, {"piece", false}, {"piece.txt", false}};
+    for (const auto& c : cases) {
+        const std::string path = Path(c.Name);
+        std::filesystem::copy_file(c.Track ? SampleTrack() : SampleElement(), path);
+        Document doc;
+        const FileOutcome outcome = ReadDocument(path, doc);
+        EXPECT_TRUE(outcome) << c.Name << ": " << outcome.Message << " " << outcome.Detail;
+        EXPECT_EQ(doc.DocumentKind, c.Track ? kTrackDocument : kElementDocument) << c.Name;
+        EXPECT_EQ(doc.DocumentPath, path);
+        if (c.Track) {
+            EXPECT_GT(doc.Track.NodeCount, 0) << c.Name;
+        } else {
+            EXPECT_GT(doc.Element.ElemNodeCount, 0) << c.Name;
+        }
+    }
+    // A file that cannot be read at all says why.
+    Document doc;
+    const FileOutcome missing = ReadDocument(Path("gone"), doc);
+    EXPECT_EQ(missing.Message, "Unknown File Type!");
+    EXPECT_EQ(missing.Detail, "The file \"" + Path("gone") + "\" does not exist.");
+}
 
 TEST_F(DocumentFileTest, WriteUsesTheKindsWriterAndItsExtensionRule) {
     Document doc;

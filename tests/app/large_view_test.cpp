@@ -2,9 +2,10 @@
 // user zooms or pans (also across a change of the document), the wheel, drags, keys, the title,
 // the placement inside the work area and the export through the dialog.
 
+#include "app/large_view.h"
+
 #include <cmath>
 
-#include "app/large_view.h"
 #include "tests/app/scripted_services.h"
 
 namespace railkit::app::testing {
@@ -54,12 +55,11 @@ TEST_P(LargeViewToolTest, APaneThatFollowsTheFitIsFramedAnewAfterATool) {
     EXPECT_TRUE(model.FollowsFit(kPlan));
 }
 
-INSTANTIATE_TEST_SUITE_P(Tools, LargeViewToolTest,
-                         ::testing::Values(ToolCase{"Scale200", "lblTrackTools_3", "hsTScale",
-                                                    20000, "btnTScale"},
-                                           ToolCase{"MoveEast", "lblTrackTools_2", nullptr, 0,
-                                                    "btnTMove_2"}),
-                         [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(
+    Tools, LargeViewToolTest,
+    ::testing::Values(ToolCase{"Scale200", "lblTrackTools_3", "hsTScale", 20000, "btnTScale"},
+                      ToolCase{"MoveEast", "lblTrackTools_2", nullptr, 0, "btnTMove_2"}),
+    [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(LargeViewTest, AfterScalingTo200PercentThePlanShowsTheTrackAtHalfTheScale) {
     LargeViewModel model = Opened();
@@ -198,8 +198,8 @@ TEST(LargeViewKeysTest, CharactersAndAccessKeysNameTheirKeys) {
         EXPECT_EQ(LargeViewCharacterKey(character), key) << static_cast<int>(character);
     }
     const std::pair<char, std::optional<LargeViewKey>> alt[] = {
-        {'F', LargeViewKey::Fit}, {'f', LargeViewKey::Fit},    {'E', LargeViewKey::Export},
-        {'e', LargeViewKey::Export}, {'X', std::nullopt}, {0, std::nullopt}};
+        {'F', LargeViewKey::Fit},    {'f', LargeViewKey::Fit}, {'E', LargeViewKey::Export},
+        {'e', LargeViewKey::Export}, {'X', std::nullopt},      {0, std::nullopt}};
     for (const auto& [letter, key] : alt) EXPECT_EQ(LargeViewAltKey(letter), key) << letter;
 }
 
@@ -221,7 +221,9 @@ TEST(PlaceInWorkAreaTest, TheWindowEndsUpInsideTheWorkArea) {
     };
     const Case cases[] = {
         {"Inside stays", {100, 100, 400, 300}, {0, 0, 1024, 768}, {100, 100, 400, 300}},
-        {"Past the right and bottom", {800, 600, 400, 300}, {0, 0, 1024, 768},
+        {"Past the right and bottom",
+         {800, 600, 400, 300},
+         {0, 0, 1024, 768},
          {624, 468, 400, 300}},
         {"Before the left and top", {-50, -20, 400, 300}, {0, 0, 1024, 768}, {0, 0, 400, 300}},
         {"Larger than the area", {-100, 50, 960, 560}, {0, 0, 800, 600}, {0, 40, 800, 560}},

@@ -89,9 +89,11 @@ TEST_F(NavigationTest, OpenDialogSettingsAndCancel) {
     ASSERT_EQ(services.fileRequests.size(), 1u);
     const FileDialogRequest& open = services.fileRequests[0];
     EXPECT_EQ(open.Title, "Open NoLimits File...");
-    ASSERT_EQ(open.Filters.size(), 3u);
+    ASSERT_EQ(open.Filters.size(), 4u);
     EXPECT_EQ(open.Filters[0],
               (FilterEntry{"NoLimits Files (*.nltrack;*.nlelem)", "*.nltrack;*.nlelem"}));
+    // Every file too, for tracks and elements named without their extension.
+    EXPECT_EQ(open.Filters[3], (FilterEntry{"All Files (*)", "*"}));
     EXPECT_EQ(open.FilterIndex, 1);
     EXPECT_EQ(open.DefaultExt, "nltrack");
     EXPECT_EQ(open.InitialFolder, install);

@@ -8,6 +8,7 @@
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMap>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
@@ -120,6 +121,48 @@ TEST_F(ExtrasTest, AltFOpensTheFileMenuAndF10ReachesTheMenuBar) {
     EXPECT_TRUE(QTest::qWaitFor([file] { return file->isVisible(); }, 2000));
     EXPECT_EQ(bar->activeAction(), file->menuAction());
     file->close();
+}
+
+// Every entry of every menu has an access key, none shared within its menu, and the keys work:
+// Alt+T, then U, opens the Tunnel Test page; Alt+I, then A, the About page; Alt+N, then F, the
+// File Association page.
+TEST_F(ExtrasTest, EveryMenuEntryHasAnAccessKeyOfItsOwn) {
+    Start({SampleTrack()});
+    for (QMenu* menu : window->findChildren<QMenu*>()) {
+        if (menu->objectName().isEmpty()) continue;  // not one of the window's menus
+        QMap<QString, QString> used;
+        for (QAction* action : menu->actions()) {
+            if (action->isSeparator() || action->text().isEmpty()) continue;
+            const QString key = QKeySequence::mnemonic(action->text()).toString();
+            EXPECT_FALSE(key.isEmpty())
+                << menu->objectName().toStdString() << ": " << action->text().toStdString();
+            EXPECT_FALSE(used.contains(key))
+                << menu->objectName().toStdString() << ": " << action->text().toStdString()
+                << " and " << used.value(key).toStdString() << " share " << key.toStdString();
+            used.insert(key, action->text());
+        }
+    }
+    const struct {
+        const char* Menu;
+        Qt::Key MenuKey;
+        Qt::Key EntryKey;
+        int Page;
+    } cases[] = {{"mnuT", Qt::Key_T, Qt::Key_U, 7},
+                 {"mnuH", Qt::Key_I, Qt::Key_A, 0},
+                 {"mnuNL", Qt::Key_N, Qt::Key_F, 13}};
+    for (const auto& c : cases) {
+        auto* menu = window->findChild<QMenu*>(c.Menu);
+        ASSERT_NE(menu, nullptr) << c.Menu;
+        window->activateWindow();
+        QApplication::setActiveWindow(window.get());
+        QApplication::processEvents();
+        QTest::keyClick(window.get(), c.MenuKey, Qt::AltModifier);
+        ASSERT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }, 2000)) << c.Menu;
+        QTest::keyClick(menu, c.EntryKey);
+        QApplication::processEvents();
+        EXPECT_TRUE(QTest::qWaitFor([menu] { return !menu->isVisible(); }, 2000)) << c.Menu;
+        EXPECT_EQ(window->Session().CurrentPage(), c.Page) << c.Menu;
+    }
 }
 
 TEST_F(ExtrasTest, CtrlZReachesUndoAndTheEditMenuNamesTheAction) {

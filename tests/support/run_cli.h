@@ -33,11 +33,13 @@ inline std::string ShellQuote(const std::string& word) {
     return quoted + "'";
 }
 
-// Runs the CLI at cliPath with args; without withErr, standard error is dropped from Out.
+// Runs the CLI at cliPath with args; without withErr, standard error is dropped from Out. With
+// stdinPath, standard input comes from that file.
 inline CliResult RunCli(const std::string& cliPath, const std::vector<std::string>& args,
-                        bool withErr = true) {
+                        bool withErr = true, const std::string& stdinPath = "") {
     std::string command = ShellQuote(cliPath);
     for (const auto& a : args) command += " " + ShellQuote(a);
+    if (!stdinPath.empty()) command += " <" + ShellQuote(stdinPath);
     command += withErr ? " 2>&1" : " 2>/dev/null";
     CliResult result;
     FILE* pipe = popen(command.c_str(), "r");

@@ -9,6 +9,7 @@
 #include <map>
 #include <set>
 
+#include "app/version.h"
 #include "tests/win32/window_fixture.h"
 #include "win32/dpi.h"
 #include "win32/fonts.h"
@@ -293,6 +294,22 @@ TEST(Win32Resources, TheProgramCarriesItsManifestIconAndVersion) {
     EXPECT_EQ(HIWORD(fixed->dwFileVersionMS), RAILKIT_VERSION_MAJOR);
     EXPECT_EQ(LOWORD(fixed->dwFileVersionMS), RAILKIT_VERSION_MINOR);
     EXPECT_EQ(HIWORD(fixed->dwFileVersionLS), RAILKIT_VERSION_PATCH);
+    EXPECT_EQ(LOWORD(fixed->dwFileVersionLS), RAILKIT_VERSION_TWEAK);
+    // The one product version: the block's texts and the start page's label say the same.
+    const std::string version =
+        std::to_string(RAILKIT_VERSION_MAJOR) + "." + std::to_string(RAILKIT_VERSION_MINOR) + "." +
+        std::to_string(RAILKIT_VERSION_PATCH) + "." + std::to_string(RAILKIT_VERSION_TWEAK);
+    EXPECT_EQ(app::ProductVersion(), version);
+    for (const wchar_t* key : {L"\\StringFileInfo\\040904B0\\ProductVersion",
+                               L"\\StringFileInfo\\040904B0\\FileVersion"}) {
+        wchar_t* text = nullptr;
+        ASSERT_TRUE(VerQueryValueW(block.data(), key, reinterpret_cast<void**>(&text), &length));
+        EXPECT_EQ(Narrow(text), version) << Narrow(key);
+    }
+    const app::ControlRef label = app::FindControl("lblAboutVersion");
+    ASSERT_TRUE(label.Valid());
+    EXPECT_EQ(std::string(app::Layout(label.Table)[static_cast<std::size_t>(label.Row)].Caption),
+              "Version " + version);
 }
 
 }  // namespace

@@ -215,8 +215,9 @@ int wmain(int argc, wchar_t** argv) {
         // Its caption names the document.
         RECT frame{};
         GetWindowRect(large->Handle(), &frame);
-        masks += "win32_large_view.png title:caption 0 0 " + std::to_string(frame.right - frame.left) +
-                 " " + std::to_string(GetSystemMetrics(SM_CYCAPTION) + 4) + "\n";
+        masks += "win32_large_view.png title:caption 0 0 " +
+                 std::to_string(frame.right - frame.left) + " " +
+                 std::to_string(GetSystemMetrics(SM_CYCAPTION) + 4) + "\n";
     } else {
         std::fprintf(stderr, "screenshots: no large view\n");
         ++failures;
