@@ -35,10 +35,10 @@ struct Installation {
                                        install / "Data", Base / "outside"}) {
             fs::create_directories(folder);
         }
-        for (const fs::path& file : {env / "a.bmp", env / "dot.bmp", env / "Sub" / "b.BMP",
-                                     env / "Sub" / "Deep" / "c.bmp", install / "Data" / "sky.bmp",
-                                     install / "EnvironmentsOld" / "rock.bmp",
-                                     Base / "outside" / "secret.bmp"}) {
+        for (const fs::path& file :
+             {env / "a.bmp", env / "dot.bmp", env / "Sub" / "b.BMP", env / "Sub" / "Deep" / "c.bmp",
+              install / "Data" / "sky.bmp", install / "EnvironmentsOld" / "rock.bmp",
+              Base / "outside" / "secret.bmp"}) {
             std::ofstream(file) << "x";
         }
         fs::create_symlink("../../outside", env / "out");
@@ -72,8 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     railkit::install::PathResolver resolver;
     const std::string resolved = resolver.Below(installation.Root, relative);
     if (resolved.empty()) return 0;  // refused
-    if (!Below(installation.Root, resolved) &&
-        resolved + "/" != installation.Root) {
+    if (!Below(installation.Root, resolved) && resolved + "/" != installation.Root) {
         std::abort();  // lexically above or beside the installation
     }
     const std::string& real = resolver.Real(resolved);

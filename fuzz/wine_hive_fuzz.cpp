@@ -44,8 +44,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size < 1) return 0;
     const std::string_view key = kKeys[data[0] % std::size(kKeys)];
     const std::string_view name = kNames[(data[0] / std::size(kKeys)) % std::size(kNames)];
-    const std::string text = "WINE REGISTRY Version 2\n;; All keys relative to \\\\User\\\\S-1\n\n" +
-                             std::string(reinterpret_cast<const char*>(data + 1), size - 1);
+    const std::string text =
+        "WINE REGISTRY Version 2\n;; All keys relative to \\\\User\\\\S-1\n\n" +
+        std::string(reinterpret_cast<const char*>(data + 1), size - 1);
     WineHive hive;
     if (!hive.Parse(text, nullptr)) std::abort();  // the head is always a hive's head
     std::optional<HiveValue> before[std::size(kKeys)][std::size(kNames)];
@@ -76,8 +77,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     bool continued = false;
     for (const std::string_view line : old) {
         const bool continuation = continued;
-        continued = !line.empty() && (line.back() == '\\' || (line.size() >= 2 && line.back() == '\r' &&
-                                                              line[line.size() - 2] == '\\'));
+        continued = !line.empty() &&
+                    (line.back() == '\\' ||
+                     (line.size() >= 2 && line.back() == '\r' && line[line.size() - 2] == '\\'));
         if (continuation || line.rfind("#time=", 0) == 0) continue;
         std::size_t first = 0;
         while (first < line.size() && railkit::install::IsHiveBlank(line[first])) ++first;

@@ -195,11 +195,11 @@ common::Status ExportLargeView(const Document& doc, const preview::ViewPair& vie
     if (common::EndsWithNoCase(path, ".svg")) {
         // Written as it is drawn: a large picture is never whole in memory.
         return common::WriteFileAtomicStreamed(path, [&](const common::ByteSink& sink) {
-            if (element) {
-                preview::WriteElementViewsSvg(doc.Element, doc.ElementCurve, views, sink);
-            } else {
-                preview::WriteTrackViewsSvg(doc.Track, doc.TrackCurve, views, sink);
-            }
+            const bool written =
+                element ? preview::WriteElementViewsSvg(doc.Element, doc.ElementCurve, views, sink)
+                        : preview::WriteTrackViewsSvg(doc.Track, doc.TrackCurve, views, sink);
+            return written ? common::Status::Success()
+                           : common::Status::Failure("The drawing could not be written.");
         });
     }
     if (common::EndsWithNoCase(path, ".png")) {

@@ -49,7 +49,7 @@ std::size_t RecordBytes(const track::TrackRecord& track) {
 }
 
 std::size_t RecordBytes(const element::ElementRecord& element) {
-    return sizeof(element) + HeapBytes(element.ElemNodes);
+    return sizeof(element) + HeapBytes(element.ElemNodes) + HeapBytes(element.TrailingBytes);
 }
 
 std::size_t RecordBytes(const RecordSnapshot& snapshot) {

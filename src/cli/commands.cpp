@@ -7,6 +7,7 @@ std::vector<CommandGroup> CommandGroups() {
             {"Reports", ReportCommands()},
             {"Ride analysis", AnalysisCommands()},
             {"Track and element tools", ToolCommands()},
+            {"Exports and the track check", ExportCommands()},
             {"Installation", InstallCommands()}};
 }
 

@@ -18,6 +18,9 @@ std::span<const Command> ReportCommands();
 // apply
 std::span<const Command> ToolCommands();
 
+// export, check
+std::span<const Command> ExportCommands();
+
 // analyze
 std::span<const Command> AnalysisCommands();
 

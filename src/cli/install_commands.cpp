@@ -51,8 +51,8 @@ bool ResolveInstall(const Args& args, install::PathMapper& mapper, install::Regi
         return true;
     std::string ignored;
     install::RegError why;
-    registry.RegReadValue(install::kHkeyCurrentUser, install::kInstallKey, install::kInstallValue,
-                          ignored, &why);
+    registry.RegReadPath(install::kHkeyCurrentUser, install::kInstallKey, install::kInstallValue,
+                         ignored, &why);
     err << kNotFound << "\n"
         << "No " << install::kSimulatorExe << " is beside railkit-cli. " << why.Message << "\n("
         << registry.Describe() << "; name the folder with --install DIR.)\n";

@@ -190,12 +190,14 @@ int WritePreview(const std::string& input, const std::string& target, ImageKind 
     } else {
         // Written as it is drawn, view by view: the picture is never whole in memory.
         status = common::WriteFileAtomicStreamed(target, [&](const common::ByteSink& sink) {
-            preview::WriteSvgSheet(
-                {preview::kPreviewSize, preview::kPreviewSize,
-                 [&](preview::SvgSurface& s) { draw(preview::ViewSide::Plan, s); }},
-                {preview::kPreviewSize, preview::kPreviewSize,
-                 [&](preview::SvgSurface& s) { draw(preview::ViewSide::Side, s); }},
-                sink);
+            return preview::WriteSvgSheet(
+                       {preview::kPreviewSize, preview::kPreviewSize,
+                        [&](preview::SvgSurface& s) { draw(preview::ViewSide::Plan, s); }},
+                       {preview::kPreviewSize, preview::kPreviewSize,
+                        [&](preview::SvgSurface& s) { draw(preview::ViewSide::Side, s); }},
+                       sink)
+                       ? common::Status::Success()
+                       : common::Status::Failure("The drawing could not be written.");
         });
     }
     if (!status) {

@@ -150,12 +150,23 @@ bool FileBytes::Load(const std::string& path, std::string* error, std::string_vi
 
 Status WriteFileAtomic(const std::string& path, const std::uint8_t* data, std::size_t size) {
     if (path.empty()) return Status::Failure("No file name was given.");
-    return file_io_detail::WriteAndReplace(path, [&](const ByteSink& sink) { sink(data, size); });
+    return file_io_detail::WriteAndReplace(path, file_io_detail::WholeBytes(data, size));
 }
 
-Status WriteFileAtomicStreamed(const std::string& path, const FileProducer& produce) {
+Status WriteFileAtomicStreamed(const std::string& path, const ByteProducer& produce) {
     if (path.empty()) return Status::Failure("No file name was given.");
     return file_io_detail::WriteAndReplace(path, produce);
 }
+
+namespace file_io_detail {
+
+ByteProducer WholeBytes(const std::uint8_t* data, std::size_t size) {
+    return [data, size](const ByteSink& sink) {
+        // A failed write is told by the system half that owns the sink.
+        return sink(data, size) ? Status::Success() : Status::Failure("not written");
+    };
+}
+
+}  // namespace file_io_detail
 
 }  // namespace railkit::common

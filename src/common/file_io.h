@@ -80,6 +80,18 @@ class FileBytes {
 //   action); a signal the program ignores stays ignored.
 Status WriteFileAtomic(const std::string& path, const std::uint8_t* data, std::size_t size);
 
+// Receives the bytes of a file being written, piece by piece; false when they could not be
+// written (the producer should then stop).
+using ByteSink = std::function<bool(const std::uint8_t* data, std::size_t size)>;
+
+// Writes a file piece by piece into the sink it is given; returns why it stopped, if it failed.
+using ByteProducer = std::function<Status(const ByteSink& sink)>;
+
+// WriteFileAtomic for output made piece by piece, so that memory does not grow with the file:
+// the target is replaced, with the same guarantees, only when produce succeeds and every piece
+// was written. When produce fails, its result is returned and the target is left as it was.
+Status WriteFileAtomicStreamed(const std::string& path, const ByteProducer& produce);
+
 // A folder held open by a handle, so that files are read, made and replaced in the folder that
 // was opened whatever its name comes to lead to later (a folder swapped for a link).
 class FolderHandle {
@@ -131,19 +143,5 @@ inline Status WriteFileAtomic(const std::string& path, const std::vector<std::ui
 inline Status WriteFileAtomic(const std::string& path, const std::string& text) {
     return WriteFileAtomic(path, reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
 }
-
-// Takes the bytes of a file being written, a piece at a time; false once they can no longer be
-// written (the save then fails, whatever follows).
-using ByteSink = std::function<bool(const std::uint8_t* data, std::size_t size)>;
-
-// Makes a file's bytes by handing them to the sink in any number of pieces.
-using FileProducer = std::function<void(const ByteSink& sink)>;
-
-// WriteFileAtomic with the bytes that produce hands to its sink as it makes them, so that no
-// more of a large file than the producer holds is in memory at once. Everything WriteFileAtomic
-// promises holds: the target is replaced only once every piece is written and on disk, and a
-// failed write (the sink has returned false) leaves it as it was. produce runs once, after the
-// target has been checked; not at all when it is refused.
-Status WriteFileAtomicStreamed(const std::string& path, const FileProducer& produce);
 
 }  // namespace railkit::common

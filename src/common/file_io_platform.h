@@ -77,8 +77,11 @@ std::string JoinName(const std::string& folder, const std::string& name);
 bool ReadInto(const std::string& path, std::string* error, std::string_view tag,
               const Allocator& allocate);
 
-// Replaces path (never empty) with the bytes produce hands to its sink, atomically, as
-// WriteFileAtomicStreamed promises.
-Status WriteAndReplace(const std::string& path, const FileProducer& produce);
+// Replaces path (never empty), atomically, as WriteFileAtomic promises, with the bytes produce
+// hands to its sink. A failure of produce abandons the new file and is returned as it stands.
+Status WriteAndReplace(const std::string& path, const ByteProducer& produce);
+
+// A producer that writes size bytes from data in one piece.
+ByteProducer WholeBytes(const std::uint8_t* data, std::size_t size);
 
 }  // namespace railkit::common::file_io_detail

@@ -175,7 +175,7 @@ namespace {
 // Replaces the entry name of the folder open as dirFd (whose path is folder) with the bytes,
 // atomically; a name that is a symbolic link is refused, not followed. Messages name shown.
 Status WriteInFolder(int dirFd, const std::string& folder, const std::string& name,
-                     const FileProducer& produce, const std::string& shown) {
+                     const ByteProducer& produce, const std::string& shown) {
     auto cannot = [&](int code) {
         return Status::Failure("Cannot save " + shown + ": " + SystemError(code) + ".");
     };
@@ -229,21 +229,29 @@ Status WriteInFolder(int dirFd, const std::string& folder, const std::string& na
     }
     {
         const FileSizeSignalIgnored quietLimit;
-        int failure = 0;
+        int writeError = 0;
         const ByteSink sink = [&](const std::uint8_t* data, std::size_t size) {
+            if (writeError) return false;
             std::size_t done = 0;
-            while (failure == 0 && done < size) {
+            while (done < size) {
                 const ssize_t n = ::write(file.Fd, data + done, size - done);
                 if (n < 0) {
-                    if (errno != EINTR) failure = errno;
-                    continue;
+                    if (errno == EINTR) continue;
+                    writeError = errno;
+                    return false;
                 }
                 done += static_cast<std::size_t>(n);
             }
-            return failure == 0;
+            return true;
         };
-        produce(sink);
-        if (failure != 0) return abandon(failure);
+        const Status produced = produce(sink);
+        if (writeError) return abandon(writeError);
+        if (!produced) {
+            ::close(file.Fd);
+            file.Fd = -1;
+            ::unlinkat(dirFd, tempName.c_str(), 0);
+            return produced;
+        }
     }
     if (::fsync(file.Fd) != 0) return abandon(errno);
     const int closed = ::close(file.Fd);
@@ -303,7 +311,7 @@ std::pair<std::string, std::string> FolderAndName(const std::string& path) {
 
 }  // namespace
 
-Status WriteAndReplace(const std::string& path, const FileProducer& produce) {
+Status WriteAndReplace(const std::string& path, const ByteProducer& produce) {
     const std::string shown = Quoted(path);
     auto cannot = [&](int code) {
         return Status::Failure("Cannot save " + shown + ": " + SystemError(code) + ".");
@@ -460,9 +468,8 @@ Status WriteFileAtomicIn(const FolderHandle& folder, const std::string& name,
     }
     std::string path = folder.RealPath();
     if (path.empty()) path = folder.Path();
-    return file_io_detail::WriteInFolder(
-        static_cast<int>(folder.Native()), path, name,
-        [&](const ByteSink& sink) { sink(data, size); }, quoted);
+    return file_io_detail::WriteInFolder(static_cast<int>(folder.Native()), path, name,
+                                         file_io_detail::WholeBytes(data, size), quoted);
 }
 
 }  // namespace railkit::common

@@ -180,7 +180,7 @@ bool ReadInto(const std::string& path, std::string* error, std::string_view tag,
 namespace {
 
 // WriteAndReplace with messages that name shown (already quoted).
-Status WriteAndReplaceShown(const std::string& path, const FileProducer& produce,
+Status WriteAndReplaceShown(const std::string& path, const ByteProducer& produce,
                             const std::string& shown) {
     auto cannot = [&](DWORD code) {
         return Status::Failure("Cannot save " + shown + ": " + SystemError(code) + ".");
@@ -237,18 +237,26 @@ Status WriteAndReplaceShown(const std::string& path, const FileProducer& produce
     if (!file) return cannot(code);
 
     bool ok = true;
+    DWORD writeError = 0;
     const ByteSink sink = [&](const std::uint8_t* data, std::size_t size) {
         std::size_t done = 0;
         while (ok && done < size) {
             const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(size - done, 1u << 30));
             DWORD written = 0;
             ok = WriteFile(file.H, data + done, chunk, &written, nullptr) && written == chunk;
-            if (!ok) code = GetLastError();
+            if (!ok) writeError = GetLastError();
             done += written;
         }
         return ok;
     };
-    produce(sink);
+    const Status produced = produce(sink);
+    if (ok && !produced) {
+        CloseHandle(file.H);
+        file.H = INVALID_HANDLE_VALUE;
+        DeleteFileW(temp.c_str());
+        return produced;
+    }
+    code = writeError;
     if (ok) {
         ok = FlushFileBuffers(file.H);
         code = GetLastError();
@@ -302,7 +310,7 @@ bool SamePath(const std::string& a, const std::string& b) {
 
 }  // namespace
 
-Status WriteAndReplace(const std::string& path, const FileProducer& produce) {
+Status WriteAndReplace(const std::string& path, const ByteProducer& produce) {
     return WriteAndReplaceShown(path, produce, Quoted(path));
 }
 
@@ -499,8 +507,7 @@ Status WriteFileAtomicIn(const FolderHandle& folder, const std::string& name,
             return Status::Failure(quoted + " is a symbolic link.");
         }
     }
-    return WriteAndReplaceShown(
-        target, [&](const ByteSink& sink) { sink(data, size); }, quoted);
+    return WriteAndReplaceShown(target, WholeBytes(data, size), quoted);
 }
 
 }  // namespace railkit::common

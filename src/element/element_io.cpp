@@ -19,7 +19,7 @@ void CurveRecord(IO& io, ElementNode& from, ElementNode& to) {
     io.Single(to.Roll);
     io.Flag(to.Flag1);
     io.Flag(to.Flag2);
-    io.Reserved(8);
+    io.Bytes(to.RecordExtra);
 }
 
 }  // namespace
@@ -35,7 +35,7 @@ bool DecodeElement(std::span<const std::uint8_t> bytes, ElementRecord& element,
         if (reader.ReadTag() != "ELEM")
             reader.Fail("the file does not start with the tag \"ELEM\"");
         element.ElemLength = reader.ReadLong();
-        reader.SkipBytes(64);
+        io.Bytes(element.HeaderReserved);
         element.ElemNodeCount = reader.ReadLong();
         reader.RequireRecords(element.ElemNodeCount, kCurveRecordBytes, "curve count");
         element.ElemNodes.assign(static_cast<std::size_t>(element.ElemNodeCount) + 1,
@@ -43,6 +43,8 @@ bool DecodeElement(std::span<const std::uint8_t> bytes, ElementRecord& element,
         for (std::size_t k = 1; k < element.ElemNodes.size(); ++k) {
             CurveRecord(io, element.ElemNodes[k - 1], element.ElemNodes[k]);
         }
+        const std::span<const std::uint8_t> rest = bytes.subspan(reader.Pos());
+        element.TrailingBytes.assign(rest.begin(), rest.end());
     } catch (const format::ReadError& e) {
         if (error) *error = common::Status::Failure(e.Message, e.Offset, "ELEM");
         return false;
@@ -69,11 +71,13 @@ bool ReadElementFile(const std::string& path, ElementRecord& element, common::St
 
 std::vector<std::uint8_t> EncodeElement(const ElementRecord& element) {
     const std::int32_t count = std::max(element.ElemNodeCount, 0);
-    format::ByteWriter writer(144 + kCurveRecordBytes * static_cast<std::size_t>(count));
+    const std::size_t trailer = element.TrailingBytes.empty() ? 68 : element.TrailingBytes.size();
+    format::ByteWriter writer(76 + kCurveRecordBytes * static_cast<std::size_t>(count) + trailer);
     format::WritingVisitor io(writer);
     writer.WriteTag("ELEM");
     writer.WriteLong(element.ElemLength);
-    writer.WriteZeros(64);
+    std::array<std::uint8_t, 64> header = element.HeaderReserved;
+    io.Bytes(header);
     writer.WriteLong(element.ElemNodeCount);
     // Nodes the vector lacks are written as zero nodes, so the file holds what its count says.
     auto node = [&](std::int32_t k) {
@@ -85,8 +89,12 @@ std::vector<std::uint8_t> EncodeElement(const ElementRecord& element) {
         ElementNode to = node(k);
         CurveRecord(io, from, to);
     }
-    writer.WriteZeros(64);
-    writer.WriteLong(0);
+    if (element.TrailingBytes.empty()) {
+        writer.WriteZeros(64);
+        writer.WriteLong(0);
+    } else {
+        for (std::uint8_t b : element.TrailingBytes) writer.WriteByte(b);
+    }
     return writer.Take();
 }
 

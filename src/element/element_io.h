@@ -21,7 +21,8 @@ bool ReadElementFile(const std::string& path, ElementRecord& element,
 bool DecodeElement(std::span<const std::uint8_t> bytes, ElementRecord& element,
                    common::Status* error = nullptr);
 
-// Encodes element as a complete file of 144 + 50 * ElemNodeCount bytes.
+// Encodes element as a complete file: 76 + 50 * ElemNodeCount bytes of header and curves, then
+// its TrailingBytes (68 zero bytes when it has none, 144 + 50 * ElemNodeCount in all).
 std::vector<std::uint8_t> EncodeElement(const ElementRecord& element);
 
 // The name an element is saved under: path, with ".nlelem" appended unless it already ends so.

@@ -3,6 +3,7 @@
 // Internal to the track and element documents.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -29,6 +30,11 @@ class ReadingVisitor {
         v.Z = r.ReadSingle();
     }
     void Reserved(std::int64_t n) { r.SkipBytes(n); }
+    // Bytes kept as read.
+    template <std::size_t N>
+    void Bytes(std::array<std::uint8_t, N>& v) {
+        for (std::uint8_t& b : v) b = r.ReadByte();
+    }
 
     // A list of count records, each at least minBytes long: checks the bytes that remain, then
     // replaces the vector with count fresh records and reads them.
@@ -63,6 +69,10 @@ class WritingVisitor {
     }
     void Reserved(std::int64_t n) {
         if (n > 0) w.WriteZeros(static_cast<std::size_t>(n));
+    }
+    template <std::size_t N>
+    void Bytes(std::array<std::uint8_t, N>& v) {
+        for (std::uint8_t b : v) w.WriteByte(b);
     }
 
     // Writes records 0 .. count - 1; a record that the vector lacks is written as a default one,

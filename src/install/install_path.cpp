@@ -42,7 +42,7 @@ bool FindNoLimitsPath(const std::string& ownFolder, Registry& registry, const Pa
         return true;
     }
     std::string path;
-    if (registry.RegReadValue(kHkeyCurrentUser, kInstallKey, kInstallValue, path)) {
+    if (registry.RegReadPath(kHkeyCurrentUser, kInstallKey, kInstallValue, path)) {
         // A text with a zero inside ends there for Windows, so the folder is the text before it;
         // such a value is suspect, so that folder counts only when it holds the simulator.
         const std::size_t zero = path.find('\0');

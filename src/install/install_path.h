@@ -46,7 +46,8 @@ using AskForSimulator = std::function<std::optional<std::string>()>;
 
 // Looks for the installation folder: the program's own native folder when it holds a file named
 // NoLimitsSimulator.exe (any letter case), else the registry value InstPath of
-// HKEY_CURRENT_USER\Software\NoLimits Coasters (not tested for the simulator; a value with a zero
+// HKEY_CURRENT_USER\Software\NoLimits Coasters (REG_SZ, or REG_EXPAND_SZ expanded with the
+// system's variables, see Registry::RegReadPath; not tested for the simulator; a value with a zero
 // inside names the folder before the zero, taken only when it holds the simulator), else the
 // folder of
 // the file the user chooses through ask (when given). Returns false and leaves folder untouched

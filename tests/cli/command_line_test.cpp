@@ -120,7 +120,7 @@ TEST_F(CommandLine, EveryCommandsHelpIsTheSameBothWaysAndOnStandardOutput) {
         }
         ++commands;
     }
-    EXPECT_EQ(commands, 21);
+    EXPECT_EQ(commands, 23);
 }
 
 // A track with two inputs and an element, mirrored into a folder in one run.

@@ -387,6 +387,7 @@ TEST(FileIoHostile, AStreamedWriteFailingHalfWayLeavesTheOldFile) {
                 if (!sink(reinterpret_cast<const std::uint8_t*>(piece.data()), piece.size())) break;
                 ++accepted;
             }
+            return Status::Success();
         });
         return s.Message + " after " + std::to_string(accepted);
     });

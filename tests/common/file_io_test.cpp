@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 
 #include "tests/support/chunk_builder.h"
@@ -57,12 +58,13 @@ TEST(FileIo, StreamedWriteJoinsThePiecesAndReplacesAtomically) {
             const std::string piece(static_cast<std::size_t>(i * 37 % 1000),
                                     static_cast<char>('a' + i % 26));
             expected += piece;
-            ASSERT_TRUE(sink(reinterpret_cast<const std::uint8_t*>(piece.data()), piece.size()));
+            EXPECT_TRUE(sink(reinterpret_cast<const std::uint8_t*>(piece.data()), piece.size()));
             // Nothing of the new file shows before the last piece.
             if (i == 150) {
-                ASSERT_EQ(Read(path), "old");
+                EXPECT_EQ(Read(path), "old");
             }
         }
+        return Status::Success();
     });
     ASSERT_TRUE(saved) << saved.Message;
     EXPECT_EQ(Read(path), expected);
@@ -70,12 +72,17 @@ TEST(FileIo, StreamedWriteJoinsThePiecesAndReplacesAtomically) {
 
     std::filesystem::create_directory(dir.File("folder"));
     bool ran = false;
-    const Status refused =
-        WriteFileAtomicStreamed(dir.File("folder"), [&](const ByteSink&) { ran = true; });
+    const Status refused = WriteFileAtomicStreamed(dir.File("folder"), [&](const ByteSink&) {
+        ran = true;
+        return Status::Success();
+    });
     EXPECT_FALSE(refused);
     EXPECT_NE(refused.Message.find("is a folder"), std::string::npos);
     EXPECT_FALSE(ran);
-    EXPECT_FALSE(WriteFileAtomicStreamed("", [&](const ByteSink&) { ran = true; }));
+    EXPECT_FALSE(WriteFileAtomicStreamed("", [&](const ByteSink&) {
+        ran = true;
+        return Status::Success();
+    }));
     EXPECT_FALSE(ran);
 }
 
@@ -232,6 +239,48 @@ TEST(FileIo, RefusedSavesNameTheUsersFileAndCreateNothing) {
         EXPECT_EQ(NamesIn(dir.Path()), std::vector<std::string>{"sub.nltrack"});
         EXPECT_TRUE(fs::is_empty(dir.Path() / "sub.nltrack"));
     }
+}
+
+}  // namespace
+}  // namespace railkit::common
+
+namespace railkit::common {
+namespace {
+
+// A streamed save writes what every piece held, in order; a producer that fails, or a sink
+// that cannot write, leaves the old file whole and no temporary file.
+TEST(FileIo, StreamedWriteIsAtomicToo) {
+    testing::TempDir dir;
+    const std::string path = dir.File("stream.txt");
+    ASSERT_TRUE(WriteFileAtomic(path, std::string("old")));
+    const Status written = WriteFileAtomicStreamed(path, [](const ByteSink& sink) {
+        for (const char* piece : {"one ", "two ", "three"}) {
+            if (!sink(reinterpret_cast<const std::uint8_t*>(piece), std::strlen(piece))) {
+                return Status::Failure("stopped");
+            }
+        }
+        return Status::Success();
+    });
+    ASSERT_TRUE(written) << written.Message;
+    EXPECT_EQ(Read(path), "one two three");
+
+    const Status failed = WriteFileAtomicStreamed(path, [](const ByteSink& sink) {
+        sink(reinterpret_cast<const std::uint8_t*>("half"), 4);
+        return Status::Failure("The producer gave up.");
+    });
+    EXPECT_FALSE(failed);
+    EXPECT_EQ(failed.Message, "The producer gave up.");
+    EXPECT_EQ(Read(path), "one two three");
+    EXPECT_EQ(NamesIn(dir.Path()), std::vector<std::string>{"stream.txt"});
+
+    // A target that cannot be written is refused before the producer runs.
+    std::filesystem::create_directory(dir.File("folder"));
+    bool ran = false;
+    EXPECT_FALSE(WriteFileAtomicStreamed(dir.File("folder"), [&](const ByteSink&) {
+        ran = true;
+        return Status::Success();
+    }));
+    EXPECT_FALSE(ran);
 }
 
 }  // namespace

@@ -148,3 +148,66 @@ TEST(ElementFile, SampleRoundTripsByteForByte) {
 
 }  // namespace
 }  // namespace railkit::element
+
+namespace railkit::element {
+namespace {
+
+// An element file whose reserved places hold bytes: 64 after the Length, 8 after each curve's
+// flags, and trailing of its own length after the last curve.
+Bytes FileWithKeptBytes(std::size_t trailing) {
+    Bytes bytes = ElementFile(2, false);
+    for (std::size_t i = 0; i < 64; ++i) bytes[8 + i] = static_cast<std::uint8_t>(i + 1);
+    for (std::size_t k = 0; k < 2; ++k) {
+        for (std::size_t i = 0; i < 8; ++i) {
+            bytes[76 + 50 * k + 42 + i] = static_cast<std::uint8_t>(0xA0 + 16 * k + i);
+        }
+    }
+    for (std::size_t i = 0; i < trailing; ++i) bytes.push_back(static_cast<std::uint8_t>(0x30 + i));
+    return bytes;
+}
+
+// Bytes the reader used to skip are kept as read and written back, so an element another
+// writer made loses nothing; each curve's 8 bytes stay with the node the curve ends at.
+TEST(ElementFormat, ReservedAndTrailingBytesAreKept) {
+    for (std::size_t trailing :
+         {std::size_t{0}, std::size_t{5}, std::size_t{68}, std::size_t{90}}) {
+        SCOPED_TRACE(trailing);
+        Bytes file = FileWithKeptBytes(trailing);
+        // The flags are written as FF, as every true flag of this program is.
+        file[76 + 40] = 0xFF;
+        file[76 + 50 + 40] = 0xFF;
+        ElementRecord e;
+        ASSERT_TRUE(DecodeElement(file, e));
+        EXPECT_EQ(e.HeaderReserved[0], 1);
+        EXPECT_EQ(e.HeaderReserved[63], 64);
+        EXPECT_EQ(e.ElemNodes[1].RecordExtra[0], 0xA0);
+        EXPECT_EQ(e.ElemNodes[2].RecordExtra[7], 0xB7);
+        EXPECT_EQ(e.TrailingBytes.size(), trailing);
+        Bytes expected = file;
+        if (trailing == 0) expected.insert(expected.end(), 68, 0);  // a file of this program's
+        EXPECT_EQ(EncodeElement(e), expected);
+    }
+}
+
+// A new element, and nodes added to one, write zeros in the reserved places.
+TEST(ElementFormat, NewNodesAndElementsWriteZeros) {
+    ElementRecord e;
+    ASSERT_TRUE(DecodeElement(FileWithKeptBytes(3), e));
+    e.ElemNodes.push_back(ElementNode{});
+    e.ElemNodeCount = 3;
+    const Bytes written = EncodeElement(e);
+    ASSERT_EQ(written.size(), 76u + 150u + 3u);
+    for (std::size_t i = 0; i < 8; ++i) EXPECT_EQ(written[76 + 100 + 42 + i], 0);
+    EXPECT_EQ(written[8], 1);
+
+    ElementRecord fresh;
+    fresh.ElemNodes.resize(2);
+    fresh.ElemNodeCount = 1;
+    const Bytes blank = EncodeElement(fresh);
+    ASSERT_EQ(blank.size(), 194u);
+    for (std::size_t i = 8; i < 72; ++i) EXPECT_EQ(blank[i], 0) << i;
+    for (std::size_t i = 76 + 42; i < blank.size(); ++i) EXPECT_EQ(blank[i], 0) << i;
+}
+
+}  // namespace
+}  // namespace railkit::element

@@ -108,6 +108,51 @@ TEST_F(FindInstall, RegistryValueIsTakenAsItIsWithABackslash) {
     EXPECT_EQ(asked_, 0);
 }
 
+// A REG_EXPAND_SZ InstPath is expanded with the system's variables (in any letter case); one
+// that names a variable without a value is no folder: the user is asked, and the reason names
+// the variable.
+TEST_F(FindInstall, AnExpandableRegistryValueIsExpanded) {
+    registry_.SetVariable("ProgramFiles", "Q:\\Program Files");
+    registry_.SetVariable("ProgramFiles(x86)", "Q:\\Program Files (x86)");
+    registry_.SetVariable("SystemDrive", "Q:");
+    struct Case {
+        std::string Value;
+        std::string Windows;  // empty: not found, the user is asked
+    };
+    const Case cases[] = {
+        {"%ProgramFiles%\\NoLimits", "Q:\\Program Files\\NoLimits\\"},
+        {"%programfiles(X86)%\\NoLimits", "Q:\\Program Files (x86)\\NoLimits\\"},
+        {"%SystemDrive%\\Games\\50%%", "Q:\\Games\\50%%\\"},
+        {"%SystemDrive%\\Games\\100%", "Q:\\Games\\100%\\"},
+        {"%USERPROFILE%\\NoLimits", ""},
+    };
+    const std::string own = Folder("Tools");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Value);
+        registry_.SetRaw(kHkeyCurrentUser, "Software\\NoLimits Coasters", "InstPath", 2,
+                         c.Value + '\0');
+        asked_ = 0;
+        InstallFolder found;
+        const bool ok = FindNoLimitsPath(own, registry_, mapper_, Ask(std::nullopt), found);
+        EXPECT_EQ(ok, !c.Windows.empty());
+        EXPECT_EQ(asked_, c.Windows.empty() ? 1 : 0);
+        if (ok) {
+            EXPECT_EQ(found.Source, InstallSource::Registry);
+            EXPECT_EQ(found.WindowsPath, c.Windows);
+        }
+    }
+    std::string ignored;
+    RegError why;
+    EXPECT_FALSE(registry_.RegReadPath(kHkeyCurrentUser, "Software\\NoLimits Coasters", "InstPath",
+                                       ignored, &why));
+    EXPECT_NE(why.Message.find("names the variable %USERPROFILE%, which has no value"),
+              std::string::npos)
+        << why.Message;
+    // Other readers of the registry still take only REG_SZ.
+    EXPECT_FALSE(registry_.RegReadValue(kHkeyCurrentUser, "Software\\NoLimits Coasters", "InstPath",
+                                        ignored));
+}
+
 TEST_F(FindInstall, TheUserIsAskedLastAndTheFolderOfTheChosenFileIsTaken) {
     const std::string own = Folder("Tools");
     const std::string chosen =

@@ -137,4 +137,14 @@ RegError MemoryRegistry::DeleteKey(std::uint32_t root, const std::string& keyPat
     return e;
 }
 
+void MemoryRegistry::SetVariable(const std::string& name, const std::string& value) {
+    variables_[Folded(name)] = value;
+}
+
+std::optional<std::string> MemoryRegistry::Variable(const std::string& name) {
+    const auto found = variables_.find(Folded(name));
+    if (found == variables_.end()) return std::nullopt;
+    return found->second;
+}
+
 }  // namespace railkit::install

@@ -43,6 +43,9 @@ class MemoryRegistry final : public Registry {
     // When set, every write and removal under root is refused for want of rights, as Windows
     // refuses HKEY_CLASSES_ROOT to a user without administrator rights.
     void DenyRoot(std::uint32_t root) { deniedRoot_ = root; }
+    // Gives the environment variable name (any letter case) a value for expanding
+    // REG_EXPAND_SZ values.
+    void SetVariable(const std::string& name, const std::string& value);
 
   protected:
     RegError QueryValue(std::uint32_t root, const std::string& keyPath,
@@ -50,6 +53,7 @@ class MemoryRegistry final : public Registry {
     RegError SetValue(std::uint32_t root, const std::string& keyPath, const std::string& valueName,
                       std::uint32_t type, const std::string& data, bool& existed) override;
     RegError DeleteKey(std::uint32_t root, const std::string& keyPath) override;
+    std::optional<std::string> Variable(const std::string& name) override;
 
   private:
     struct Key {
@@ -63,6 +67,7 @@ class MemoryRegistry final : public Registry {
     std::vector<std::string> log_;
     bool readOnly_ = false;
     std::uint32_t deniedRoot_ = 0;
+    std::map<std::string, std::string> variables_;  // by upper-cased name
 };
 
 }  // namespace railkit::install

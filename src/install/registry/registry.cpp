@@ -81,8 +81,50 @@ bool EncodeRegData(std::int32_t valueType, const RegData& value, std::string& by
     return true;
 }
 
+bool ExpandVariables(const std::string& text,
+                     const std::function<std::optional<std::string>(const std::string&)>& variable,
+                     std::string& expanded, std::string& unknown) {
+    expanded.clear();
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const std::size_t open = text.find('%', at);
+        const std::size_t close = open == std::string::npos ? open : text.find('%', open + 1);
+        if (close == std::string::npos) {
+            expanded.append(text, at, std::string::npos);
+            break;
+        }
+        expanded.append(text, at, open - at);
+        const std::string name = text.substr(open + 1, close - open - 1);
+        if (name.empty()) {  // "%%" names no variable
+            expanded += "%%";
+            at = close + 1;
+            continue;
+        }
+        const std::optional<std::string> value = variable(name);
+        if (!value) {
+            unknown = name;
+            return false;
+        }
+        expanded += *value;
+        at = close + 1;
+    }
+    return true;
+}
+
+std::optional<std::string> Registry::Variable(const std::string&) { return std::nullopt; }
+
 bool Registry::RegReadValue(std::uint32_t root, const std::string& keyPath,
                             const std::string& valueName, std::string& result, RegError* error) {
+    return Read(root, keyPath, valueName, false, result, error);
+}
+
+bool Registry::RegReadPath(std::uint32_t root, const std::string& keyPath,
+                           const std::string& valueName, std::string& result, RegError* error) {
+    return Read(root, keyPath, valueName, true, result, error);
+}
+
+bool Registry::Read(std::uint32_t root, const std::string& keyPath, const std::string& valueName,
+                    bool expand, std::string& result, RegError* error) {
     Query query;
     const RegError e = QueryValue(root, keyPath, valueName, query);
     if (e.Kind != RegFailure::None) return Failed(e, error);
@@ -94,14 +136,35 @@ bool Registry::RegReadValue(std::uint32_t root, const std::string& keyPath,
                                                                " is longer than 1024 characters."),
                       error);
     }
-    if (query.Type != static_cast<std::uint32_t>(kRegSz)) {
-        return Failed(RegError::Fail(RegFailure::WrongType, "The value \"" + valueName + "\" of " +
-                                                                RootName(root) + "\\" + keyPath +
-                                                                " is not a text (REG_SZ)."),
-                      error);
+    const bool expandable = expand && query.Type == 2;  // REG_EXPAND_SZ
+    if (query.Type != static_cast<std::uint32_t>(kRegSz) && !expandable) {
+        return Failed(
+            RegError::Fail(RegFailure::WrongType,
+                           "The value \"" + valueName + "\" of " + RootName(root) + "\\" + keyPath +
+                               (expand ? " is not a text (REG_SZ or REG_EXPAND_SZ)."
+                                       : " is not a text (REG_SZ).")),
+            error);
     }
     std::string text = std::move(query.Data);
     if (!text.empty() && text.back() == '\0') text.pop_back();
+    if (expandable) {
+        // Only the text up to a zero counts, as for Windows; the caller looks at the rest.
+        const std::size_t zero = text.find('\0');
+        std::string tail = zero == std::string::npos ? std::string() : text.substr(zero);
+        if (zero != std::string::npos) text.resize(zero);
+        std::string expanded, unknown;
+        if (!ExpandVariables(
+                text, [this](const std::string& name) { return Variable(name); }, expanded,
+                unknown)) {
+            return Failed(
+                RegError::Fail(RegFailure::BadData,
+                               "The value \"" + valueName + "\" of " + RootName(root) + "\\" +
+                                   keyPath + " (\"" + text + "\") names the variable %" + unknown +
+                                   "%, which has no value (" + Describe() + ")."),
+                error);
+        }
+        text = expanded + tail;
+    }
     result = std::move(text);
     return Succeeded(error);
 }

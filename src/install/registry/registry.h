@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <variant>
 
@@ -73,6 +75,13 @@ class Registry {
     bool RegReadValue(std::uint32_t root, const std::string& keyPath, const std::string& valueName,
                       std::string& result, RegError* error = nullptr);
 
+    // RegReadValue for a value that names a folder: a REG_EXPAND_SZ value is read too, with each
+    // "%NAME%" in it replaced by the variable's value on the system this registry belongs to (a
+    // Wine prefix's own values of the standard variables). False, with the message naming the
+    // variable, when one has no value there.
+    bool RegReadPath(std::uint32_t root, const std::string& keyPath, const std::string& valueName,
+                     std::string& result, RegError* error = nullptr);
+
     // Writes value as valueName of root\keyPath, creating the key and its missing parents.
     // kRegSz: the text and one terminating zero; kRegBinary: the text's bytes; kRegDword: the
     // value as a 32-bit signed number. Another type writes nothing and gives true only when the
@@ -104,7 +113,21 @@ class Registry {
                               const std::string& valueName, std::uint32_t type,
                               const std::string& data, bool& existed) = 0;
     virtual RegError DeleteKey(std::uint32_t root, const std::string& keyPath) = 0;
+    // The value of the environment variable name (any letter case) on the system this registry
+    // belongs to; nothing when it has none. The default knows no variable.
+    virtual std::optional<std::string> Variable(const std::string& name);
+
+  private:
+    bool Read(std::uint32_t root, const std::string& keyPath, const std::string& valueName,
+              bool expand, std::string& result, RegError* error);
 };
+
+// text with each "%NAME%" replaced by variable(NAME), as Windows expands a REG_EXPAND_SZ value:
+// "%" with no closing "%" and "%%" stay as they are. False, with unknown set to the first name that
+// has no value, when one has none.
+bool ExpandVariables(const std::string& text,
+                     const std::function<std::optional<std::string>(const std::string&)>& variable,
+                     std::string& expanded, std::string& unknown);
 
 // "HKEY_CLASSES_ROOT", "HKEY_CURRENT_USER", or the number in hex for any other root.
 std::string RootName(std::uint32_t root);

@@ -136,6 +136,19 @@ RegError Win32Registry::DeleteKey(std::uint32_t root, const std::string& keyPath
     return e;
 }
 
+std::optional<std::string> Win32Registry::Variable(const std::string& name) {
+    const std::wstring reference = L"%" + Wide(name) + L"%";
+    const DWORD n = ExpandEnvironmentStringsW(reference.c_str(), nullptr, 0);
+    if (n == 0) return std::nullopt;
+    std::wstring expanded(n, L'\0');
+    const DWORD got = ExpandEnvironmentStringsW(reference.c_str(), expanded.data(), n);
+    if (got == 0 || got > n) return std::nullopt;
+    expanded.resize(got - 1);
+    // A variable without a value is left as it was written.
+    if (expanded == reference) return std::nullopt;
+    return FromWide(expanded.data(), expanded.size());
+}
+
 }  // namespace railkit::install
 
 #endif

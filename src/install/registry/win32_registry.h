@@ -21,6 +21,8 @@ class Win32Registry final : public Registry {
     RegError SetValue(std::uint32_t root, const std::string& keyPath, const std::string& valueName,
                       std::uint32_t type, const std::string& data, bool& existed) override;
     RegError DeleteKey(std::uint32_t root, const std::string& keyPath) override;
+    // The process's environment, through ExpandEnvironmentStringsW.
+    std::optional<std::string> Variable(const std::string& name) override;
 };
 
 }  // namespace railkit::install

@@ -1,11 +1,13 @@
 #include "install/registry/wine_registry.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
 
+#include "common/ansi_text.h"
 #include "common/file_io.h"
 #include "common/unicode_text.h"
 #include "install/registry/wine_hive.h"
@@ -248,5 +250,65 @@ bool WineserverRunning(const std::string& prefix, std::string* why) {
     return false;
 }
 #endif
+
+std::optional<std::string> WineRegistry::Variable(const std::string& name) {
+    return Variable(name, 0);
+}
+
+std::optional<std::string> WineRegistry::Variable(const std::string& name, int depth) {
+    if (depth > 4 || prefix_.empty()) return std::nullopt;
+    const std::string wanted = common::ToUpperAscii(name);
+    auto systemValue = [&](const std::string& key,
+                           const std::string& valueName) -> std::optional<std::string> {
+        WineHive hive;
+        if (LoadHive(prefix_ + "/system.reg", hive).Kind != RegFailure::None) return std::nullopt;
+        const std::optional<HiveValue> value = hive.FindValue(key, valueName);
+        if (!value || (value->Type != 1 && value->Type != 2)) return std::nullopt;
+        std::string text = FromStored(*value);
+        if (!text.empty() && text.back() == '\0') text.pop_back();
+        if (value->Type == 1) return text;
+        // A value that names variables of its own is expanded with the prefix's values too.
+        std::string expanded, unknown;
+        if (!ExpandVariables(
+                text, [&](const std::string& inner) { return Variable(inner, depth + 1); },
+                expanded, unknown)) {
+            return std::nullopt;
+        }
+        return expanded;
+    };
+    if (wanted == "SYSTEMROOT" || wanted == "WINDIR") {
+        return systemValue("Software\\Microsoft\\Windows NT\\CurrentVersion", "SystemRoot");
+    }
+    if (wanted == "SYSTEMDRIVE") {
+        const std::optional<std::string> root = Variable("SystemRoot", depth + 1);
+        if (!root || root->size() < 2 || (*root)[1] != ':') return std::nullopt;
+        return root->substr(0, 2);
+    }
+    if (wanted == "PROGRAMFILES") {
+        return systemValue("Software\\Microsoft\\Windows\\CurrentVersion", "ProgramFilesDir");
+    }
+    if (wanted == "PROGRAMFILES(X86)") {
+        return systemValue("Software\\Microsoft\\Windows\\CurrentVersion", "ProgramFilesDir (x86)");
+    }
+    if (wanted == "USERPROFILE") {
+        // The user's security id is the one user.reg is relative to (its second line, ";; All
+        // keys relative to REGISTRY\\User\\S-1-5-21-...").
+        std::vector<std::uint8_t> bytes;
+        if (!common::ReadWholeFile(prefix_ + "/user.reg", bytes, nullptr)) return std::nullopt;
+        const std::string text(bytes.begin(),
+                               bytes.begin() + std::min<std::size_t>(bytes.size(), 512));
+        const std::size_t marker = text.find("All keys relative to ");
+        if (marker == std::string::npos) return std::nullopt;
+        std::size_t end = text.find_first_of("\r\n", marker);
+        if (end == std::string::npos) end = text.size();
+        const std::size_t cut = text.rfind('\\', end);
+        if (cut == std::string::npos || cut < marker) return std::nullopt;
+        const std::string sid = text.substr(cut + 1, end - cut - 1);
+        if (sid.rfind("S-", 0) != 0) return std::nullopt;
+        return systemValue("Software\\Microsoft\\Windows NT\\CurrentVersion\\ProfileList\\" + sid,
+                           "ProfileImagePath");
+    }
+    return std::nullopt;
+}
 
 }  // namespace railkit::install

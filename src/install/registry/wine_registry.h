@@ -22,8 +22,12 @@ class WineRegistry final : public Registry {
     RegError SetValue(std::uint32_t root, const std::string& keyPath, const std::string& valueName,
                       std::uint32_t type, const std::string& data, bool& existed) override;
     RegError DeleteKey(std::uint32_t root, const std::string& keyPath) override;
+    // The prefix's own values of the standard variables: SystemRoot, SystemDrive, ProgramFiles,
+    // ProgramFiles(x86) and USERPROFILE, as its system.reg and user.reg hold them.
+    std::optional<std::string> Variable(const std::string& name) override;
 
   private:
+    std::optional<std::string> Variable(const std::string& name, int depth);
     RegError QueryHive(std::uint32_t root, const std::string& keyPath, const std::string& valueName,
                        Query& query);
 

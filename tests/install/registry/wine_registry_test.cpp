@@ -49,6 +49,56 @@ TEST(WineRegistry, ClassesRootLivesInSystemRegAndCurrentUserInUserReg) {
     EXPECT_EQ(txt, "txtfile");
 }
 
+// A REG_EXPAND_SZ InstPath (str(2) in the hive) is expanded with the prefix's own values of the
+// standard variables, as its hives hold them (user names from its profile list, the drive from
+// SystemRoot); a variable the prefix has no value for is a message that names it.
+TEST(WineRegistry, AnExpandableInstPathIsExpandedWithThePrefixsValues) {
+    const std::string system =
+        "\n[Software\\\\Microsoft\\\\Windows\\\\CurrentVersion] 1700000000\n#time=1d9\n"
+        "\"ProgramFilesDir\"=\"D:\\\\Programs\"\n"
+        "\"ProgramFilesDir (x86)\"=\"D:\\\\Programs (x86)\"\n"
+        "\n[Software\\\\Microsoft\\\\Windows NT\\\\CurrentVersion] 1700000000\n#time=1d9\n"
+        "\"SystemRoot\"=\"E:\\\\win\"\n"
+        "\n[Software\\\\Microsoft\\\\Windows NT\\\\CurrentVersion\\\\ProfileList\\\\"
+        "S-1-5-21-0-0-0-1000] 1700000000\n#time=1d9\n"
+        "\"ProfileImagePath\"=str(2):\"%SystemDrive%\\\\users\\\\rider\"\n";
+    const struct {
+        const char* Stored;
+        const char* Read;  // nullptr: a message naming the variable
+    } kCases[] = {
+        {"%ProgramFiles%\\\\NoLimits", "D:\\Programs\\NoLimits"},
+        {"%ProgramFiles(x86)%\\\\NoLimits", "D:\\Programs (x86)\\NoLimits"},
+        {"%SYSTEMDRIVE%\\\\Games", "E:\\Games"},
+        {"%SystemRoot%\\\\NL", "E:\\win\\NL"},
+        {"%USERPROFILE%\\\\Games\\\\NoLimits", "E:\\users\\rider\\Games\\NoLimits"},
+        {"%APPDATA%\\\\NoLimits", nullptr},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.Stored);
+        testing::TempDir dir;
+        testing::MakeFakePrefix(dir.Path(),
+                                "\n[Software\\\\NoLimits Coasters] 1700000000\n#time=1d9\n"
+                                "\"InstPath\"=str(2):\"" +
+                                    std::string(c.Stored) + "\"\n",
+                                system);
+        WineRegistry reg(dir.Path().string());
+        std::string path;
+        RegError why;
+        const bool read = reg.RegReadPath(kHkeyCurrentUser, "Software\\NoLimits Coasters",
+                                          "InstPath", path, &why);
+        if (c.Read) {
+            EXPECT_TRUE(read) << why.Message;
+            EXPECT_EQ(path, c.Read);
+        } else {
+            EXPECT_FALSE(read);
+            EXPECT_NE(why.Message.find("names the variable %APPDATA%, which has no value (Wine "
+                                       "prefix"),
+                      std::string::npos)
+                << why.Message;
+        }
+    }
+}
+
 TEST(WineRegistry, MissingOrForeignHivesFailWithTheReason) {
     testing::TempDir dir;
     WineRegistry reg(dir.Path().string());

@@ -109,3 +109,34 @@ TEST(ReverseElement, VerticalArrivalTurnsByHalfATurn) {
 
 }  // namespace
 }  // namespace railkit::tools
+
+namespace railkit::tools {
+namespace {
+
+// Each node's kept record bytes go with the node to its new place; the header's and the
+// trailing bytes stay. The old start, which ends no curve, brings zeros to the new end.
+TEST(ReverseElementKeptBytes, MoveWithTheirNodes) {
+    element::ElementRecord e = testing::ElementArriving(1.0f, 0.0f);
+    e.ElemNodes.push_back(e.ElemNodes.back());
+    e.ElemNodes.back().Pos.X += 10.0f;
+    e.ElemNodes.back().CtrlIn.X += 10.0f;
+    e.ElemNodeCount = static_cast<std::int32_t>(e.ElemNodes.size()) - 1;
+    for (std::size_t k = 1; k < e.ElemNodes.size(); ++k) {
+        e.ElemNodes[k].RecordExtra = {static_cast<std::uint8_t>(k),       0, 0, 0, 0, 0, 0,
+                                      static_cast<std::uint8_t>(0xF0 + k)};
+    }
+    e.HeaderReserved[5] = 0x55;
+    e.TrailingBytes = {1, 2, 3};
+    const element::ElementRecord before = e;
+    ReverseElement(e);
+    const std::size_t n = e.ElemNodes.size();
+    for (std::size_t k = 0; k < n; ++k) {
+        EXPECT_EQ(e.ElemNodes[k].RecordExtra, before.ElemNodes[n - 1 - k].RecordExtra) << k;
+    }
+    EXPECT_EQ(e.ElemNodes[n - 1].RecordExtra, (std::array<std::uint8_t, 8>{}));
+    EXPECT_EQ(e.HeaderReserved, before.HeaderReserved);
+    EXPECT_EQ(e.TrailingBytes, before.TrailingBytes);
+}
+
+}  // namespace
+}  // namespace railkit::tools

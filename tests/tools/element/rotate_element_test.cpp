@@ -71,3 +71,23 @@ TEST(RotateElement, OtherAxisChangesNothing) {
 
 }  // namespace
 }  // namespace railkit::tools
+
+namespace railkit::tools {
+namespace {
+
+// Rotating moves the points only: every kept byte stays where it was.
+TEST(RotateElementKeptBytes, StayAsTheyWere) {
+    element::ElementRecord e = testing::ElementArriving(0.0f, -1.0f);
+    e.ElemNodes[1].RecordExtra = {1, 2, 3, 4, 5, 6, 7, 8};
+    e.HeaderReserved[0] = 9;
+    e.TrailingBytes = {7, 7};
+    const element::ElementRecord before = e;
+    RotateElement(e, 1, 30.0f);
+    EXPECT_NE(e.ElemNodes[1].Pos, before.ElemNodes[1].Pos);
+    EXPECT_EQ(e.ElemNodes[1].RecordExtra, before.ElemNodes[1].RecordExtra);
+    EXPECT_EQ(e.HeaderReserved, before.HeaderReserved);
+    EXPECT_EQ(e.TrailingBytes, before.TrailingBytes);
+}
+
+}  // namespace
+}  // namespace railkit::tools
