@@ -23,8 +23,9 @@ inline constexpr std::int16_t kElementDocument = 2;
 // The kind of file a path names, by its extension (any case).
 enum class FileType { Track, Element, Unknown };
 
-// The program's messages about document files (title "Error", exclamation icon).
-inline constexpr const char* kErrorTitle = "Error";
+// The program's messages about document files (a title that names the program, exclamation
+// icon).
+inline constexpr const char* kErrorTitle = "NoLimits Rail-Kit: Error";
 inline constexpr const char* kTrackLoadError = "Error Loading Track File!";
 inline constexpr const char* kElementLoadError = "Error Loading Element File!";
 inline constexpr const char* kUnknownFileType = "Unknown File Type!";

@@ -104,11 +104,41 @@ std::string ElementRotateFeedback(int axisButton, double degrees,
     return "Rotated by " + Degrees(degrees, separators) + " about the " + axis + " axis.";
 }
 
+std::string OrganizerFeedback(std::int64_t environments, std::int64_t textures,
+                              std::int64_t looseFiles) {
+    if (environments == 0 && textures == 0 && looseFiles == 0) return "Nothing to organize.";
+    return "Organized " + Counted(environments, "environment", "environments") + ": " +
+           Counted(textures, "texture", "textures") + " copied, " +
+           Counted(looseFiles, "loose file", "loose files") + " moved.";
+}
+
+std::string AssociationFeedback(bool written, bool perUser) {
+    if (!written) return "File association not written completely.";
+    return perUser ? "File association written for you."
+                   : "File association written for all users.";
+}
+
 std::string FileDetail(std::string_view path, std::string_view reason) {
+    // The file is named once, on the first line: a reason that names it too ("\"C:\\a.nltrack\"
+    // is read-only.") calls it "the file" instead.
+    std::string told(reason);
+    if (!path.empty()) {
+        const std::string quoted = "\"" + std::string(path) + "\"";
+        for (const std::string& named : {"The file " + quoted, "the file " + quoted, quoted}) {
+            for (std::size_t at = told.find(named); at != std::string::npos;
+                 at = told.find(named, at)) {
+                const bool sentenceStart =
+                    at == 0 || (at >= 2 && told.compare(at - 2, 2, ". ") == 0);
+                const std::string replacement = sentenceStart ? "The file" : "the file";
+                told.replace(at, named.size(), replacement);
+                at += replacement.size();
+            }
+        }
+    }
     std::string detail(path);
-    if (!reason.empty()) {
+    if (!told.empty()) {
         detail += '\n';
-        detail += reason;
+        detail += told;
     }
     return detail;
 }

@@ -83,8 +83,18 @@ std::string ReverseFeedback(std::int64_t nodes);
 std::string ElementRotateFeedback(int axisButton, double degrees,
                                   const common::NumberSeparators& separators);
 
+// The organizer's run: "Organized 2 environments: 4 textures copied, 4 loose files moved.", or
+// "Nothing to organize." when it changed nothing.
+std::string OrganizerFeedback(std::int64_t environments, std::int64_t textures,
+                              std::int64_t looseFiles);
+
+// The association written: "File association written for you." (the user's own registry) or
+// "... for all users."; "File association not written completely." when a step failed.
+std::string AssociationFeedback(bool written, bool perUser);
+
 // The detail under a file's error message: the file as the user named it on the first line,
-// then the reader's or writer's technical reason (when there is one).
+// then the reader's or writer's technical reason (when there is one), which calls the file "the
+// file" where it named it, so that the path is given once.
 std::string FileDetail(std::string_view path, std::string_view reason);
 
 }  // namespace railkit::app

@@ -96,6 +96,23 @@ void LargeViewModel::Fit(const Document& doc) {
     for (int index = 0; index < 2; ++index) FitPane(doc, index);
 }
 
+void LargeViewModel::ShowPlace(const Vector3& point) {
+    for (int index = 0; index < 2; ++index) {
+        Pane& pane = panes_[index];
+        preview::Viewport& v = pane.View;
+        if (!(v.Scale >= kPlaceScale)) {
+            v.Scale = kPlaceScale;
+            v.GridStep = preview::GridStepFor(kPlaceScale);
+        }
+        // Plan: (X, Z) at (s X + cx, s Z + cy); side: (X, Y) at (s X + cx, cy - s Y).
+        const double u = point.X;
+        const double w = index == 0 ? static_cast<double>(point.Z) : -static_cast<double>(point.Y);
+        v.CentreX = v.Width / 2.0 - v.Scale * u;
+        v.CentreY = v.Height / 2.0 - v.Scale * w;
+        pane.FollowsFit = false;
+    }
+}
+
 void LargeViewModel::Wheel(int pane, double notches, double x, double y) {
     if (notches == 0) return;
     Pane& target = panes_[Index(pane)];

@@ -28,6 +28,8 @@ inline constexpr const char* kExportFilter =
 
 // The zoom of one wheel notch or one press of "+".
 inline constexpr double kLargeViewNotchZoom = 1.25;
+// The least scale (pixels per metre) at which the large view shows a place of the check.
+inline constexpr double kPlaceScale = 8.0;
 // The pixels one press of an arrow key moves the views by.
 inline constexpr int kLargeViewKeyPan = 40;
 
@@ -91,6 +93,10 @@ class LargeViewModel {
     // A key: zooms both panes about their middles, moves them or fits them (Redraw), or asks
     // the view to close or to export.
     LargeViewReply Key(const Document& doc, LargeViewKey key);
+
+    // Shows point (metres) in the middle of both panes, at a scale of at least kPlaceScale
+    // pixels per metre; the panes stop following the fit.
+    void ShowPlace(const Vector3& point);
 
     // The viewport of pane (kPlanPane or kSidePane).
     const preview::Viewport& View(int pane) const { return panes_[Index(pane)].View; }

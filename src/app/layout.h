@@ -88,6 +88,8 @@ enum class Command : std::uint8_t {
     Redo,        // repeats the tool action last taken back
     OpenRecent,  // opens recent file Argument (0: the latest)
     LargeView,   // asks the view to open the large view
+    Export,      // File > Export...: the document to another program's format
+    CheckTrack,  // View > Check Track...: asks the view to show the check window
 };
 
 // The number of recent-file entries of the File menu.

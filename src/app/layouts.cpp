@@ -426,6 +426,7 @@ struct Menus {
         Add(MenuKind::Entry, "mnuOpen", "&Open...", file, Command::Open);
         Add(MenuKind::Entry, "mnuSave", "&Save", file, Command::Save);
         Add(MenuKind::Entry, "mnuSaveAs", "Save &As...", file, Command::SaveAs);
+        Add(MenuKind::Entry, "mnuExport", "&Export...", file, Command::Export);
         Add(MenuKind::Separator, "mnuF1", "-", file);
         // The recent files: captions and visibility come from the session.
         constexpr const char* kRecentNames[kRecentMenuCount] = {
@@ -444,6 +445,7 @@ struct Menus {
 
         const int view = Add(MenuKind::Menu, "mnuView", "&View", -1);
         Add(MenuKind::Entry, "mnuViewLarge", "&Large View...", view, Command::LargeView);
+        Add(MenuKind::Entry, "mnuViewCheck", "&Check Track...", view, Command::CheckTrack);
 
         const int track = Add(MenuKind::Menu, "mnuT", "&Track", -1);
         struct PageEntry {

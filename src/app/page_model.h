@@ -70,6 +70,8 @@ class PageContext {
     virtual const std::string& RailkitProgram() const = 0;
     // Notes that control states of page changed, for the view's next drawing.
     virtual void PageChanged(int page) = 0;
+    // Shows text on the feedback line at the foot of the window: what an action did.
+    virtual void TellFeedback(std::string text) = 0;
 };
 
 class PageModel {

@@ -202,10 +202,8 @@ SaveOutcome Session::SaveDocumentAs() {
     Batch batch(*this);
     // Without a loaded document (none opened, or the last open failed) there is nothing to save.
     if (doc_.DocumentKind == kNoDocument) return SaveOutcome::NoDocument;
-    const FileType type = FileTypeOf(doc_.DocumentPath);
-    if (type == FileType::Unknown) return SaveOutcome::NoDocument;
-
-    const bool isTrack = type == FileType::Track;
+    // By what was read: a file named without its extension was read by its tag.
+    const bool isTrack = doc_.DocumentKind == kTrackDocument;
     std::string fileName = doc_.DocumentPath;
     std::string fileTitle;
     std::int32_t filterIndex = 1;
@@ -226,6 +224,7 @@ SaveOutcome Session::SaveDocumentAs() {
     history_.MarkSaved();
     recent_.Add(doc_.DocumentPath);
     UpdateEditMenus();
+    SetFeedback("Saved " + DocumentFileName(doc_.DocumentPath) + ".");
     return SaveOutcome::Saved;
 }
 
@@ -263,6 +262,8 @@ void Session::UpdateMenus() {
     SetMenuEnabled(FindMenuRow("mnuT"), track);
     SetMenuEnabled(FindMenuRow("mnuE"), element);
     SetMenuEnabled(FindMenuRow("mnuSaveAs"), track || element);
+    SetMenuEnabled(FindMenuRow("mnuExport"), track || element);
+    SetMenuEnabled(FindMenuRow("mnuViewCheck"), track || element);
     for (int row : trackLabels_) SetFrameEnabled(row, track);
     for (int row : elementLabels_) SetFrameEnabled(row, element);
     UpdateEditMenus();
@@ -327,6 +328,12 @@ void Session::Run(Command command, int argument) {
             break;
         case Command::LargeView:
             RequestLargeView();
+            break;
+        case Command::Export:
+            ExportDocument();
+            break;
+        case Command::CheckTrack:
+            RequestCheck();
             break;
         case Command::OpenLink:
         case Command::None:

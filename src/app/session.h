@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/document.h"
+#include "app/document_export.h"
 #include "app/layout.h"
 #include "app/page_model.h"
 #include "app/recent_files.h"
@@ -38,9 +39,10 @@ struct Changes {
     bool CloseWindow = false;  // "Exit": close the window as its close box does
     bool Feedback = false;     // Session::Feedback()
     bool LargeView = false;    // open (or raise) the large view of the document
+    bool CheckTrack = false;   // open (or raise) the check window with Session::Check()
     bool Any() const {
         return Title || Frame || Menus || Previews || Pages != 0 || CloseWindow || Feedback ||
-               LargeView;
+               LargeView || CheckTrack;
     }
 };
 
@@ -132,6 +134,13 @@ class Session : private PageContext {
     // Asks the view to open (or raise) the large view (the menu entry, a double-click on a
     // preview).
     void RequestLargeView();
+    // File > Export...: asks for a file name and writes the document's export there; the
+    // feedback line names the file written.
+    void ExportDocument();
+    // View > Check Track...: checks the document and asks the view to show Check().
+    void RequestCheck();
+    // The findings of the last check.
+    const CheckList& Check() const { return check_; }
     void ShowTab(int page) override;
     void UpdateMenus();
     void HasChanged() override;
@@ -179,6 +188,7 @@ class Session : private PageContext {
     const common::NumberSeparators& Separators() const override { return environment_.Separators; }
     const std::string& RailkitProgram() const override { return environment_.RailkitProgram; }
     void PageChanged(int page) override;
+    void TellFeedback(std::string text) override { SetFeedback(std::move(text)); }
 
     void Run(Command command, int argument);
     // Runs act, a press or Enter on control of a tool page: only while that page's kind of
@@ -211,6 +221,7 @@ class Session : private PageContext {
     Environment environment_;
     View* view_ = nullptr;
     OwnerHandle owner_{};
+    CheckList check_;
     Document doc_;
     std::string noLimitsNative_;
     std::string title_ = kDesignCaption;

@@ -316,6 +316,20 @@ void Session::RequestLargeView() {
     pending_.LargeView = true;
 }
 
+void Session::ExportDocument() {
+    if (doc_.DocumentKind == kNoDocument || Busy()) return;
+    Batch batch(*this);
+    const ExportOutcome outcome = AskAndExportDocument(Ask(), owner_, doc_);
+    if (outcome.Written()) SetFeedback("Exported " + DocumentFileName(outcome.Path) + ".");
+}
+
+void Session::RequestCheck() {
+    if (doc_.DocumentKind == kNoDocument) return;
+    Batch batch(*this);
+    check_ = BuildCheckList(doc_);
+    pending_.CheckTrack = true;
+}
+
 // ---- Menus ----
 
 std::string Session::MenuText(int menuRow) const {

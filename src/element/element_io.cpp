@@ -2,27 +2,14 @@
 
 #include "common/ansi_text.h"
 #include "common/file_io.h"
+#include "element/element_layout.h"
 #include "format/byte_codec.h"
 #include "format/chunk_visitors.h"
 
 namespace railkit::element {
-namespace {
 
-constexpr std::int64_t kCurveRecordBytes = 50;
-
-// One curve record k: CtrlOut of node k - 1, then CtrlIn, Pos, Roll and flags of node k.
-template <class IO>
-void CurveRecord(IO& io, ElementNode& from, ElementNode& to) {
-    io.Vector(from.CtrlOut);
-    io.Vector(to.CtrlIn);
-    io.Vector(to.Pos);
-    io.Single(to.Roll);
-    io.Flag(to.Flag1);
-    io.Flag(to.Flag2);
-    io.Bytes(to.RecordExtra);
-}
-
-}  // namespace
+using detail::CurveRecord;
+using detail::kCurveRecordBytes;
 
 void ClearElement(ElementRecord& element) { element = ElementRecord{}; }
 

@@ -155,6 +155,11 @@ void LargeViewWindow::Fit() {
     Redraw();
 }
 
+void LargeViewWindow::ShowPlace(const Vector3& point) {
+    model_.ShowPlace(point);
+    Redraw();
+}
+
 bool LargeViewWindow::ExportTo(const QString& path, bool quiet) {
     const common::Status written =
         app::ExportLargeView(session_.Doc(), model_.Views(), path.toStdString());

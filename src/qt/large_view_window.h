@@ -54,6 +54,8 @@ class LargeViewWindow : public QWidget {
     void DocumentChanged();
     // Both panes frame the whole document.
     void Fit();
+    // Both panes show point (metres) in their middle, close enough to see it.
+    void ShowPlace(const Vector3& point);
     // Writes both views to path (".png" or ".svg"); a failure is shown in a message box unless
     // quiet. True when written.
     bool ExportTo(const QString& path, bool quiet = false);

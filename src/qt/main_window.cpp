@@ -31,6 +31,7 @@
 
 #include "app/shortcuts.h"
 #include "qt/artwork.h"
+#include "qt/check_window.h"
 #include "qt/click_label.h"
 #include "qt/desktop_launch.h"
 #include "qt/frame_panel.h"
@@ -376,6 +377,7 @@ void MainWindow::Changed(const app::Changes& changes) {
     if (changes.Previews) ApplyPreviews();
     if ((changes.Previews || changes.Title) && largeView_ != nullptr) largeView_->DocumentChanged();
     if (changes.LargeView) OpenLargeView();
+    if (changes.CheckTrack) OpenCheck();
     // Exit closes the window through its close request, so unsaved changes are asked about.
     if (changes.CloseWindow) close();
 }
@@ -528,6 +530,18 @@ void MainWindow::ApplyPreviews() {
 void MainWindow::OpenLargeView() {
     if (largeView_ == nullptr) largeView_ = new LargeViewWindow(session_, services_, this);
     largeView_->Present();
+}
+
+void MainWindow::OpenCheck() {
+    if (check_ == nullptr) {
+        check_ = new CheckWindow(
+            [this](const Vector3& point) {
+                OpenLargeView();
+                largeView_->ShowPlace(point);
+            },
+            this);
+    }
+    check_->Present(session_.Check());
 }
 
 // The pages with an amount bar, the bar and the label that echoes it.

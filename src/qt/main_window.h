@@ -17,6 +17,7 @@ class QDropEvent;
 
 namespace railkit::qt {
 
+class CheckWindow;
 class LargeViewWindow;
 
 class MainWindow : public QMainWindow, public app::View {
@@ -41,6 +42,7 @@ class MainWindow : public QMainWindow, public app::View {
 
     // The large view, null until it was first opened.
     LargeViewWindow* LargeView() const { return largeView_; }
+    CheckWindow* Check() const { return check_; }
     // Asks for an exact amount for the bar of page (3, 4, 5 or 11) and gives it to the session.
     void AskAmount(int page);
 
@@ -63,6 +65,7 @@ class MainWindow : public QMainWindow, public app::View {
     void ApplyMenus();
     void ApplyPreviews();
     void OpenLargeView();
+    void OpenCheck();
     // Binds the double-click of the previews and the amount entry of the bars and their labels.
     void BindExtras();
 
@@ -75,6 +78,7 @@ class MainWindow : public QMainWindow, public app::View {
     std::vector<QString> menuTexts_;
     std::vector<bool> menuVisible_;
     LargeViewWindow* largeView_ = nullptr;
+    CheckWindow* check_ = nullptr;
 };
 
 }  // namespace railkit::qt

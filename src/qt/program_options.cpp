@@ -17,8 +17,8 @@ bool HasDisplay(const std::vector<std::string>& arguments) {
     return false;
 }
 
-std::optional<int> AnswerWithoutWindow(const std::vector<std::string>& arguments,
-                                       bool hasDisplay, std::ostream& out, std::ostream& err) {
+std::optional<int> AnswerWithoutWindow(const std::vector<std::string>& arguments, bool hasDisplay,
+                                       std::ostream& out, std::ostream& err) {
     for (const std::string& word : arguments) {
         if (word == "--") break;
         if (word == "--help" || word == "-h") {

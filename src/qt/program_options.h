@@ -16,7 +16,7 @@ bool HasDisplay(const std::vector<std::string>& arguments);
 // The exit code when the program is done without a window: after printing the usage for
 // "--help" or "-h", the version for "--version" (words after "--" are files), or, when there
 // is no display, saying so on err (exit 1). Nothing when the window is to open.
-std::optional<int> AnswerWithoutWindow(const std::vector<std::string>& arguments,
-                                       bool hasDisplay, std::ostream& out, std::ostream& err);
+std::optional<int> AnswerWithoutWindow(const std::vector<std::string>& arguments, bool hasDisplay,
+                                       std::ostream& out, std::ostream& err);
 
 }  // namespace railkit::qt

@@ -145,6 +145,7 @@ TEST_F(AssociationPageTest, ButtonWritesTheRegistryWithTheChosenSettings) {
     // The double-click's own box is checked again by the button.
     EXPECT_EQ(Value("chkNLAssocRtClk_2"), 1);
     EXPECT_TRUE(services.messages.empty());
+    EXPECT_EQ(session->Feedback(), "File association written for all users.");
 }
 
 TEST_F(AssociationPageTest, RailkitVerbStartsTheProgramTheViewNames) {
@@ -181,9 +182,10 @@ TEST_F(AssociationPageTest, RefusedRegistryWritesAreReported) {
     Press("lblNolimitsTools_1");
     Press("btnNLAssoc");
     ASSERT_EQ(services.messages.size(), 1u);
-    EXPECT_EQ(services.messages[0].Title, "Error");
+    EXPECT_EQ(services.messages[0].Title, "NoLimits Rail-Kit: Error");
     EXPECT_EQ(services.messages[0].Icon, MessageIcon::Exclamation);
     EXPECT_NE(services.messages[0].Text.find("could not be written"), std::string::npos);
+    EXPECT_EQ(session->Feedback(), "File association not written completely.");
 }
 
 TEST_F(AssociationPageTest, WithoutRightsToAllUsersTheTypesGoToTheUserAndThePageSaysSo) {
@@ -197,6 +199,7 @@ TEST_F(AssociationPageTest, WithoutRightsToAllUsersTheTypesGoToTheUserAndThePage
     ASSERT_EQ(services.messages.size(), 1u);
     EXPECT_EQ(services.messages[0].Icon, MessageIcon::Information);
     EXPECT_EQ(services.messages[0].Text, install::kPerUserAssociationNote);
+    EXPECT_EQ(session->Feedback(), "File association written for you.");
 }
 
 }  // namespace

@@ -123,7 +123,7 @@ TEST_P(LoadFailureTest, ShowsItsMessageAndTakesTheToolsAway) {
     services.QueueFile(bad);
     Choose("mnuOpen");
     ASSERT_EQ(services.messages.size(), 1u);
-    EXPECT_EQ(services.messages[0].Title, "Error");
+    EXPECT_EQ(services.messages[0].Title, "NoLimits Rail-Kit: Error");
     EXPECT_EQ(services.messages[0].Text, GetParam().Message);
     EXPECT_EQ(services.messages[0].Icon, MessageIcon::Exclamation);
     EXPECT_EQ(Doc().DocumentKind, kNoDocument);

@@ -1,6 +1,7 @@
 // The organizer's plan: shown before anything moves, with the counts of what the run will do.
 #include "app/organizer_plan.h"
 
+#include "app/feedback.h"
 #include "tests/app/scripted_services.h"
 
 namespace railkit::app::testing {
@@ -83,6 +84,34 @@ TEST_F(OrganizerPlanTest, TheWindowAsksBeforeMovingAnything) {
     EXPECT_TRUE(Exists(env + "__Unused Files__/readme.txt"));
     EXPECT_EQ(Text("lblNLEnvOrganize_1"), "0");
     EXPECT_TRUE(services.Drained());
+}
+
+// After the run the feedback line says what was done, counted as the run did it: two
+// environments sharing a texture get four copies, and four loose files move.
+TEST_F(OrganizerPlanTest, TheFeedbackLineSaysWhatTheRunDid) {
+    const std::string env = Environments();
+    Touch(env + "Alpine.env",
+          "sky.texture.path = Environments/alpine_sky.bmp\r\n"
+          "ground.texture.path = Environments/rock.bmp\r\n");
+    Touch(env + "Coast.env",
+          "sea.texture.path = Environments/sea.bmp\r\n"
+          "ground.texture.path = Environments/rock.bmp\r\n");
+    for (const char* loose : {"alpine_sky.bmp", "rock.bmp", "sea.bmp", "readme.txt"})
+        Touch(env + loose, "x");
+    Start();
+    Press("lblNolimitsTools_0");
+    services.QueueAnswer(MessageAnswer::No);
+    Press("btnNLEnvOrganize");
+    EXPECT_EQ(session->Feedback(), "");  // nothing done, nothing said
+    services.QueueAnswer(MessageAnswer::Yes);
+    Press("btnNLEnvOrganize");
+    EXPECT_EQ(session->Feedback(),
+              "Organized 2 environments: 4 textures copied, 4 loose files moved.");
+    // Again: nothing is left to organize.
+    Press("lblNolimitsTools_0");
+    EXPECT_EQ(OrganizerFeedback(0, 0, 0), "Nothing to organize.");
+    EXPECT_EQ(OrganizerFeedback(1, 1, 1),
+              "Organized 1 environment: 1 texture copied, 1 loose file moved.");
 }
 
 }  // namespace

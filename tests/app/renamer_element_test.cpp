@@ -95,7 +95,7 @@ TEST_F(RenamerTest, NamesWithoutAnAnsiFormAreRefusedWithAMessage) {
         EXPECT_EQ(Name(0), "Tree.3DS") << typed;
         EXPECT_FALSE(Doc().DocumentChanged) << typed;
         ASSERT_EQ(services.messages.size(), 2u) << typed;
-        EXPECT_EQ(services.messages[0].Title, "Error");
+        EXPECT_EQ(services.messages[0].Title, "NoLimits Rail-Kit: Error");
         EXPECT_NE(services.messages[0].Text.find("Windows-1252"), std::string::npos);
     }
 }

@@ -56,13 +56,59 @@ TEST_F(SaveCloseTest, FailedSaveShowsTheReasonAndStaysChanged) {
     services.QueueFile(Path("no such folder/b.nltrack"));
     Choose("mnuSaveAs");
     ASSERT_EQ(services.messages.size(), 1u);
-    EXPECT_EQ(services.messages[0].Title, "Error");
+    EXPECT_EQ(services.messages[0].Title, "NoLimits Rail-Kit: Error");
     EXPECT_EQ(services.messages[0].Text, "Error Saving Track File!");
     EXPECT_FALSE(services.messages[0].Detail.empty());
     EXPECT_EQ(services.messages[0].Icon, MessageIcon::Exclamation);
     EXPECT_TRUE(Doc().DocumentChanged);
     EXPECT_EQ(Doc().DocumentPath, track_);
     EXPECT_EQ(Title(), "NoLimits Rail-Kit: a.nltrack*");
+}
+
+// Every failed open and save names the file once in its box, on the first line of the detail,
+// and the reason after it.
+TEST_F(SaveCloseTest, ErrorBoxesGiveThePathOnce) {
+    const std::string readOnly = Path("locked.nltrack");
+    const std::string folder = Path("a folder.nltrack");
+    const std::string damaged = Path("damaged.nltrack");
+    Touch(readOnly, "x");
+    std::filesystem::permissions(readOnly, std::filesystem::perms::owner_read);
+    std::filesystem::create_directory(folder);
+    Touch(damaged, "NLIMxx");
+    const struct {
+        const char* Menu;
+        std::string File;
+        const char* Text;
+    } cases[] = {
+        {"mnuSaveAs", readOnly, "Error Saving Track File!"},
+        {"mnuSaveAs", folder, "Error Saving Track File!"},
+        {"mnuOpen", Path("missing.nltrack"), "Error Loading Track File!"},
+        {"mnuOpen", damaged, "Error Loading Track File!"},
+    };
+    for (const auto& c : cases) {
+#ifndef _WIN32
+        if (c.File == readOnly && ::geteuid() == 0) continue;  // root writes any file
+#endif
+        if (std::string_view(c.Menu) == "mnuSaveAs") {
+            OpenAndChange();
+        } else {
+            Start({SampleTrack("a.nltrack")});  // unchanged: Open asks nothing first
+        }
+        services.messages.clear();
+        services.QueueFile(c.File);
+        Choose(c.Menu);
+        ASSERT_EQ(services.messages.size(), 1u) << c.File;
+        const MessageRequest& box = services.messages[0];
+        EXPECT_EQ(box.Title, "NoLimits Rail-Kit: Error");
+        EXPECT_EQ(box.Text, c.Text);
+        const std::string shown = box.Text + "\n" + box.Detail;
+        const std::size_t first = shown.find(c.File);
+        ASSERT_NE(first, std::string::npos) << shown;
+        EXPECT_EQ(shown.find(c.File, first + 1), std::string::npos) << "twice: " << shown;
+        EXPECT_EQ(box.Detail.rfind(c.File + "\n", 0), 0u) << shown;
+        EXPECT_GT(box.Detail.size(), c.File.size() + 1) << "no reason: " << shown;
+    }
+    std::filesystem::permissions(readOnly, std::filesystem::perms::owner_all);
 }
 
 TEST_F(SaveCloseTest, SaveAsWithoutDocumentDoesNothing) {

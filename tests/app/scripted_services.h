@@ -54,6 +54,7 @@ class ScriptedServices : public Services {
         if (!answer) return false;
         request.FileName = *answer;
         request.FileTitle = Utf8(PathOf(*answer).filename());
+        if (onFileDialog) onFileDialog(request);
         return true;
     }
 
@@ -96,6 +97,8 @@ class ScriptedServices : public Services {
     int pendingEvents = 0;
     int locates = 0;
     std::function<void()> onPendingEvents;
+    // Called on each confirmed file dialog, to answer more of it (the type chosen).
+    std::function<void(FileDialogRequest&)> onFileDialog;
 
   private:
     std::deque<std::optional<std::string>> files_;

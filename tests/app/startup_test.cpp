@@ -116,7 +116,7 @@ TEST_F(StartUpTest, EmptyCommandLineOpensNothing) {
 TEST_F(StartUpTest, MissingCommandLineTrackShowsTheTrackMessage) {
     Start({Path("missing.nltrack")});
     ASSERT_EQ(services.messages.size(), 1u);
-    EXPECT_EQ(services.messages[0].Title, "Error");
+    EXPECT_EQ(services.messages[0].Title, "NoLimits Rail-Kit: Error");
     EXPECT_EQ(services.messages[0].Text, "Error Loading Track File!");
     EXPECT_EQ(services.messages[0].Icon, MessageIcon::Exclamation);
     EXPECT_EQ(services.messages[0].Buttons, MessageButtons::Ok);

@@ -160,9 +160,29 @@ TEST_F(WindowActionsTest, SaveWritesTheOpenedFileWithoutADialog) {
     services.QueueFile(copy);
     Choose("mnuSaveAs");
     EXPECT_EQ(Bytes(path), Bytes(copy));
+    EXPECT_EQ(session->Feedback(), "Saved copy.nltrack.");
     track::TrackRecord written;
     ASSERT_TRUE(track::ReadTrackFile(path, written));
     EXPECT_TRUE(written.Segments[0].Tunnel);
+}
+
+// A track named without its extension (read by its tag) is saved through the Save As dialog,
+// under a name with the extension.
+TEST_F(WindowActionsTest, ATrackReadByItsTagIsSavedAs) {
+    const std::string path = Path("ride");
+    std::filesystem::copy_file(PathOf(SampleTrack("a.nltrack")), PathOf(path));
+    StartWith({path});
+    ASSERT_EQ(Doc().DocumentKind, kTrackDocument);
+    EXPECT_EQ(Title(), "NoLimits Rail-Kit: ride");
+    Press("lblTrackTools_6");
+    Press("btnTTunnel_1");
+    services.QueueFile(Path("ride copy"));
+    Choose("mnuSave");
+    ASSERT_EQ(services.fileRequests.size(), 1u);
+    EXPECT_EQ(services.fileRequests[0].Title, "Save NoLimits Track File...");
+    EXPECT_TRUE(Exists(Path("ride copy.nltrack")));
+    EXPECT_EQ(session->Feedback(), "Saved ride copy.nltrack.");
+    EXPECT_FALSE(Doc().DocumentChanged);
 }
 
 TEST_F(WindowActionsTest, AFailedSaveNamesTheFileAndStaysChanged) {

@@ -3,7 +3,6 @@
 #include "qt/program_options.h"
 
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 
 #include <array>
@@ -61,7 +60,8 @@ TEST(ProgramOptions, TheProgramWithoutADisplay) {
         if (!pipe) return std::make_pair(-1, output);
         std::array<char, 4096> buffer;
         std::size_t n;
-        while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) output.append(buffer.data(), n);
+        while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
+            output.append(buffer.data(), n);
         const int status = pclose(pipe);
         return std::make_pair(WIFEXITED(status) ? WEXITSTATUS(status) : -1, output);
     };

@@ -23,6 +23,7 @@
 #include "app/large_view.h"
 #include "app/layout.h"
 #include "preview/palette.h"
+#include "qt/check_window.h"
 #include "qt/large_view_window.h"
 #include "qt/main_window.h"
 #include "qt/qt_settings.h"
@@ -500,6 +501,63 @@ TEST(QtSettingsStoreTest, KeepsValuesInItsFile) {
     const QtSettingsStore again(file);
     EXPECT_EQ(again.Read("RecentFile1"), "/t/Caf\xC3\xA9.nltrack");
     EXPECT_FALSE(again.Read("LastFolder").has_value());
+}
+
+}  // namespace
+}  // namespace railkit::qt
+
+namespace railkit::qt {
+namespace {
+
+// File > Export... asks for the name through the services and writes the export; the feedback
+// line names the file.
+TEST_F(ExtrasTest, FileExportWritesTheChosenFormat) {
+    Start({SampleTrack()});
+    const std::string target = Path("ride.nl2elem");
+    services.QueueFile(target);
+    Action("mnuExport")->trigger();
+    QApplication::processEvents();
+    ASSERT_EQ(services.fileRequests.size(), 1u);
+    EXPECT_EQ(services.fileRequests[0].Filters.size(), 3u);
+    EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(target)));
+    EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(Path("ride.sections.txt"))));
+    EXPECT_EQ(Feedback(), "Exported ride.nl2elem.");
+}
+
+// View > Check Track... lists the session's findings; clicking one opens the large view with
+// the finding's place in the middle of the plan.
+TEST_F(ExtrasTest, CheckWindowListsFindingsAndShowsTheirPlace) {
+    track::TrackRecord track = railkit::testing::MakeSampleTrack();
+    track.Nodes[3].CtrlOut = track.Nodes[3].Pos;
+    const std::string path = Path("Broken.nltrack");
+    ASSERT_TRUE(track::WriteTrackFile(path, track));
+    Start({QString::fromStdString(path)});
+    EXPECT_EQ(window->Check(), nullptr);
+    Action("mnuViewCheck")->trigger();
+    QApplication::processEvents();
+    CheckWindow* check = window->Check();
+    ASSERT_NE(check, nullptr);
+    EXPECT_TRUE(check->isVisible());
+    const app::CheckList& list = window->Session().Check();
+    ASSERT_EQ(check->Lines()->count(), static_cast<int>(list.Lines.size()));
+    EXPECT_EQ(check->Summary()->text().toStdString(), list.Summary);
+    int row = -1;
+    for (int i = 0; i < check->Lines()->count(); ++i) {
+        EXPECT_EQ(check->Lines()->item(i)->text().toStdString(),
+                  list.Lines[static_cast<std::size_t>(i)].Text);
+        if (check->Lines()->item(i)->text().contains("Node 3: the outgoing")) row = i;
+    }
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(window->LargeView(), nullptr);
+    const QRect item = check->Lines()->visualItemRect(check->Lines()->item(row));
+    QTest::mouseClick(check->Lines()->viewport(), Qt::LeftButton, {}, item.center());
+    QApplication::processEvents();
+    LargeViewWindow* large = window->LargeView();
+    ASSERT_NE(large, nullptr);
+    const preview::Viewport& plan = large->Model().View(app::LargeViewModel::kPlanPane);
+    const Vector3 p = track.Nodes[3].Pos;
+    EXPECT_NEAR(plan.Scale * p.X + plan.CentreX, plan.Width / 2.0, 1e-6);
+    EXPECT_NEAR(plan.Scale * p.Z + plan.CentreY, plan.Height / 2.0, 1e-6);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 // The models of the installation pages: the environment organizer and the file association.
+#include "app/feedback.h"
 #include "app/organizer_plan.h"
 #include "app/pages/page_models.h"
 #include "install/organizer/organizer_files.h"
@@ -59,6 +60,8 @@ void OrganizerModel::Press(int row) {
             }
             Context().Ask().ProcessPendingEvents();
         });
+    const OrganizerPlan done = PlanOfActions(files.Actions());
+    Context().TellFeedback(OrganizerFeedback(done.Environments, done.Textures, done.LooseFiles));
     if (!report.Failures.empty()) {
         std::string text = "Some environments could not be organized:";
         for (const std::string& failure : report.Failures) text += "\r\n" + failure;
@@ -160,6 +163,7 @@ void AssociationModel::SetAssociation() {
     ShowPage();
     const install::AssociationReport report =
         install::SetTrackAssociation(state_, Context().Registry(), settings);
+    Context().TellFeedback(AssociationFeedback(report.Failures.empty(), report.PerUser));
     if (!report.Failures.empty()) {
         std::string text = "The file association could not be written completely:";
         for (const std::string& failure : report.Failures) text += "\r\n" + failure;
