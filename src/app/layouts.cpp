@@ -331,8 +331,10 @@ Rows BuildOrganizerPage() {
 Rows BuildAssociationPage() {
     Rows rows;
     Add(rows, Help("Label14", install::kAssociationHelpText, {8, 8, 489, 56}));
+    // The fourth double-click choice (Rail-Kit) makes the frame one row taller; the right-click
+    // frame and the button below it move down by that row.
     const int frame1 = Add(rows, Of(ControlKind::GroupBox, "Frame1", -1, install::kDoubleClickFrame,
-                                    {8, 72, 145, 88}));
+                                    {8, 72, 145, 108}));
     for (int i = 0; i < install::kDoubleClickCount; ++i) {
         ControlRow option =
             Of(ControlKind::Option, "optNLAssocDblClk", i, install::kDoubleClickCaptions[i],
@@ -341,7 +343,7 @@ Rows BuildAssociationPage() {
         Add(rows, option);
     }
     const int frame2 = Add(rows, Of(ControlKind::GroupBox, "Frame2", -1, install::kRightClickFrame,
-                                    {8, 168, 145, 108}));
+                                    {8, 188, 145, 108}));
     for (int i = 0; i < install::kRightClickCount; ++i) {
         Add(rows, Box("chkNLAssocRtClk", i, install::kRightClickCaptions[i],
                       {12, 20 + 20 * i, 120, 17}, true, frame2));
@@ -365,7 +367,9 @@ Rows BuildAssociationPage() {
     Add(rows, Button("btnNLAssocBrowse", -1, install::kBrowseButton, {250, 199, 75, 23}, frame3));
     Add(rows, Label("lblNLAssocPreview", -1, "Preview:", {220, 24, 100, 13}, kRegular, frame3));
     Add(rows, Of(ControlKind::IconPreview, "imgNLAssoc", -1, "", {236, 44, 48, 48}, frame3));
-    Add(rows, Button("btnNLAssoc", -1, install::kAssociationButton, {8, 284, 145, 23}));
+    Add(rows, Button("btnNLAssoc", -1, install::kAssociationButton, {8, 304, 145, 23}));
+    // What the button wrote, and where.
+    Add(rows, Help("lblNLAssocDone", "", {8, 336, 489, 40}));
     return rows;
 }
 

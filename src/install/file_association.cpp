@@ -33,9 +33,8 @@ AssociationPage DefaultAssociationPage() { return AssociationPage{}; }
 
 void SelectDoubleClick(AssociationPage& page, int index) {
     page.DoubleClick = index;
-    for (int i = 0; i < kDoubleClickCount; ++i)
+    for (int i = 0; i < kRightClickCount; ++i)
         page.RightClickEnabled[static_cast<std::size_t>(i)] = i != index;
-    page.RightClickEnabled[3] = true;
 }
 
 void SelectIcon(AssociationPage& page, int index) {
@@ -138,7 +137,44 @@ AssociationReport SetTrackAssociation(const AssociationState& state, Registry& r
     }
     const std::string icon = IconValue(state.ExeDir, settings.Icon, settings.OwnIconPath);
     if (settings.Icon >= 0 && settings.Icon < kIconChoiceCount) write(kIconKey, icon);
+    for (const AssociationStep& step : report.Steps) {
+        if (!step.Remove && step.Ok) {
+            registry.NotifyFileTypesChanged();
+            break;
+        }
+    }
     return report;
+}
+
+std::string AssociationSummary(const AssociationReport& report,
+                               const AssociationSettings& settings) {
+    bool wrote = false;
+    for (const AssociationStep& step : report.Steps) wrote = wrote || (!step.Remove && step.Ok);
+    if (!wrote) return {};
+    std::string text =
+        report.PerUser
+            ? std::string("Written for you, under HKEY_CURRENT_USER\\") + kPerUserClassesKey + "."
+            : std::string("Written for all users, under HKEY_CLASSES_ROOT.");
+    if (settings.DoubleClick >= 0 && settings.DoubleClick < kDoubleClickCount) {
+        text += "\r\nDouble-click: ";
+        text += kDoubleClickCaptions[static_cast<std::size_t>(settings.DoubleClick)];
+        text += ".";
+    }
+    std::string menu;
+    for (int i = 0; i < kRightClickCount; ++i) {
+        if (!settings.RightClick[static_cast<std::size_t>(i)]) continue;
+        if (!menu.empty()) menu += ", ";
+        menu += kRightClickCaptions[static_cast<std::size_t>(i)];
+    }
+    text += " Right-click: " + (menu.empty() ? std::string("nothing") : menu) + ".";
+    if (settings.Icon >= 0 && settings.Icon < kIconChoiceCount) {
+        text += " Icon: ";
+        text += settings.Icon == kOwnIconChoice
+                    ? settings.OwnIconPath
+                    : kIconChoices[static_cast<std::size_t>(settings.Icon)].Caption;
+        text += ".";
+    }
+    return text;
 }
 
 }  // namespace railkit::install

@@ -27,12 +27,13 @@ inline constexpr const char* kIconDialogTitle = "Select Icon...";
 inline constexpr const char* kIconDialogFilter = "Icon Files (*.ico)|*.ico";
 inline constexpr const char* kIconDialogDefaultExt = "ico";
 
-// The double-click options (optNLAssocDblClk 0 .. 2) and the right-click boxes
-// (chkNLAssocRtClk 0 .. 3).
-inline constexpr int kDoubleClickCount = 3;
+// The double-click options (optNLAssocDblClk 0 .. 3; the fourth opens tracks in this program)
+// and the right-click boxes (chkNLAssocRtClk 0 .. 3).
+inline constexpr int kDoubleClickCount = 4;
 inline constexpr int kRightClickCount = 4;
-inline constexpr std::array<const char*, kDoubleClickCount> kDoubleClickCaptions = {"Ride", "Edit",
-                                                                                    "Terraform"};
+inline constexpr int kRailkitDoubleClick = 3;
+inline constexpr std::array<const char*, kDoubleClickCount> kDoubleClickCaptions = {
+    "Ride", "Edit", "Terraform", "Rail-Kit"};
 inline constexpr std::array<const char*, kRightClickCount> kRightClickCaptions = {
     "Ride", "Edit", "Terraform", "Rail-Kit"};
 
@@ -71,7 +72,8 @@ struct AssociationPage {
 // disabled), the simulator's icon.
 AssociationPage DefaultAssociationPage();
 
-// A double-click option was chosen: boxes 0 .. 2 are enabled, then box index is disabled.
+// A double-click option was chosen: every right-click box is enabled, then box index is disabled
+// (the double-click's action is always registered).
 void SelectDoubleClick(AssociationPage& page, int index);
 
 // An icon option was chosen: index 7 clears the preview and enables the own-icon controls, any
@@ -80,7 +82,7 @@ void SelectIcon(AssociationPage& page, int index);
 
 // The settings SetTrackAssociation gets.
 struct AssociationSettings {
-    int DoubleClick = 0;  // 0 Ride, 1 Edit, 2 Terraform
+    int DoubleClick = 0;  // 0 Ride, 1 Edit, 2 Terraform, 3 Rail-Kit
     std::array<bool, kRightClickCount> RightClick = {true, true, true, true};  // Ride .. Rail-Kit
     int Icon = 0;                                                              // 0 .. 7
     std::string OwnIconPath;                                                   // for icon 7
@@ -141,9 +143,18 @@ struct AssociationReport {
 // the verb key; the default verb; the default icon. When HKEY_CLASSES_ROOT refuses the first
 // write for want of rights, the same operations go to HKEY_CURRENT_USER\Software\Classes
 // (PerUser). Nothing is done when ExeDir is empty (the one failure then says so). A removal of a
-// key that is not there is not a failure.
+// key that is not there is not a failure. After any write succeeded the shell is told that file
+// types changed (Registry::NotifyFileTypesChanged).
 AssociationReport SetTrackAssociation(const AssociationState& state, Registry& registry,
                                       const AssociationSettings& settings);
+
+// What the page says after the association was written: for whom and under which key, then what
+// a double-click does, the right-click entries and the icon, e.g.
+// "Written for all users, under HKEY_CLASSES_ROOT.\r\nDouble-click: Rail-Kit. Right-click: Ride,
+// Edit, Terraform, Rail-Kit. Icon: From Simulator." ("for you, under
+// HKEY_CURRENT_USER\Software\Classes" when PerUser). Empty when nothing was written.
+std::string AssociationSummary(const AssociationReport& report,
+                               const AssociationSettings& settings);
 
 // The value written to "NoLimits.Trackfile\DefaultIcon" for icon choice (own icon path for 7),
 // empty for a choice out of range.

@@ -29,8 +29,9 @@ inline constexpr const char* kNoteTitle = "Note";
 inline constexpr const char* kNoteText =
     "To prevent this message in the future, run NoLimits Rail-Kit from your NoLimits Folder.";
 
-// Where the folder was found.
-enum class InstallSource { None, OwnFolder, Registry, User };
+// Where the folder was found: the program's own folder, a registry value, a NoLimitsSimulator.exe
+// found in a Wine prefix's usual folders, the folder remembered from the last run, the user.
+enum class InstallSource { None, OwnFolder, Registry, User, SimulatorFile, Remembered };
 
 // The installation folder in both forms, UTF-8 text.
 struct InstallFolder {

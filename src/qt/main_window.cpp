@@ -180,6 +180,9 @@ QWidget* MainWindow::MakeWidget(ControlRef control, const ControlRow& row, QWidg
             panel->setAutoFillBackground(true);
             QPalette white = panel->palette();
             white.setColor(QPalette::Window, Qt::white);
+            // Text on the white panel stays dark under a dark theme too.
+            for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text})
+                white.setColor(role, Qt::black);
             panel->setPalette(white);
             return panel;
         }

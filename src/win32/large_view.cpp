@@ -128,6 +128,11 @@ void LargeViewWindow::Fit() {
     if (window_ != nullptr) InvalidateRect(window_, nullptr, FALSE);
 }
 
+void LargeViewWindow::ShowPlace(const Vector3& point) {
+    model_.ShowPlace(point);
+    if (window_ != nullptr) InvalidateRect(window_, nullptr, FALSE);
+}
+
 void LargeViewWindow::ZoomAt(int x, int y, double factor) {
     const int index = PaneAt(x);
     const RECT pane = Pane(index);

@@ -30,6 +30,8 @@ class LargeViewWindow {
     void DocumentChanged();
     // Both views frame the whole document.
     void Fit();
+    // Both views show point (metres) in their middle, close enough to see it.
+    void ShowPlace(const Vector3& point);
     // Zooms the view under client point (x, y) by factor about that point.
     void ZoomAt(int x, int y, double factor);
     // Writes both views to path (UTF-8, ".png" or ".svg"). True when written.

@@ -710,6 +710,21 @@ void MainWindow::Changed(const app::Changes& changes) {
         }
         largeView_->Show();
     }
+    if (changes.CheckTrack) {
+        if (!check_) {
+            check_ = std::make_unique<CheckWindow>(
+                [this](const Vector3& point) {
+                    if (!largeView_) {
+                        largeView_ =
+                            std::make_unique<LargeViewWindow>(session_, services_, window_);
+                    }
+                    largeView_->Show();
+                    largeView_->ShowPlace(point);
+                },
+                window_);
+        }
+        check_->Show(session_.Check());
+    }
     if ((changes.Previews || changes.Title) && largeView_) largeView_->DocumentChanged();
     if (changes.CloseWindow) {
         PostMessageW(window_, WM_CLOSE, 0, 0);

@@ -17,6 +17,7 @@
 #include "app/layout.h"
 #include "app/page_model.h"
 #include "app/session.h"
+#include "win32/check_window.h"
 #include "win32/fonts.h"
 #include "win32/gdi.h"
 #include "win32/large_view.h"
@@ -89,6 +90,7 @@ class MainWindow final : public app::View {
     int Dpi() const { return dpi_; }
     // The large view, null until it was first opened.
     LargeViewWindow* LargeView() const { return largeView_.get(); }
+    CheckWindow* Check() const { return check_.get(); }
     // Files dropped on the window (UTF-8 paths): the session opens the first track or element.
     void DropFiles(const std::vector<std::string>& paths);
     // Asks for an exact amount for the bar of page (3, 4, 5 or 11) and gives it to the session
@@ -148,6 +150,7 @@ class MainWindow final : public app::View {
     bool textsWait_ = false;              // some control's TextWaits is set
     std::vector<std::string> menuTexts_;  // their captions then
     std::unique_ptr<LargeViewWindow> largeView_;
+    std::unique_ptr<CheckWindow> check_;
     TextAsker askText_;
 };
 

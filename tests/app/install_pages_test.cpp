@@ -164,6 +164,39 @@ TEST_F(AssociationPageTest, RailkitVerbStartsTheProgramTheViewNames) {
     EXPECT_EQ(command->Data.rfind("\"D:\\Tools\\NoLimitsRailkit.exe\"", 0), 0u) << command->Data;
 }
 
+// The fourth double-click choice: a double-clicked track opens in Rail-Kit, whose box cannot be
+// unticked then; the page says what it wrote and where, and the shell is told.
+TEST_F(AssociationPageTest, RailkitOnDoubleClickAndThePageSaysWhatItWrote) {
+    Start();
+    Press("lblNolimitsTools_1");
+    EXPECT_EQ(Text("optNLAssocDblClk_3"), "Rail-Kit");
+    EXPECT_EQ(Text("lblNLAssocDone"), "");
+    Toggle("chkNLAssocRtClk_3");  // unticked while it was offered
+    Change("optNLAssocDblClk_3", 1);
+    EXPECT_EQ(Value("optNLAssocDblClk_0"), 0);
+    EXPECT_FALSE(Enabled("chkNLAssocRtClk_3"));
+    EXPECT_TRUE(Enabled("chkNLAssocRtClk_0"));
+    Press("btnNLAssoc");
+    const auto* shell = registry.Find(install::kHkeyClassesRoot, "NoLimits.Trackfile\\Shell", "");
+    ASSERT_NE(shell, nullptr);
+    EXPECT_EQ(shell->Data.substr(0, 4), "Tool");
+    EXPECT_TRUE(
+        registry.HasKey(install::kHkeyClassesRoot, "NoLimits.Trackfile\\Shell\\Tool\\Command"));
+    EXPECT_EQ(Value("chkNLAssocRtClk_3"), 1);
+    EXPECT_EQ(registry.Notified(), 1);
+    EXPECT_EQ(Text("lblNLAssocDone"),
+              "Written for all users, under HKEY_CLASSES_ROOT.\r\nDouble-click: Rail-Kit. "
+              "Right-click: Ride, Edit, Terraform, Rail-Kit. Icon: From Simulator.");
+
+    // Without rights to all users' types the line says "for you".
+    registry.DenyRoot(install::kHkeyClassesRoot);
+    Press("btnNLAssoc");
+    EXPECT_EQ(Text("lblNLAssocDone")
+                  .rfind("Written for you, under HKEY_CURRENT_USER\\Software\\Classes.\r\n", 0),
+              0u)
+        << Text("lblNLAssocDone");
+}
+
 TEST_F(AssociationPageTest, TypedIconPathIsTaken) {
     Start();
     Press("lblNolimitsTools_1");

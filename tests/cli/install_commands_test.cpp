@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
 
 #include "install/registry/wine_registry.h"
 #include "tests/install/install_fixture.h"
@@ -24,6 +25,24 @@ class InstallCommands : public ::testing::Test {
         prefix_ = dir_.Path() / "prefix";
         install_ = prefix_ / "drive_c" / "games" / "nolimits";
         setenv("WINEPREFIX", prefix_.c_str(), 1);
+        // The search also looks through the home folder's prefixes: an empty home of its own.
+        if (const char* home = std::getenv("HOME")) oldHome_ = home;
+        fs::create_directories(dir_.Path() / "home");
+        setenv("HOME", (dir_.Path() / "home").c_str(), 1);
+    }
+    void TearDown() override {
+        if (oldHome_) {
+            setenv("HOME", oldHome_->c_str(), 1);
+        } else {
+            unsetenv("HOME");
+        }
+    }
+    // A Bottles prefix of the home folder with the simulator in Program Files; returns it.
+    fs::path MakeBottle(const std::string& name) {
+        const fs::path bottle = dir_.Path() / "home/.local/share/bottles/bottles" / name;
+        install::testing::MakeFakePrefix(bottle);
+        WriteText(bottle / "drive_c/Program Files/NoLimits/NoLimitsSimulator.exe", "MZ");
+        return bottle;
     }
     void MakePrefix(bool withInstPath = true) {
         install::testing::MakeFakePrefix(
@@ -51,6 +70,7 @@ class InstallCommands : public ::testing::Test {
     }
 
     railkit::testing::TempDir dir_;
+    std::optional<std::string> oldHome_;
     fs::path prefix_;
     fs::path install_;
 };
@@ -59,11 +79,70 @@ TEST_F(InstallCommands, FindInstallPrintsBothForms) {
     MakePrefix();
     const auto r = RunCli(kCli, {"find-install"});
     EXPECT_EQ(r.ExitCode, 0) << r.Out;
-    EXPECT_EQ(
-        r.Out,
-        "NoLimitsPath: C:\\Games\\NoLimits\\\nFolder: " + install_.string() +
-            "/\nFound in: the registry value InstPath of HKEY_CURRENT_USER\\Software\\NoLimits "
-            "Coasters\n");
+    EXPECT_EQ(r.Out, "NoLimitsPath: C:\\Games\\NoLimits\\\nFolder: " + install_.string() +
+                         "/\nFound in: InstPath in " + prefix_.string() +
+                         "/user.reg\nWine prefix: " + prefix_.string() + "/ (WINEPREFIX)\n");
+}
+
+TEST_F(InstallCommands, FindInstallAllListsEveryPrefixAndPrefixChoosesOne) {
+    MakePrefix();
+    const fs::path bottle = MakeBottle("Coasters");
+    const std::string bottleFolder = bottle.string() + "/drive_c/Program Files/NoLimits/";
+    const auto all = RunCli(kCli, {"find-install", "--all"});
+    EXPECT_EQ(all.ExitCode, 0) << all.Out;
+    EXPECT_EQ(all.Out, "NoLimitsPath: C:\\Games\\NoLimits\\\nFolder: " + install_.string() +
+                           "/\nFound in: InstPath in " + prefix_.string() +
+                           "/user.reg\nWine prefix: " + prefix_.string() +
+                           "/ (WINEPREFIX)\n\n"
+                           "NoLimitsPath: C:\\Program Files\\NoLimits\\\nFolder: " +
+                           bottleFolder + "\nFound in: NoLimitsSimulator.exe in " + bottleFolder +
+                           "\nWine prefix: " + bottle.string() + "/ (Bottles)\n");
+
+    // Without --all the first is taken, and the others are mentioned.
+    const auto first = RunCli(kCli, {"find-install"});
+    EXPECT_EQ(first.ExitCode, 0);
+    EXPECT_NE(first.Out.find("NoLimitsPath: C:\\Games\\NoLimits\\\n"), std::string::npos);
+    EXPECT_NE(first.Out.find("(1 more installation was found"), std::string::npos) << first.Out;
+
+    const auto chosen = RunCli(kCli, {"find-install", "--prefix", bottle.string()});
+    EXPECT_EQ(chosen.ExitCode, 0) << chosen.Out;
+    EXPECT_EQ(chosen.Out, "NoLimitsPath: C:\\Program Files\\NoLimits\\\nFolder: " + bottleFolder +
+                              "\nFound in: NoLimitsSimulator.exe in " + bottleFolder +
+                              "\nWine prefix: " + bottle.string() + "/\n");
+
+    const auto notPrefix = RunCli(kCli, {"env-scan", "--prefix", install_.string()});
+    EXPECT_EQ(notPrefix.ExitCode, 1);
+    EXPECT_NE(notPrefix.Out.find("is no Wine prefix"), std::string::npos) << notPrefix.Out;
+    const auto empty =
+        RunCli(kCli, {"find-install", "--all", "--prefix", (dir_.Path() / "home").string()});
+    EXPECT_EQ(empty.ExitCode, 1) << empty.Out;
+}
+
+TEST_F(InstallCommands, TheChosenPrefixIsTheOneWorkedOn) {
+    MakePrefix();
+    const fs::path bottle = MakeBottle("Coasters");
+    WriteText(bottle / "drive_c/Program Files/NoLimits/Environments/Alpine.env",
+              "sky.texture.path = Environments/alpine_sky.bmp\r\n");
+    const auto scan = RunCli(kCli, {"env-scan", "--prefix", bottle.string()});
+    EXPECT_EQ(scan.ExitCode, 0) << scan.Out;
+    EXPECT_NE(scan.Out.find("Wine prefix: " + bottle.string() + "/\nTotal Environments: 1\n"),
+              std::string::npos)
+        << scan.Out;
+
+    const auto r = RunCli(kCli, {"associate", "--prefix", bottle.string()});
+    EXPECT_EQ(r.ExitCode, 0) << r.Out;
+    EXPECT_NE(r.Out.find("Registry: Wine prefix " + bottle.string()), std::string::npos) << r.Out;
+    install::WineRegistry bottles(bottle.string());
+    std::string command;
+    ASSERT_TRUE(bottles.RegReadValue(install::kHkeyClassesRoot,
+                                     "NoLimits.Trackfile\\Shell\\Ride\\Command", "", command));
+    EXPECT_EQ(command, "\"C:\\Program Files\\NoLimits\\NoLimitsSimulator.exe\" -s \"%1\"");
+    EXPECT_EQ(Read(".nltrack"), "<none>");  // the other prefix is left alone
+
+    // --install inside a prefix works on that prefix's registry.
+    const auto inside = RunCli(kCli, {"associate", "--install", install_.string()});
+    EXPECT_EQ(inside.ExitCode, 0) << inside.Out;
+    EXPECT_EQ(Read(".nltrack"), "NoLimits.Trackfile");
 }
 
 TEST_F(InstallCommands, FindInstallWithNothingToFindFails) {
@@ -84,8 +163,8 @@ TEST_F(InstallCommands, DryRunPrintsAPlanAndChangesNothing) {
     EXPECT_EQ(r.ExitCode, 0) << r.Out;
     EXPECT_EQ(
         r.Out,
-        "Installation folder: " + install_.string() +
-            "/\n"
+        "Installation folder: " + install_.string() + "/\nWine prefix: " + prefix_.string() +
+            "/ (WINEPREFIX)\n"
             "Dry run, nothing is changed. The organizer would:\n"
             "  create folder Environments/Alpine\n"
             "  copy Environments/alpine_sky.bmp -> Environments/Alpine/alpine_sky.bmp\n"
@@ -169,6 +248,17 @@ TEST_F(InstallCommands, AssociateWritesThePrefixRegistry) {
     EXPECT_EQ(Read("NoLimits.Trackfile\\DefaultIcon"), "C:\\Games\\NoLimits\\Iconbank.dll,1");
 }
 
+TEST_F(InstallCommands, DoubleClickRailkitOpensTracksInRailkitAndSaysWhere) {
+    MakePrefix();
+    const auto r = RunCli(kCli, {"associate", "--double-click", "railkit"});
+    EXPECT_EQ(r.ExitCode, 0) << r.Out;
+    EXPECT_EQ(Read("NoLimits.Trackfile\\Shell"), "Tool");
+    EXPECT_NE(r.Out.find("Written for all users, under HKEY_CLASSES_ROOT.\nDouble-click: Rail-Kit. "
+                         "Right-click: Ride, Edit, Terraform, Rail-Kit. Icon: From Simulator.\n"),
+              std::string::npos)
+        << r.Out;
+}
+
 TEST_F(InstallCommands, OwnIconFilesAreNamedInTheirWindowsForm) {
     MakePrefix();
     WriteText(prefix_ / "drive_c" / "icons" / "track.ico", "ico");
@@ -191,6 +281,7 @@ TEST_F(InstallCommands, UsageErrorsExitTwo) {
         {"associate", "--no-ride"},  // Ride is the double-click action
         {"associate", "--double-click", "edit", "--no-edit"},
         {"associate", "--double-click", "fly"},
+        {"associate", "--double-click", "railkit", "--no-railkit"},
         {"env-organize", "--force"},
         {"env-scan", "extra"},
     };

@@ -84,6 +84,77 @@ TEST(FileAssociation, DoubleClickEditKeepsTheEditVerb) {
     EXPECT_EQ(log[9], "write HKEY_CLASSES_ROOT\\NoLimits.Trackfile\\Shell [] = Edit\\0 -> ok");
 }
 
+// Rail-Kit on a double-click: the Tool verb becomes the default and its box stays checked.
+TEST(FileAssociation, DoubleClickRailkitMakesTheToolVerbTheDefault) {
+    AssociationPage page = DefaultAssociationPage();
+    page.RightClick[3] = false;
+    SelectDoubleClick(page, kRailkitDoubleClick);
+    EXPECT_EQ(page.RightClickEnabled, (std::array<bool, 4>{true, true, true, false}));
+    const AssociationSettings settings = CollectAssociationSettings(page);
+    EXPECT_TRUE(settings.RightClick[3]);
+    MemoryRegistry registry;
+    AssociationState state;
+    PrepareAssociation(state, kDir, "D:\\Kit\\NoLimitsRailkit.exe");
+    const AssociationReport report = SetTrackAssociation(state, registry, settings);
+    ASSERT_TRUE(report.Failures.empty());
+    std::string verb, command;
+    ASSERT_TRUE(registry.RegReadValue(kHkeyClassesRoot, "NoLimits.Trackfile\\Shell", "", verb));
+    EXPECT_EQ(verb, "Tool");
+    ASSERT_TRUE(registry.RegReadValue(kHkeyClassesRoot, "NoLimits.Trackfile\\Shell\\Tool\\Command",
+                                      "", command));
+    EXPECT_EQ(command, "\"D:\\Kit\\NoLimitsRailkit.exe\" \"%1\"");
+    SelectDoubleClick(page, 0);
+    EXPECT_EQ(page.RightClickEnabled, (std::array<bool, 4>{false, true, true, true}));
+}
+
+// The shell hears of the change once, after the writes; a registry that took nothing is not
+// announced.
+TEST(FileAssociation, TheShellIsToldOnceAfterTheWrites) {
+    MemoryRegistry registry;
+    AssociationState state;
+    PrepareAssociation(state, kDir);
+    SetTrackAssociation(state, registry, AssociationSettings{});
+    EXPECT_EQ(registry.Notified(), 1);
+    EXPECT_EQ(registry.LogBeforeNotice(), registry.Log().size());
+    MemoryRegistry refusing;
+    refusing.SetReadOnly(true);
+    SetTrackAssociation(state, refusing, AssociationSettings{});
+    EXPECT_EQ(refusing.Notified(), 0);
+}
+
+// What the page says afterwards: for whom, under which key, and what was set.
+TEST(FileAssociation, TheSummarySaysWhatWasWrittenAndWhere) {
+    struct Case {
+        const char* Name;
+        bool Denied;
+        int DoubleClick;
+        bool ReadOnly;
+        const char* Expected;
+    };
+    const Case cases[] = {
+        {"AllUsers", false, 3, false,
+         "Written for all users, under HKEY_CLASSES_ROOT.\r\nDouble-click: Rail-Kit. Right-click: "
+         "Ride, Edit, Rail-Kit. Icon: From Editor."},
+        {"ForYou", true, 0, false,
+         "Written for you, under HKEY_CURRENT_USER\\Software\\Classes.\r\nDouble-click: Ride. "
+         "Right-click: Ride, Edit, Rail-Kit. Icon: From Editor."},
+        {"NothingWritten", false, 0, true, ""},
+    };
+    for (const Case& c : cases) {
+        MemoryRegistry registry;
+        if (c.Denied) registry.DenyRoot(kHkeyClassesRoot);
+        registry.SetReadOnly(c.ReadOnly);
+        AssociationState state;
+        PrepareAssociation(state, kDir);
+        AssociationSettings settings;
+        settings.DoubleClick = c.DoubleClick;
+        settings.RightClick[2] = false;
+        settings.Icon = 1;
+        const AssociationReport report = SetTrackAssociation(state, registry, settings);
+        EXPECT_EQ(AssociationSummary(report, settings), c.Expected) << c.Name;
+    }
+}
+
 TEST(FileAssociation, IconOptionsShowTheirPreviewAndOwnIconControls) {
     AssociationPage page = DefaultAssociationPage();
     EXPECT_EQ(page.PreviewIcon, 0);
@@ -115,7 +186,7 @@ TEST(FileAssociation, IconValuesFollowTheChoice) {
     EXPECT_EQ(Press(registry, settings).back(),
               "write HKEY_CLASSES_ROOT\\NoLimits.Trackfile\\DefaultIcon [] = ,0\\0 -> ok");
     settings.Icon = 9;
-    settings.DoubleClick = 3;
+    settings.DoubleClick = kDoubleClickCount;
     const auto log = Press(registry, settings);
     EXPECT_EQ(log.size(), 9u);  // neither a default verb nor an icon
 }

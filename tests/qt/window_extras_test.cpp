@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QDropEvent>
 #include <QFileInfo>
+#include <QImage>
 #include <QLabel>
 #include <QMap>
 #include <QMenu>
@@ -164,6 +165,36 @@ TEST_F(ExtrasTest, EveryMenuEntryHasAnAccessKeyOfItsOwn) {
         EXPECT_TRUE(QTest::qWaitFor([menu] { return !menu->isVisible(); }, 2000)) << c.Menu;
         EXPECT_EQ(window->Session().CurrentPage(), c.Page) << c.Menu;
     }
+}
+
+// Under a dark theme (light text on dark windows) the start page's title and version, on the
+// panel the program paints white, are drawn dark.
+TEST_F(ExtrasTest, TextOnTheWhitePanelStaysDarkUnderADarkTheme) {
+    const QPalette before = QApplication::palette();
+    QPalette dark = before;
+    dark.setColor(QPalette::Window, QColor(0x2d, 0x2d, 0x2d));
+    dark.setColor(QPalette::WindowText, QColor(0xee, 0xee, 0xee));
+    dark.setColor(QPalette::Text, QColor(0xee, 0xee, 0xee));
+    QApplication::setPalette(dark);
+    Start();
+    for (const char* name : {"lblAboutName", "lblAboutVersion"}) {
+        auto* label = window->findChild<QLabel*>(name);
+        ASSERT_NE(label, nullptr) << name;
+        ASSERT_TRUE(label->isVisible()) << name;
+        // What is on the screen: the darkest pixel of the label is its text, and it is dark.
+        const QImage picture = label->grab().toImage();
+        int darkest = 255 * 3;
+        for (int y = 0; y < picture.height(); ++y) {
+            for (int x = 0; x < picture.width(); ++x) {
+                const QColor c = picture.pixelColor(x, y);
+                darkest = std::min(darkest, c.red() + c.green() + c.blue());
+            }
+        }
+        EXPECT_LT(darkest, 3 * 80) << name;
+        EXPECT_EQ(picture.pixelColor(0, 0), QColor(Qt::white)) << name;  // on the white panel
+    }
+    window.reset();
+    QApplication::setPalette(before);
 }
 
 TEST_F(ExtrasTest, CtrlZReachesUndoAndTheEditMenuNamesTheAction) {

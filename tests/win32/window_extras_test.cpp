@@ -14,7 +14,9 @@
 
 #include "app/large_view.h"
 #include "app/layout.h"
+#include "tests/support/track_builder.h"
 #include "tests/win32/window_fixture.h"
+#include "track/track_io.h"
 #include "win32/registry_settings.h"
 #include "win32/wide_text.h"
 
@@ -409,6 +411,65 @@ TEST(RegistrySettingsStoreTest, KeepsTextUnderTheUsersKey) {
     EXPECT_EQ(again.Read("RecentFile1"), "C:\\Tracks\\Caf\xC3\xA9 \xD0\x9A.nltrack");
     EXPECT_FALSE(again.Read("LastFolder").has_value());
     RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\NoLimits Rail-Kit Tests");
+}
+
+}  // namespace
+}  // namespace railkit::win32::testing
+
+namespace railkit::win32::testing {
+namespace {
+
+// View > Check Track... lists the findings in the check window; clicking a line opens the large
+// view with that finding's place in the middle of the plan.
+TEST_F(WindowExtrasTest, TheCheckWindowListsFindingsAndShowsTheirPlace) {
+    track::TrackRecord track = railkit::testing::MakeSampleTrack();
+    track.Nodes[3].CtrlOut = track.Nodes[3].Pos;
+    const std::string path = folder_.File(L"Broken.nltrack");
+    ASSERT_TRUE(track::WriteTrackFile(path, track));
+    Start({path});
+    EXPECT_EQ(Window().Check(), nullptr);
+    Choose("mnuViewCheck");
+    Settle();
+    CheckWindow* check = Window().Check();
+    ASSERT_NE(check, nullptr);
+    EXPECT_TRUE(IsWindowVisible(check->Handle()));
+    const app::CheckList& list = Session().Check();
+    const int count = static_cast<int>(SendMessageW(check->List(), LB_GETCOUNT, 0, 0));
+    ASSERT_EQ(count, static_cast<int>(list.Lines.size()));
+    int row = -1;
+    for (int i = 0; i < count; ++i) {
+        wchar_t text[512] = {};
+        SendMessageW(check->List(), LB_GETTEXT, static_cast<WPARAM>(i),
+                     reinterpret_cast<LPARAM>(text));
+        EXPECT_EQ(std::wstring(text), Widen(list.Lines[static_cast<std::size_t>(i)].Text));
+        if (std::wstring(text).find(L"Node 3: the outgoing") != std::wstring::npos) row = i;
+    }
+    ASSERT_GE(row, 0);
+    // A click on the line: the list box selects it and tells its parent.
+    RECT item{};
+    SendMessageW(check->List(), LB_GETITEMRECT, static_cast<WPARAM>(row),
+                 reinterpret_cast<LPARAM>(&item));
+    const LPARAM at = MAKELPARAM((item.left + item.right) / 2, (item.top + item.bottom) / 2);
+    SendMessageW(check->List(), WM_LBUTTONDOWN, MK_LBUTTON, at);
+    SendMessageW(check->List(), WM_LBUTTONUP, 0, at);
+    Settle();
+    LargeViewWindow* large = Window().LargeView();
+    ASSERT_NE(large, nullptr);
+    EXPECT_TRUE(IsWindowVisible(large->Handle()));
+    const preview::Viewport& plan = large->Model().View(app::LargeViewModel::kPlanPane);
+    const Vector3 p = track.Nodes[3].Pos;
+    EXPECT_NEAR(plan.Scale * p.X + plan.CentreX, plan.Width / 2.0, 1e-6);
+    EXPECT_NEAR(plan.Scale * p.Z + plan.CentreY, plan.Height / 2.0, 1e-6);
+}
+
+// File > Export... writes the file the dialog names.
+TEST_F(WindowExtrasTest, FileExportWritesTheFile) {
+    Start({kTrack});
+    const std::string target = folder_.File(L"ride.csv");
+    services_.AnswerFile(target);
+    Choose("mnuExport");
+    Settle();
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(Widen(target))));
 }
 
 }  // namespace

@@ -77,7 +77,8 @@ AssociationModel::AssociationModel(PageContext& context)
       ownIcon_(Row("txtNLAssoc")),
       browse_(Row("btnNLAssocBrowse")),
       preview_(Row("imgNLAssoc")),
-      button_(Row("btnNLAssoc")) {
+      button_(Row("btnNLAssoc")),
+      done_(Row("lblNLAssocDone")) {
     for (int i = 0; i < install::kDoubleClickCount; ++i)
         doubleClick_[static_cast<std::size_t>(i)] = Row("optNLAssocDblClk", i);
     for (int i = 0; i < install::kRightClickCount; ++i)
@@ -163,6 +164,7 @@ void AssociationModel::SetAssociation() {
     ShowPage();
     const install::AssociationReport report =
         install::SetTrackAssociation(state_, Context().Registry(), settings);
+    SetText(done_, install::AssociationSummary(report, settings));
     Context().TellFeedback(AssociationFeedback(report.Failures.empty(), report.PerUser));
     if (!report.Failures.empty()) {
         std::string text = "The file association could not be written completely:";

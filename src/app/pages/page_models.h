@@ -198,7 +198,7 @@ class AssociationModel : public PageModel {
     std::array<int, install::kDoubleClickCount> doubleClick_{};
     std::array<int, install::kRightClickCount> rightClick_{};
     std::array<int, install::kIconChoiceCount> icon_{};
-    int ownIcon_, browse_, preview_, button_;
+    int ownIcon_, browse_, preview_, button_, done_;
     std::string ownIconFile_;  // native path of the own icon chosen by Browse, for the preview
 };
 

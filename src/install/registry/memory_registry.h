@@ -43,6 +43,13 @@ class MemoryRegistry final : public Registry {
     // When set, every write and removal under root is refused for want of rights, as Windows
     // refuses HKEY_CLASSES_ROOT to a user without administrator rights.
     void DenyRoot(std::uint32_t root) { deniedRoot_ = root; }
+    // Counts the calls of NotifyFileTypesChanged, and the operations logged before the last one.
+    void NotifyFileTypesChanged() override {
+        ++notified_;
+        logBeforeNotice_ = log_.size();
+    }
+    int Notified() const { return notified_; }
+    std::size_t LogBeforeNotice() const { return logBeforeNotice_; }
     // Gives the environment variable name (any letter case) a value for expanding
     // REG_EXPAND_SZ values.
     void SetVariable(const std::string& name, const std::string& value);
@@ -67,6 +74,8 @@ class MemoryRegistry final : public Registry {
     std::vector<std::string> log_;
     bool readOnly_ = false;
     std::uint32_t deniedRoot_ = 0;
+    int notified_ = 0;
+    std::size_t logBeforeNotice_ = 0;
     std::map<std::string, std::string> variables_;  // by upper-cased name
 };
 

@@ -96,6 +96,11 @@ class Registry {
     // A short description of where this registry lives, for messages ("Wine prefix /home/a/.wine").
     virtual std::string Describe() const = 0;
 
+    // Tells the shell that file types changed, so that Explorer shows the new icon and actions
+    // without a restart (Windows: SHChangeNotify(SHCNE_ASSOCCHANGED)). Nothing elsewhere: Wine
+    // reads the hives when it starts.
+    virtual void NotifyFileTypesChanged() {}
+
   protected:
     // The raw result of a value query, as RegQueryValueEx gives it for a buffer of kRegReadLimit
     // characters: the type and the data (UTF-8 text, zero included, for string types).

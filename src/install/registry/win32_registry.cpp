@@ -3,6 +3,8 @@
 #ifdef _WIN32
 
 #include <windows.h>
+// After windows.h, which it needs.
+#include <shlobj.h>
 
 #include <cstring>
 
@@ -134,6 +136,10 @@ RegError Win32Registry::DeleteKey(std::uint32_t root, const std::string& keyPath
         }
     }
     return e;
+}
+
+void Win32Registry::NotifyFileTypesChanged() {
+    SHChangeNotify(SHCNE_ASSOCCHANGED, SHCNF_IDLIST, nullptr, nullptr);
 }
 
 std::optional<std::string> Win32Registry::Variable(const std::string& name) {

@@ -14,6 +14,7 @@ namespace railkit::install {
 class Win32Registry final : public Registry {
   public:
     std::string Describe() const override { return "Windows registry"; }
+    void NotifyFileTypesChanged() override;
 
   protected:
     RegError QueryValue(std::uint32_t root, const std::string& keyPath,

@@ -1,0 +1,119 @@
+#include "win32/check_window.h"
+
+#include "win32/resource_ids.h"
+#include "win32/wide_text.h"
+
+namespace railkit::win32 {
+namespace {
+
+constexpr int kSummaryId = 201;
+constexpr int kListId = 202;
+constexpr int kMargin = 8;
+constexpr int kSummaryHeight = 20;
+
+}  // namespace
+
+CheckWindow::CheckWindow(std::function<void(const Vector3&)> showPlace, HWND owner)
+    : showPlace_(std::move(showPlace)), owner_(owner) {}
+
+CheckWindow::~CheckWindow() {
+    if (window_ != nullptr) {
+        SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
+        DestroyWindow(window_);
+    }
+}
+
+void CheckWindow::Show(const app::CheckList& list) {
+    if (window_ == nullptr) {
+        HINSTANCE instance = GetModuleHandleW(nullptr);
+        WNDCLASSEXW type{};
+        type.cbSize = sizeof type;
+        if (!GetClassInfoExW(instance, kCheckClass, &type)) {
+            type.lpfnWndProc = Proc;
+            type.hInstance = instance;
+            type.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+            type.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+            type.lpszClassName = kCheckClass;
+            type.hIcon =
+                static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(IDI_RAILKIT), IMAGE_ICON,
+                                              0, 0, LR_DEFAULTSIZE | LR_SHARED));
+            RegisterClassExW(&type);
+        }
+        const std::wstring title = Widen(app::kCheckTitle);
+        window_ = CreateWindowExW(0, kCheckClass, title.c_str(), WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
+                                  CW_USEDEFAULT, 640, 360, owner_, nullptr, instance, this);
+        if (window_ == nullptr) return;
+        summary_ = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, window_,
+                                   reinterpret_cast<HMENU>(kSummaryId), instance, nullptr);
+        list_ = CreateWindowExW(WS_EX_CLIENTEDGE, L"LISTBOX", L"",
+                                WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | WS_HSCROLL |
+                                    LBS_NOTIFY | LBS_NOINTEGRALHEIGHT,
+                                0, 0, 10, 10, window_, reinterpret_cast<HMENU>(kListId), instance,
+                                nullptr);
+        HFONT font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+        SendMessageW(summary_, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+        SendMessageW(list_, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+        SendMessageW(list_, LB_SETHORIZONTALEXTENT, 2000, 0);
+        Layout();
+    }
+    lines_ = list;
+    const std::wstring summary = Widen(lines_.Summary);
+    SetWindowTextW(summary_, summary.c_str());
+    SendMessageW(list_, LB_RESETCONTENT, 0, 0);
+    for (const app::CheckLine& line : lines_.Lines) {
+        const std::wstring text = Widen(line.Text);
+        SendMessageW(list_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+    }
+    ShowWindow(window_, SW_SHOWNORMAL);
+    SetForegroundWindow(window_);
+}
+
+void CheckWindow::Activate(int row) {
+    if (row < 0 || row >= static_cast<int>(lines_.Lines.size())) return;
+    const app::CheckLine& line = lines_.Lines[static_cast<std::size_t>(row)];
+    if (line.Place && showPlace_) showPlace_(*line.Place);
+}
+
+void CheckWindow::Layout() {
+    RECT client{};
+    GetClientRect(window_, &client);
+    MoveWindow(summary_, kMargin, kMargin, client.right - 2 * kMargin, kSummaryHeight, TRUE);
+    const int top = 2 * kMargin + kSummaryHeight;
+    MoveWindow(list_, kMargin, top, client.right - 2 * kMargin,
+               client.bottom > top + kMargin ? client.bottom - top - kMargin : 1, TRUE);
+}
+
+LRESULT CALLBACK CheckWindow::Proc(HWND window, UINT message, WPARAM w, LPARAM l) {
+    if (message == WM_NCCREATE) {
+        const auto* create = reinterpret_cast<const CREATESTRUCTW*>(l);
+        SetWindowLongPtrW(window, GWLP_USERDATA,
+                          reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+    }
+    auto* self = reinterpret_cast<CheckWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (self == nullptr) return DefWindowProcW(window, message, w, l);
+    if (self->window_ == nullptr) self->window_ = window;
+    return self->Handle(message, w, l);
+}
+
+LRESULT CheckWindow::Handle(UINT message, WPARAM w, LPARAM l) {
+    switch (message) {
+        case WM_SIZE:
+            if (list_ != nullptr) Layout();
+            return 0;
+        case WM_COMMAND:
+            if (LOWORD(w) == kListId && (HIWORD(w) == LBN_SELCHANGE || HIWORD(w) == LBN_DBLCLK)) {
+                Activate(static_cast<int>(SendMessageW(list_, LB_GETCURSEL, 0, 0)));
+                return 0;
+            }
+            break;
+        case WM_CLOSE:
+            // The window keeps its lines until the next check: closing only hides it.
+            ShowWindow(window_, SW_HIDE);
+            return 0;
+        default:
+            break;
+    }
+    return DefWindowProcW(window_, message, w, l);
+}
+
+}  // namespace railkit::win32
