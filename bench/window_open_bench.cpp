@@ -66,7 +66,8 @@ void BM_OpenLargeTrackToDrawnWindow(benchmark::State& state) {
             state.SkipWithError("open failed");
             return;
         }
-        f.Window.Session().ShowTab(3);  // the Move page shows both previews
+        f.Window.Session().ShowTab(
+            railkit::app::PageId::Move);  // the Move page shows both previews
         const QPixmap drawn = f.Window.grab();
         benchmark::DoNotOptimize(drawn.cacheKey());
     }
@@ -123,7 +124,7 @@ void BM_WindowSteps(benchmark::State& state) {
     LargeTrackWindow f;
     if (!f.Write(state)) return;
     f.Window.StartUp({QString::fromStdString(f.Path)});
-    f.Window.Session().ShowTab(3);
+    f.Window.Session().ShowTab(railkit::app::PageId::Move);
     f.Window.show();
     QApplication::processEvents();
     for (auto _ : state) {

@@ -1,7 +1,7 @@
-// The window's layouts as data: every control of the main frame, the tool column, each of the
-// sixteen pages and the menus, with its kind, object name, caption, place at 96 dpi, font and
-// first state. A view creates its widgets from these tables, in table order (which is also the
-// keyboard's Tab order), and names each control by its row.
+// The window's layouts as whole tables: the main frame (the tool column, the title bar, the page
+// hosts and the previews), every page's table from the page registry, and the menus. A view
+// creates its widgets from these tables, in table order (which is also the keyboard's Tab
+// order), and names each control by its row (see control_row.h).
 #pragma once
 
 #include <cstdint>
@@ -9,117 +9,13 @@
 #include <string>
 #include <string_view>
 
+#include "app/control_row.h"
+
 namespace railkit::app {
 
 // The main window's fixed client area at 96 dpi.
 inline constexpr int kClientWidth = 633;
 inline constexpr int kClientHeight = 445;
-
-// The window caption at start, before any document.
-inline constexpr const char* kDesignCaption = "NoLimits Rail-Kit";
-
-// Number of pages of the page area (ucFTab 0 .. 15).
-inline constexpr int kPageCount = 16;
-
-// A rectangle in pixels at 96 dpi, relative to the containing control.
-struct Rect {
-    int Left = 0;
-    int Top = 0;
-    int Width = 0;
-    int Height = 0;
-    friend bool operator==(const Rect&, const Rect&) = default;
-};
-
-enum class ControlKind : std::uint8_t {
-    Panel,        // ucFrame: a panel with a one-pixel raised edge that holds other controls
-    Page,         // ucFTab(i): a ucFrame that hosts page Argument's own table
-    WhitePanel,   // a plain white panel (picAbout)
-    Label,        // static text; with kClickable it reports clicks (the tool column)
-    Picture,      // a picture drawn by the view (Art); with kClickable it reports clicks
-    Button,       // push button
-    CheckBox,     // two-state check box (a grey state counts as ticked)
-    Option,       // option (radio) button; options of one Group exclude each other
-    ScrollBar,    // horizontal scroll bar: Min 0, SmallChange 1, Range.Max, Range.LargeChange
-    TextBox,      // single-line text box
-    ComboBox,     // drop-down list
-    TextView,     // multi-line, read-only, not wrapped, scrollable text (txtOverview)
-    GroupBox,     // a frame with a caption that holds other controls
-    Preview,      // pbView: a 224 x 224 sunken box showing a 220 x 220 preview picture
-    ProgressBar,  // pbNLEnvOrganize: a sunken box filled from the left to a percentage
-    IconPreview,  // imgNLAssoc: a sunken box showing one track file icon
-};
-
-// The pictures a view draws itself (the program's own artwork).
-enum class Art : std::uint8_t {
-    None,
-    Toolbar,        // 16 x 16 toolbar picture; the row's Index: 0 Open, 1 Save As
-    Logo,           // the 290 x 90 logo of the start page
-    TrackFileIcon,  // built-in track file icon Index (0 .. 6), drawn at 18 x 18
-};
-
-// A font: Arial (Liberation Sans where missing) or, Mono, Courier New (Liberation Mono).
-struct FontStyle {
-    double Points = 8.25;
-    bool Bold = false;
-    bool Italic = false;
-    bool Mono = false;
-    friend bool operator==(const FontStyle&, const FontStyle&) = default;
-};
-
-// First-state and style flags of a row.
-inline constexpr std::uint32_t kChecked = 1u << 0;      // check box ticked, option chosen
-inline constexpr std::uint32_t kDisabled = 1u << 1;     // starts disabled
-inline constexpr std::uint32_t kHidden = 1u << 2;       // starts hidden
-inline constexpr std::uint32_t kWordWrap = 1u << 3;     // text wraps at the width (help texts)
-inline constexpr std::uint32_t kAlignRight = 1u << 4;   // text right-aligned
-inline constexpr std::uint32_t kAlignCentre = 1u << 5;  // text centred horizontally
-inline constexpr std::uint32_t kClickable = 1u << 6;    // label or picture that reports clicks
-
-// What a frame or menu row does when clicked or chosen.
-enum class Command : std::uint8_t {
-    None,
-    Open,        // OpenDocument with an empty path (the Open dialog)
-    SaveAs,      // SaveDocumentAs
-    Exit,        // closes the window as its close box does (with the unsaved-changes question)
-    ShowPage,    // ShowTab(Argument)
-    OpenLink,    // opens the row's web address
-    Save,        // SaveDocument: writes the document to the file it came from
-    Undo,        // takes back the last tool action
-    Redo,        // repeats the tool action last taken back
-    OpenRecent,  // opens recent file Argument (0: the latest)
-    LargeView,   // asks the view to open the large view
-    Export,      // File > Export...: the document to another program's format
-    CheckTrack,  // View > Check Track...: asks the view to show the check window
-};
-
-// The number of recent-file entries of the File menu.
-inline constexpr int kRecentMenuCount = 8;
-
-// The range of a scroll bar (Min is 0 and SmallChange 1 for every bar).
-struct ScrollRange {
-    int Max = 0;
-    int LargeChange = 1;
-    int Value = 0;  // first position
-};
-
-// One control. Captions are in the toolkits' mnemonic markup: "&&" shows one "&" (see
-// DisplayText). Parent is the row of the containing Panel, WhitePanel or GroupBox in the same
-// table, or -1 for the table's host (the client area, or the page's ucFTab).
-struct ControlRow {
-    ControlKind Kind = ControlKind::Label;
-    const char* Name = "";     // object name without the array index
-    int Index = -1;            // index in the control array, -1 when not in one
-    const char* Caption = "";  // text; tooltip of a picture; title of a group box
-    Rect Place{};
-    FontStyle Font{};
-    int Parent = -1;
-    int Group = 0;  // option group; 0 none
-    std::uint32_t Flags = 0;
-    ScrollRange Range{};
-    Art Picture = Art::None;
-    Command Action = Command::None;  // frame rows: what a click does
-    int Argument = 0;                // the page of ShowPage and Page rows
-};
 
 // The tables: pages 0 .. 15 by their index, then the main frame (the tool column with its
 // labels and marker, the title bar with the toolbar pictures and lblTitle, the sixteen page
@@ -130,30 +26,9 @@ inline constexpr int kTableCount = kPageCount + 1;
 // The rows of table (a page index or kFrameTable); empty for any other value.
 std::span<const ControlRow> Layout(int table);
 
-// A control: its table and its row there.
-struct ControlRef {
-    int Table = -1;
-    int Row = -1;
-    bool Valid() const { return Table >= 0 && Row >= 0; }
-    friend bool operator==(const ControlRef&, const ControlRef&) = default;
-};
-
-// The object name of a row: Name, or Name "_" Index for a control array ("lblTrackTools_9").
-std::string ObjectName(const ControlRow& row);
-
-// True for the rows the keyboard's Tab key stops at (buttons, boxes, options, bars, text boxes,
-// lists, the overview text and the clickable labels and pictures), in table order.
-bool TakesFocus(const ControlRow& row);
-
-// The row of rows named name (with index, -1 for none), or -1 when there is none.
-int FindRow(std::span<const ControlRow> rows, std::string_view name, int index = -1);
-
 // The control with object name objectName ("btnTMove_0", "frmMain" excluded) in any table, or
 // an invalid reference.
 ControlRef FindControl(std::string_view objectName);
-
-// The text a caption shows: "&&" becomes "&", a single "&" (an access key mark) is dropped.
-std::string DisplayText(std::string_view caption);
 
 // Numeric ids for views that number their controls (Win32 control ids, WM_COMMAND): one id per
 // row of every table, from kControlIdBase up to below kControlIdBase + kTableCount * 256.
@@ -162,10 +37,10 @@ int ControlId(ControlRef control);
 // The control of an id made by ControlId, or an invalid reference.
 ControlRef ControlFromId(int id);
 
-// The title lblTitle shows for page 0 .. 15 ("" for any other value).
+// Returns the title lblTitle shows for a page, or "" for a value that is no page.
 const char* PageTitle(int page);
 
-// True for the pages that show the two previews above their controls (3, 4, 5, 6, 10, 11).
+// Returns true for the pages that show the two previews above their controls.
 bool PageShowsPreviews(int page);
 
 // ---- Menus ----

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "app/amounts.h"
+
 namespace railkit::app {
 
 ControlState InitialState(const ControlRow& row) {
@@ -32,8 +34,8 @@ ControlState InitialState(const ControlRow& row) {
     return state;
 }
 
-PageModel::PageModel(PageContext& context, int page)
-    : context_(context), page_(page), rows_(Layout(page)) {
+PageModel::PageModel(PageContext& context, int page, std::span<const ControlRow> rows)
+    : context_(context), page_(page), rows_(rows) {
     states_.reserve(rows_.size());
     for (const ControlRow& row : rows_) states_.push_back(InitialState(row));
 }
@@ -88,6 +90,31 @@ void PageModel::Edit(int row, const std::string& text) {
 }
 
 void PageModel::Enter(int) {}
+
+std::string PageModel::ActionName(const ControlRow&) const { return {}; }
+
+std::string PageModel::Feedback(const ControlRow&, const RecordSnapshot&) const { return {}; }
+
+std::optional<std::string> PageModel::Refusal(const ControlRow&, bool) const {
+    return std::nullopt;
+}
+
+int PageModel::AmountBar() const {
+    const AmountRule* rule = Amount();
+    return rule != nullptr ? Row(rule->Bar) : -1;
+}
+
+int PageModel::AmountLabel() const {
+    const AmountRule* rule = Amount();
+    return rule != nullptr ? Row(rule->Label) : -1;
+}
+
+std::string PageModel::AmountQuestion() const {
+    const AmountRule* rule = Amount();
+    const int row = rule != nullptr ? Row(rule->Question) : -1;
+    if (row < 0) return {};
+    return DisplayText(rows_[static_cast<std::size_t>(row)].Caption);
+}
 
 void PageModel::TrackChanged() {
     context_.RefreshTrackPages();

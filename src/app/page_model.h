@@ -4,14 +4,17 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "app/control_row.h"
 #include "app/document.h"
-#include "app/layout.h"
 #include "app/services.h"
+#include "app/undo_history.h"
 #include "common/number_format.h"
 
 namespace railkit::install {
@@ -20,6 +23,8 @@ class Registry;
 }  // namespace railkit::install
 
 namespace railkit::app {
+
+struct AmountRule;
 
 // What a view shows of one control (a row of a table). Every row has one.
 struct ControlState {
@@ -55,7 +60,7 @@ class PageContext {
     virtual void RefreshElementPages() = 0;
     // Marks the document as changed ("*" after the title).
     virtual void HasChanged() = 0;
-    // Shows page 0 .. 15.
+    // Shows a page (its index).
     virtual void ShowTab(int page) = 0;
     // The view's services (dialogs, message boxes, pending events), with pending changes told to
     // the view first.
@@ -74,9 +79,12 @@ class PageContext {
     virtual void TellFeedback(std::string text) = 0;
 };
 
+// The model of one page. Each page's file under pages/ derives its own from it, with the page's
+// rules, the name of its actions and its feedback line; the session routes to it by index.
 class PageModel {
   public:
-    PageModel(PageContext& context, int page);
+    // rows: the page's table, which outlives the model.
+    PageModel(PageContext& context, int page, std::span<const ControlRow> rows);
     virtual ~PageModel() = default;
     PageModel(const PageModel&) = delete;
     PageModel& operator=(const PageModel&) = delete;
@@ -107,8 +115,32 @@ class PageModel {
     // True while a long run of this page (the organizer) is in progress.
     virtual bool Busy() const { return false; }
 
+    // ---- What the session asks after a tool action ----
+    // Returns the name of the action that a press (or Enter) on row took, as Undo names it
+    // ("Move"); "" lets the session use the page's title.
+    virtual std::string ActionName(const ControlRow& row) const;
+    // Returns the feedback line after the action of row changed the record from before.
+    virtual std::string Feedback(const ControlRow& row, const RecordSnapshot& before) const;
+    // Returns the line to show when the action of row (enter: Enter in a text box) changed
+    // nothing, or nothing to leave the line as it is.
+    virtual std::optional<std::string> Refusal(const ControlRow& row, bool enter) const;
+
+    // ---- The amount a user may type for the page's bar ----
+    // Returns the page's amount block, or null when the page has no bar for it.
+    virtual const AmountRule* Amount() const { return nullptr; }
+    // Returns the row of the amount bar, or -1 when the page has none.
+    int AmountBar() const;
+    // Returns the row of the label that echoes the amount bar, or -1.
+    int AmountLabel() const;
+    // Returns the question asked for a typed amount: the caption above the bar ("Distance to
+    // Move:"), or "" when the page has no amount bar.
+    std::string AmountQuestion() const;
+
   protected:
     PageContext& Context() { return context_; }
+    // The document the page works on, for reading.
+    const Document& Doc() const { return context_.MutableDoc(); }
+    const common::NumberSeparators& Separators() const { return context_.Separators(); }
     // The state of row for changing; notes the page as changed.
     ControlState& Mutable(int row);
     void SetEnabled(int row, bool enabled);
@@ -129,6 +161,17 @@ class PageModel {
     int page_;
     std::span<const ControlRow> rows_;
     std::vector<ControlState> states_;
+};
+
+// What a page's own file provides.
+struct PageParts {
+    // Builds the page's table (called once; the table lives as long as the program).
+    std::vector<ControlRow> (*Rows)() = nullptr;
+    // Makes the page's model over its table.
+    std::unique_ptr<PageModel> (*Model)(PageContext& context, int page,
+                                        std::span<const ControlRow> rows) = nullptr;
+    // The page's typed-amount rule, or null when it has no amount bar.
+    const AmountRule* Amount = nullptr;
 };
 
 }  // namespace railkit::app

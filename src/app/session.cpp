@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "app/feedback.h"
-#include "app/pages.h"
+#include "app/page_registry.h"
 #include "app/session_batch.h"
 #include "geometry/element_curve.h"
 #include "geometry/track_curve.h"
@@ -24,13 +24,12 @@ Session::Session(Services& services, const Environment& environment)
     frame_.reserve(frame.size());
     for (const ControlRow& row : frame) frame_.push_back(InitialState(row));
     menus_.assign(MenuLayout().size(), true);
-    for (int i = 0; i < 11; ++i) trackLabels_[i] = FindRow(frame, "lblTrackTools", i);
-    for (int i = 0; i < 2; ++i) {
-        elementLabels_[i] = FindRow(frame, "lblElementTools", i);
-        noLimitsLabels_[i] = FindRow(frame, "lblNolimitsTools", i);
-        previewBoxes_[i] = FindRow(frame, "pbView", i);
+    for (int i = 0; i < 2; ++i) previewBoxes_[i] = FindRow(frame, "pbView", i);
+    for (int i = 0; i < kPageCount; ++i) {
+        pageHosts_[i] = FindRow(frame, "ucFTab", i);
+        const ToolLabel& tool = PageOf(i).Tool;
+        toolLabels_[i] = tool.Column != nullptr ? FindRow(frame, tool.Column, tool.Index) : -1;
     }
-    for (int i = 0; i < kPageCount; ++i) pageHosts_[i] = FindRow(frame, "ucFTab", i);
     indicator_ = FindRow(frame, "lblIndicator");
     pageTitle_ = FindRow(frame, "lblTitle");
     for (int i = 0; i < kPageCount; ++i) pages_[i] = MakePageModel(*this, i);
@@ -90,7 +89,7 @@ void Session::SetMenuEnabled(int row, bool enabled) {
 
 void Session::StartUp(const std::vector<std::string>& arguments) {
     Batch batch(*this);
-    ShowTab(0);
+    ShowTab(PageId::Start);
     UpdateMenus();
     FindInstallation();
 
@@ -131,12 +130,20 @@ void Session::FindInstallation() {
         doc_.NoLimitsPath = folder.WindowsPath;
         noLimitsNative_ = folder.NativePath;
     }
-    // The organizer works on the folder's files, so it also needs a folder on this system.
-    const bool organizer = found && !noLimitsNative_.empty();
-    SetFrameEnabled(noLimitsLabels_[0], organizer);
-    SetMenuEnabled(FindMenuRow("mnuNLEnvOrganizer"), organizer);
-    SetFrameEnabled(noLimitsLabels_[1], found);
-    SetMenuEnabled(FindMenuRow("mnuNLFileAssoc"), found);
+    // A page that changes the folder's files also needs a folder on this system.
+    const bool files = found && !noLimitsNative_.empty();
+    const std::span<const MenuRow> menus = MenuLayout();
+    for (int page = 0; page < kPageCount; ++page) {
+        const PageNeeds needs = PageOf(page).Needs;
+        if (needs == PageNeeds::Nothing) continue;
+        const bool enabled = needs == PageNeeds::InstallationFiles ? files : found;
+        if (toolLabels_[page] >= 0) SetFrameEnabled(toolLabels_[page], enabled);
+        for (std::size_t row = 0; row < menus.size(); ++row) {
+            if (menus[row].Action == Command::ShowPage && menus[row].Argument == page) {
+                SetMenuEnabled(static_cast<int>(row), enabled);
+            }
+        }
+    }
 }
 
 bool Session::ConfirmUnsavedChanges() {
@@ -192,7 +199,7 @@ bool Session::OpenDocument(const std::string& requested) {
     } else {
         RefreshElementPages();
     }
-    ShowTab(0);
+    ShowTab(PageId::Start);
     UpdateMenus();
     SetTitle(DocumentTitle(doc_.DocumentPath, false));
     return true;
@@ -237,16 +244,12 @@ void Session::ShowTab(int page) {
     for (int i = 0; i < kPageCount; ++i) frame_[pageHosts_[i]].Visible = i == page;
     currentPage_ = page;
     frame_[pageTitle_].Text = PageTitle(page);
-    if (page == 12 || page == 13) pages_[page]->Prepare();
+    pages_[page]->Prepare();
     const bool previews = PageShowsPreviews(page);
     for (int box : previewBoxes_) frame_[box].Visible = previews;
 
-    int marked = -1;
-    if (page >= 1 && page <= 9) marked = trackLabels_[page - 1];
-    if (page == 10 || page == 11) marked = elementLabels_[page - 10];
-    if (page == 12 || page == 13) marked = noLimitsLabels_[page - 12];
-    if (page == 14) marked = trackLabels_[9];
-    if (page == 15) marked = trackLabels_[10];
+    // The marker stands beside the page's label in the tool column.
+    const int marked = toolLabels_[page];
     ControlState& indicator = frame_[indicator_];
     if (marked >= 0) indicator.Place.Top = frame_[marked].Place.Top;
     indicator.Visible = marked >= 0;
@@ -264,8 +267,12 @@ void Session::UpdateMenus() {
     SetMenuEnabled(FindMenuRow("mnuSaveAs"), track || element);
     SetMenuEnabled(FindMenuRow("mnuExport"), track || element);
     SetMenuEnabled(FindMenuRow("mnuViewCheck"), track || element);
-    for (int row : trackLabels_) SetFrameEnabled(row, track);
-    for (int row : elementLabels_) SetFrameEnabled(row, element);
+    // The labels of the tool pages are enabled while a document of their kind is loaded.
+    for (int page = 0; page < kPageCount; ++page) {
+        const std::int16_t pageKind = PageOf(page).DocumentKind;
+        if (pageKind == kNoDocument || toolLabels_[page] < 0) continue;
+        SetFrameEnabled(toolLabels_[page], pageKind == kind);
+    }
     UpdateEditMenus();
 }
 
@@ -281,9 +288,9 @@ void Session::RefreshTrackPages() {
     previews_ = {preview::RasterSurface(), preview::RasterSurface()};
     preview::DrawTrackPreview(doc_.Track, doc_.TrackCurve, previews_[0], previews_[1]);
     pending_.Previews = true;
-    // The track tool modules in their order: Overview, Remove, Move, Scale, Rotate, Mirror,
-    // Tunnel Test, Shuttle Make, Backwards, 3DS Renamer.
-    for (int page : {1, 2, 3, 4, 5, 6, 7, 8, 9, 15}) pages_[page]->Refresh();
+    for (int page = 0; page < kPageCount; ++page) {
+        if (PageOf(page).DocumentKind == kTrackDocument) pages_[page]->Refresh();
+    }
 }
 
 void Session::RefreshElementPages() {
@@ -292,8 +299,9 @@ void Session::RefreshElementPages() {
     previews_ = {preview::RasterSurface(), preview::RasterSurface()};
     preview::DrawElementPreview(doc_.Element, doc_.ElementCurve, previews_[0], previews_[1]);
     pending_.Previews = true;
-    pages_[10]->Refresh();
-    pages_[11]->Refresh();
+    for (int page = 0; page < kPageCount; ++page) {
+        if (PageOf(page).DocumentKind == kElementDocument) pages_[page]->Refresh();
+    }
 }
 
 // ---- Events ----

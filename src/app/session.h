@@ -127,9 +127,10 @@ class Session : private PageContext {
     // Files dropped on the window: opens the first track or element among them (asking about
     // unsaved changes first). False when none is one or the open failed.
     bool OpenDropped(const std::vector<std::string>& paths);
-    // The amount typed for the bar of page 3 (metres), 4 (percent), 5 or 11 (degrees), with the
-    // user's decimal character: within the bar's range and on its steps, the bar takes it (as if
-    // moved there); otherwise the feedback line says what is allowed. True when it was taken.
+    // The amount typed for the amount bar of page (metres on Move, percent on Scale, degrees on
+    // the Rotate pages), with the user's decimal character: within the bar's range and on its
+    // steps, the bar takes it (as if moved there); otherwise the feedback line says what is
+    // allowed. True when it was taken; false also for a page without an amount bar.
     bool EnterAmount(int page, const std::string& text);
     // Asks the view to open (or raise) the large view (the menu entry, a double-click on a
     // preview).
@@ -142,6 +143,7 @@ class Session : private PageContext {
     // The findings of the last check.
     const CheckList& Check() const { return check_; }
     void ShowTab(int page) override;
+    void ShowTab(PageId page) { ShowTab(PageIndex(page)); }
     void UpdateMenus();
     void HasChanged() override;
     void RefreshTrackPages() override;
@@ -196,10 +198,6 @@ class Session : private PageContext {
     // record.
     void RunTool(ControlRef control, bool enter, const std::function<void()>& act);
     RecordSnapshot CurrentRecord() const;
-    // The feedback line of a tool action of page through row that changed the record from before.
-    std::string ToolFeedback(int page, const ControlRow& row, const RecordSnapshot& before) const;
-    // Why the renamer did not rename (empty when it is not known).
-    std::string RenameRefusedText() const;
     void RestoreRecord(RecordSnapshot record);
     void SetFeedback(std::string text);
     // A failed open leaves no document: start page, no-document menus, no "*", black previews.
@@ -230,10 +228,9 @@ class Session : private PageContext {
     Changes pending_{};
     std::vector<ControlState> frame_;
     std::vector<bool> menus_;
-    // Rows of the frame table and the menus that the procedures set.
-    std::array<int, 11> trackLabels_{};
-    std::array<int, 2> elementLabels_{};
-    std::array<int, 2> noLimitsLabels_{};
+    // Rows of the frame table that the procedures set: each page's tool-column label (-1 for
+    // none) and host.
+    std::array<int, kPageCount> toolLabels_{};
     std::array<int, kPageCount> pageHosts_{};
     std::array<int, 2> previewBoxes_{};
     int indicator_ = -1;

@@ -5,57 +5,14 @@
 
 #include "app/amounts.h"
 #include "app/feedback.h"
+#include "app/page_registry.h"
 #include "app/session.h"
 #include "app/session_batch.h"
-#include "common/ansi_text.h"
-#include "tools/page_rules.h"
 
 namespace railkit::app {
 namespace {
 
 static_assert(kRecentMenuCount == static_cast<int>(kRecentFileCount));
-
-// The kind of document a tool page works on; 0 for the start, organizer and association pages.
-std::int16_t PageKind(int page) {
-    if ((page >= 1 && page <= 9) || page == 14 || page == 15) return kTrackDocument;
-    if (page == 10 || page == 11) return kElementDocument;
-    return kNoDocument;
-}
-
-std::string ActionName(int page, const ControlRow& row) {
-    switch (page) {
-        case 2:
-            return kActionRemoveData;
-        case 3:
-            return kActionMove;
-        case 4:
-            return kActionScale;
-        case 5:
-            return kActionRotate;
-        case 6:
-            return kActionMirror;
-        case 7:
-            return TunnelActionName(row.Index);
-        case 8:
-            return kActionShuttle;
-        case 9:
-            return kActionBackwards;
-        case 10:
-            return kActionReverse;
-        case 11:
-            return kActionElementRotate;
-        case 14:
-            return kActionSmooth;
-        case 15:
-            return kActionRename;
-        default:
-            return PageTitle(page);
-    }
-}
-
-std::int64_t Used(std::int32_t count, std::size_t size) {
-    return std::clamp<std::int64_t>(count, 0, static_cast<std::int64_t>(size));
-}
 
 // A caption in mnemonic markup showing text as it is ("&" doubled).
 std::string Literal(const std::string& text) {
@@ -66,9 +23,6 @@ std::string Literal(const std::string& text) {
     }
     return out;
 }
-
-// The name as typed, without its mnemonic markup.
-std::string Caption(const ControlRow& row) { return DisplayText(row.Caption); }
 
 }  // namespace
 
@@ -81,7 +35,7 @@ RecordSnapshot Session::CurrentRecord() const {
 
 void Session::RunTool(ControlRef control, bool enter, const std::function<void()>& act) {
     const int page = control.Table;
-    const std::int16_t kind = PageKind(page);
+    const std::int16_t kind = PageOf(page).DocumentKind;
     if (kind == kNoDocument) {
         act();
         return;
@@ -95,100 +49,17 @@ void Session::RunTool(ControlRef control, bool enter, const std::function<void()
     const std::uint64_t changes = changeCount_;
     act();
     if (changeCount_ != changes) {
-        SetFeedback(ToolFeedback(page, row, before));
-        history_.Record(ActionName(page, row), std::move(before));
+        SetFeedback(model.Feedback(row, before));
+        std::string action = model.ActionName(row);
+        if (action.empty()) action = PageTitle(page);
+        history_.Record(action, std::move(before));
         UpdateEditMenus();
         return;
     }
-    // The renamer refused the name: say why.
-    const bool rename = page == 15 && ((!enter && std::string_view(row.Name) == "btnTDSRenamer") ||
-                                       (enter && std::string_view(row.Name) == "txtTDSRenamer"));
-    if (rename) SetFeedback(RenameRefusedText());
-}
-
-std::string Session::ToolFeedback(int page, const ControlRow& row,
-                                  const RecordSnapshot& before) const {
-    const PageModel& model = *pages_[static_cast<std::size_t>(page)];
-    const common::NumberSeparators& separators = environment_.Separators;
-    const auto bar = [&](const char* name) { return model.State(model.Row(name)).Value; };
-    const track::TrackRecord& track = doc_.Track;
-    switch (page) {
-        case 2: {
-            std::vector<std::string> removed;
-            for (std::size_t i = 0; i < model.Rows().size(); ++i) {
-                const ControlRow& box = model.Rows()[i];
-                if (std::string_view(box.Name) != "chkRemove") continue;
-                if (model.State(static_cast<int>(i)).Value != 0) removed.push_back(Caption(box));
-            }
-            return RemoveFeedback(removed);
-        }
-        case 3:
-            return MoveFeedback(row.Index, tools::MoveDistance(bar("hsTMove")), separators);
-        case 4:
-            return ScaleFeedback(tools::ScaleFactor(bar("hsTScale")), separators);
-        case 5:
-            return RotateFeedback(tools::RotateAngle(bar("hsTRotate")), separators);
-        case 6:
-            return MirrorFeedback(row.Index);
-        case 7:
-            return TunnelFeedback(row.Index, Used(track.SegmentCount, track.Segments.size()));
-        case 8:
-            return ShuttleFeedback(Used(track.NodeCount, track.Nodes.size()),
-                                   Used(track.SegmentCount, track.Segments.size()));
-        case 9:
-            return BackwardsFeedback(Used(track.NodeCount, track.Nodes.size()));
-        case 14:
-            return SmoothFeedback(Used(track.NodeCount, track.Nodes.size()));
-        case 15: {
-            const track::TrackRecord& old = std::get<track::TrackRecord>(before);
-            const std::int64_t count = std::min(Used(old.ObjectCount, old.Objects.size()),
-                                                Used(track.ObjectCount, track.Objects.size()));
-            std::int64_t renamed = 0;
-            for (std::int64_t i = 0; i < count; ++i) {
-                const auto k = static_cast<std::size_t>(i);
-                if (old.Objects[k].FileName != track.Objects[k].FileName) ++renamed;
-            }
-            const std::string& typed = model.State(model.Row("txtTDSRenamer")).Text;
-            return RenameFeedback(renamed, typed);
-        }
-        case 10:
-            return ReverseFeedback(Used(doc_.Element.ElemNodeCount, doc_.Element.ElemNodes.size()) +
-                                   (doc_.Element.ElemNodeCount >= 0 ? 1 : 0));
-        case 11:
-            return ElementRotateFeedback(row.Index, tools::RotateAngle(bar("hsERotate")),
-                                         separators);
-        default:
-            return {};
+    // The page may say why the action changed nothing.
+    if (std::optional<std::string> refusal = model.Refusal(row, enter)) {
+        SetFeedback(std::move(*refusal));
     }
-}
-
-std::string Session::RenameRefusedText() const {
-    const PageModel& model = *pages_[15];
-    const std::string& typed = model.State(model.Row("txtTDSRenamer")).Text;
-    if (model.State(model.Row("cmbTDSRenamer")).Value < 0) {
-        return RenameRefusedFeedback(RenameRefusal::NoObject, typed);
-    }
-    // The first character without a Windows-1252 code.
-    for (std::size_t i = 0; i < typed.size();) {
-        std::size_t length = 1;
-        const auto lead = static_cast<unsigned char>(typed[i]);
-        if (lead >= 0xF0) {
-            length = 4;
-        } else if (lead >= 0xE0) {
-            length = 3;
-        } else if (lead >= 0xC0) {
-            length = 2;
-        }
-        const std::string character = typed.substr(i, length);
-        if (common::AnsiToUtf8(common::Utf8ToAnsi(character)) != character) {
-            return RenameRefusedFeedback(RenameRefusal::NotStored, typed, character);
-        }
-        i += length;
-    }
-    if (!tools::RenameNameAccepted(common::Utf8ToAnsi(typed))) {
-        return RenameRefusedFeedback(RenameRefusal::TooShort, typed);
-    }
-    return {};
 }
 
 void Session::RestoreRecord(RecordSnapshot record) {
@@ -261,7 +132,7 @@ SaveOutcome Session::SaveDocument() {
 void Session::DropDocument() {
     doc_.DocumentKind = kNoDocument;
     doc_.DocumentChanged = false;
-    ShowTab(0);
+    ShowTab(PageId::Start);
     UpdateMenus();
     std::string title = title_;
     if (!title.empty() && title.back() == '*') title.pop_back();
@@ -294,13 +165,14 @@ bool Session::OpenDropped(const std::vector<std::string>& paths) {
 // ---- Typed amounts and the large view ----
 
 bool Session::EnterAmount(int page, const std::string& text) {
-    const char* bar = AmountBar(page);
-    if (bar == nullptr) return false;
-    Batch batch(*this);
+    if (page < 0 || page >= kPageCount) return false;
     PageModel& model = *pages_[static_cast<std::size_t>(page)];
-    const int row = model.Row(bar);
+    const AmountRule* rule = model.Amount();
+    if (rule == nullptr) return false;
+    Batch batch(*this);
+    const int row = model.AmountBar();
     if (row < 0 || !model.State(row).Enabled) return false;
-    const AmountOutcome amount = ParseAmount(page, text, environment_.Separators);
+    const AmountOutcome amount = ParseAmount(*rule, text, environment_.Separators);
     if (!amount.Value) {
         SetFeedback(amount.Message);
         return false;

@@ -11,12 +11,16 @@
 #include <string>
 #include <vector>
 
+#include "app/pages/move_page.h"
+#include "app/pages/renamer_page.h"
+#include "app/pages/rotate_page.h"
+#include "app/pages/scale_page.h"
+#include "app/pages/shuttle_page.h"
 #include "cli/commands.h"
 #include "common/ansi_text.h"
 #include "common/file_io.h"
 #include "tools/element/reverse_element.h"
 #include "tools/element/rotate_element.h"
-#include "tools/page_rules.h"
 #include "tools/smoother/node_smoother.h"
 #include "tools/track/backwards.h"
 #include "tools/track/mirror_track.h"
@@ -101,7 +105,7 @@ float ParseMetres(const std::string& text) {
     if (metres < 0)
         throw UsageError{"meters takes 0 or more (the direction says where), not \"" + text + "\""};
     const std::optional<int> hundredths = OnSteps(metres, 100.0);
-    return hundredths ? tools::MoveDistance(*hundredths) : static_cast<float>(metres);
+    return hundredths ? app::MoveDistance(*hundredths) : static_cast<float>(metres);
 }
 
 // Percent 0 or more, any amount, with the Scale page's rule on its hundredths of a percent.
@@ -109,7 +113,7 @@ float ParsePercent(const std::string& text) {
     const double percent = ParsePlainDecimal(text, "percent");
     if (percent < 0) throw UsageError{"percent takes 0 or more, not \"" + text + "\""};
     const std::optional<int> hundredths = OnSteps(percent, 100.0);
-    return hundredths ? tools::ScaleFactor(*hundredths) : static_cast<float>(percent / 100.0);
+    return hundredths ? app::ScaleFactor(*hundredths) : static_cast<float>(percent / 100.0);
 }
 
 // Degrees, any amount and sign, with the Rotate pages' rule on whole degrees.
@@ -117,7 +121,7 @@ float ParseAngle(const std::string& text) {
     const double degrees = ParsePlainDecimal(text, "degrees");
     const std::optional<int> whole = OnSteps(degrees, 1.0);
     if (whole && *whole >= -32768 + 360 && *whole <= 32767 - 360)
-        return tools::RotateAngle(*whole + 360);
+        return app::RotateAngle(*whole + 360);
     return static_cast<float>(degrees);
 }
 
@@ -168,7 +172,7 @@ Step MoveStep(const std::string& direction, const std::string& meters, bool with
     if (button == std::string::npos)
         throw UsageError{"direction is one of N, S, E, W, U, D, not \"" + direction + "\""};
     const float distance = ParseMetres(meters);
-    const Vector3 offset = tools::MoveOffset(static_cast<int>(button), distance);
+    const Vector3 offset = app::MoveOffset(static_cast<int>(button), distance);
     return TrackStep("move", [offset, withSupports](track::TrackRecord& t) {
         tools::MoveTrack(t, offset, withSupports);
     });
@@ -235,8 +239,8 @@ Step TunnelStep(const std::string& modeName) {
 
 Step ShuttleStep() {
     return {"shuttle", DocumentKind::Track, [](Document& doc, std::ostream& err) {
-                if (!tools::ShuttleEnabled(doc.Track)) {
-                    err << "Shuttle Coasters can only be created from a Non-Circut track.\n";
+                if (!app::ShuttleEnabled(doc.Track)) {
+                    err << app::kShuttleRefusal << "\n";
                     return false;
                 }
                 tools::MakeShuttle(doc.Track);
@@ -251,12 +255,12 @@ Step RenameStep(const std::string& object, const std::string& name, bool allOfSa
     }
     const std::int32_t index = std::stoi(object) - 1;
     const std::string ansi = RequireAnsi(name, "the new name");
-    if (!tools::RenameNameAccepted(ansi))
+    if (!app::RenameNameAccepted(ansi))
         throw UsageError{"the new name must be longer than 4 characters"};
     return {"rename-3ds", DocumentKind::Track,
             [index, ansi, allOfSameName](Document& doc, std::ostream& err) {
                 if (!tools::RenameObject(doc.Track, index, ansi, allOfSameName)) {
-                    err << "There is no " << tools::RenamerEntry(index) << ": the track has "
+                    err << "There is no " << app::RenamerEntry(index) << ": the track has "
                         << std::max(doc.Track.ObjectCount, 0) << " 3D object(s).\n";
                     return false;
                 }

@@ -547,17 +547,6 @@ void MainWindow::OpenCheck() {
     check_->Present(session_.Check());
 }
 
-// The pages with an amount bar, the bar and the label that echoes it.
-struct AmountControls {
-    int Page;
-    const char* Bar;
-    const char* Label;
-};
-constexpr AmountControls kAmounts[] = {{3, "hsTMove", "lblTMove"},
-                                       {4, "hsTScale", "lblTScale"},
-                                       {5, "hsTRotate", "lblTRotate"},
-                                       {11, "hsERotate", "lblERotate"}};
-
 void MainWindow::BindExtras() {
     for (int i = 0; i < 2; ++i) {
         Widget({app::kFrameTable, app::FindRow(app::Layout(app::kFrameTable), "pbView", i)})
@@ -581,29 +570,29 @@ void MainWindow::BindExtras() {
         if (!menuBar()->actions().isEmpty())
             menuBar()->setActiveAction(menuBar()->actions().first());
     });
-    for (const AmountControls& amount : kAmounts) {
-        for (const char* name : {amount.Bar, amount.Label}) {
-            QWidget* widget = Widget({amount.Page, app::FindRow(app::Layout(amount.Page), name)});
+    // A double-click or Enter on a page's amount bar or its label asks for an exact amount.
+    for (int page = 0; page < app::kPageCount; ++page) {
+        const app::PageModel& model = session_.Page(page);
+        if (model.AmountBar() < 0) continue;
+        for (int row : {model.AmountBar(), model.AmountLabel()}) {
+            QWidget* widget = Widget({page, row});
             widget->installEventFilter(this);
-            widget->setProperty("railkitAmountPage", amount.Page);
+            widget->setProperty("railkitAmountPage", page);
         }
     }
 }
 
 void MainWindow::AskAmount(int page) {
-    for (const AmountControls& amount : kAmounts) {
-        if (amount.Page != page) continue;
-        const std::span<const ControlRow> rows = app::Layout(page);
-        const int bar = app::FindRow(rows, amount.Bar);
-        const ControlState& label = session_.State({page, app::FindRow(rows, amount.Label)});
-        // The caption above the bar ("Distance to Move:") asks for the amount.
-        const char* question = bar > 0 ? rows[static_cast<std::size_t>(bar - 1)].Caption : "";
-        bool ok = false;
-        const QString text = QInputDialog::getText(this, Text(app::PageTitle(page)),
-                                                   Text(app::DisplayText(question)),
-                                                   QLineEdit::Normal, Text(label.Text), &ok);
-        if (ok) session_.EnterAmount(page, text.toStdString());
-    }
+    if (page < 0 || page >= app::kPageCount) return;
+    const app::PageModel& model = session_.Page(page);
+    if (model.AmountBar() < 0) return;
+    // The page's question ("Distance to Move:"), with the amount its label shows.
+    const ControlState& label = session_.State({page, model.AmountLabel()});
+    bool ok = false;
+    const QString text =
+        QInputDialog::getText(this, Text(app::PageTitle(page)), Text(model.AmountQuestion()),
+                              QLineEdit::Normal, Text(label.Text), &ok);
+    if (ok) session_.EnterAmount(page, text.toStdString());
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {

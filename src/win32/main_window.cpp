@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/amounts.h"
 #include "app/shortcuts.h"
 #include "win32/artwork.h"
 #include "win32/dpi.h"
@@ -211,6 +210,7 @@ bool MainWindow::Create() {
 
     tables_.assign(app::kTableCount, {});
     BuildTable(app::kFrameTable, window_);
+    AddTooltips();
     session_.AttachView(this, app::OwnerHandle{window_});
     ApplyMenus();
     for (int table = 0; table < app::kTableCount; ++table) {
@@ -254,9 +254,8 @@ void MainWindow::Dispatch(MSG& message) {
     if (window_ != nullptr && message.message == WM_KEYDOWN && message.wParam == VK_RETURN) {
         // Enter on a focused amount bar asks for an exact amount.
         const BuiltControl* focused = ControlOf(message.hwnd);
-        if (focused != nullptr && focused->Row->Kind == ControlKind::ScrollBar &&
-            app::AmountBar(focused->Ref.Table) != nullptr &&
-            std::string_view(focused->Row->Name) == app::AmountBar(focused->Ref.Table)) {
+        if (focused != nullptr && focused->Ref.Table < app::kPageCount &&
+            focused->Ref.Row == session_.Page(focused->Ref.Table).AmountBar()) {
             AskAmount(focused->Ref.Table);
             return;
         }
@@ -326,6 +325,28 @@ void MainWindow::BuildMenus() {
         info.fMask = MIIM_DATA;
         info.dwItemData = i;
         SetMenuItemInfoW(parent, static_cast<UINT>(GetMenuItemCount(parent) - 1), TRUE, &info);
+    }
+}
+
+void MainWindow::AddTooltips() {
+    tooltips_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP,
+                                CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, window_,
+                                nullptr, GetModuleHandleW(nullptr), nullptr);
+    if (tooltips_ == nullptr) return;
+    for (const auto& table : tables_) {
+        for (const BuiltControl& control : table) {
+            if (control.Window == nullptr || control.Row->Kind != ControlKind::Picture ||
+                !*control.Row->Caption)
+                continue;
+            std::wstring text = Widen(app::DisplayText(control.Row->Caption));
+            TOOLINFOW tool{};
+            tool.cbSize = sizeof tool;
+            tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+            tool.hwnd = window_;
+            tool.uId = reinterpret_cast<UINT_PTR>(control.Window);
+            tool.lpszText = text.data();  // the control keeps its own copy
+            SendMessageW(tooltips_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+        }
     }
 }
 
@@ -749,14 +770,12 @@ void MainWindow::GiveWaitingTexts() {
 void MainWindow::DropFiles(const std::vector<std::string>& paths) { session_.OpenDropped(paths); }
 
 void MainWindow::AskAmount(int page) {
-    const char* barName = app::AmountBar(page);
-    if (barName == nullptr) return;
-    const auto rows = app::Layout(page);
-    const int bar = app::FindRow(rows, barName);
-    if (bar <= 0) return;
-    // The caption above the bar asks ("Distance to Move:"); the label under it shows the amount.
-    const std::string prompt = app::DisplayText(rows[static_cast<std::size_t>(bar - 1)].Caption);
-    const std::string shown = session_.State({page, bar + 1}).Text;
+    if (page < 0 || page >= app::kPageCount) return;
+    const app::PageModel& model = session_.Page(page);
+    if (model.AmountBar() < 0) return;
+    // The page's question ("Distance to Move:"), with the amount its label shows.
+    const std::string prompt = model.AmountQuestion();
+    const std::string shown = session_.State({page, model.AmountLabel()}).Text;
     const std::optional<std::string> typed =
         askText_ ? askText_(app::PageTitle(page), prompt, shown)
                  : AskText(window_, app::PageTitle(page), prompt, shown);

@@ -79,6 +79,8 @@ class MainWindow final : public app::View {
     // ---- What tests and the window dump read ----
     // The window of the control named objectName ("frmMain" is the main window), or null.
     HWND Find(std::string_view objectName) const;
+    // The tooltip control that names each picture of the toolbar when the mouse rests on it.
+    HWND Tooltips() const { return tooltips_; }
     // The control of a window made from a row, or null.
     const BuiltControl* ControlOf(HWND window) const;
     const BuiltControl* Control(app::ControlRef ref) const;
@@ -93,8 +95,8 @@ class MainWindow final : public app::View {
     CheckWindow* Check() const { return check_.get(); }
     // Files dropped on the window (UTF-8 paths): the session opens the first track or element.
     void DropFiles(const std::vector<std::string>& paths);
-    // Asks for an exact amount for the bar of page (3, 4, 5 or 11) and gives it to the session
-    // (Enter on a focused amount bar does this).
+    // Asks for an exact amount for the amount bar of page and gives it to the session (Enter on
+    // a focused amount bar does this); does nothing for a page without one.
     void AskAmount(int page);
     // What asks for the amount (title, prompt, the amount shown; nothing when cancelled): the
     // text dialog, or a script in tests.
@@ -127,6 +129,8 @@ class MainWindow final : public app::View {
     void ApplyMenus();
     void ApplyDpi(int dpi, const RECT* suggested);
     void SizeToClient();
+    // Gives every picture with a caption (the toolbar's) its tooltip.
+    void AddTooltips();
     void OnCommand(WPARAM w, LPARAM l);
     void OnScroll(WPARAM w, LPARAM l);
 
@@ -140,6 +144,7 @@ class MainWindow final : public app::View {
     int dpi_ = 96;
     HWND window_ = nullptr;
     HMENU menu_ = nullptr;
+    HWND tooltips_ = nullptr;
     HACCEL accelerators_ = nullptr;
     std::unique_ptr<FontCache> fonts_;
     std::vector<std::vector<BuiltControl>> tables_;  // [table][row]

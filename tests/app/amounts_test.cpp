@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "app/page_registry.h"
+
 namespace railkit::app {
 namespace {
 

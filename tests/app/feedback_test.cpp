@@ -2,6 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include "app/pages/backwards_page.h"
+#include "app/pages/element_reverse_page.h"
+#include "app/pages/element_rotate_page.h"
+#include "app/pages/mirror_page.h"
+#include "app/pages/move_page.h"
+#include "app/pages/remove_page.h"
+#include "app/pages/renamer_page.h"
+#include "app/pages/rotate_page.h"
+#include "app/pages/scale_page.h"
+#include "app/pages/shuttle_page.h"
+#include "app/pages/smoother_page.h"
+#include "app/pages/tunnel_page.h"
+
 namespace railkit::app {
 namespace {
 

@@ -2,6 +2,7 @@
 #include "app/organizer_plan.h"
 
 #include "app/feedback.h"
+#include "app/pages/organizer_page.h"
 #include "tests/app/scripted_services.h"
 
 namespace railkit::app::testing {

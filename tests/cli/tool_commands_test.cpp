@@ -5,12 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "app/pages/move_page.h"
+#include "app/pages/scale_page.h"
 #include "element/element_io.h"
 #include "tests/support/chunk_builder.h"
 #include "tests/support/run_cli.h"
 #include "tools/element/reverse_element.h"
 #include "tools/element/rotate_element.h"
-#include "tools/page_rules.h"
 #include "tools/smoother/node_smoother.h"
 #include "tools/track/backwards.h"
 #include "tools/track/mirror_track.h"
@@ -93,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
                   }},
         TrackCase{"Scale",
                   {"scale", "--percent", "50.5"},
-                  [](auto& t) { tools::ScaleTrack(t, tools::ScaleFactor(5050), true); }},
+                  [](auto& t) { tools::ScaleTrack(t, app::ScaleFactor(5050), true); }},
         TrackCase{"Rotate",
                   {"rotate", "--degrees", "90"},
                   [](auto& t) { tools::RotateTrack(t, 90.0f, true); }},
@@ -207,15 +208,15 @@ TEST(CliTools, AnyAmountIsTaken) {
     };
     const std::vector<AmountCase> cases = {
         {{"move", "--dir", "N", "--meters", "37.5"},
-         [](track::TrackRecord& t) { tools::MoveTrack(t, tools::MoveOffset(0, 37.5f), true); }},
+         [](track::TrackRecord& t) { tools::MoveTrack(t, app::MoveOffset(0, 37.5f), true); }},
         {{"move", "--dir", "E", "--meters", "5.001"},
-         [](track::TrackRecord& t) { tools::MoveTrack(t, tools::MoveOffset(2, 5.001f), true); }},
+         [](track::TrackRecord& t) { tools::MoveTrack(t, app::MoveOffset(2, 5.001f), true); }},
         {{"move", "--dir", "U", "--meters", "5.00"},
          [](track::TrackRecord& t) {
-             tools::MoveTrack(t, tools::MoveOffset(4, tools::MoveDistance(500)), true);
+             tools::MoveTrack(t, app::MoveOffset(4, app::MoveDistance(500)), true);
          }},
         {{"scale", "--percent", "250"},
-         [](track::TrackRecord& t) { tools::ScaleTrack(t, tools::ScaleFactor(25000), true); }},
+         [](track::TrackRecord& t) { tools::ScaleTrack(t, app::ScaleFactor(25000), true); }},
         {{"rotate", "--degrees", "1080"},
          [](track::TrackRecord& t) { tools::RotateTrack(t, 1080.0f, true); }},
         {{"rotate", "--degrees", "-22.5", "--no-supports"},

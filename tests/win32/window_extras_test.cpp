@@ -346,6 +346,46 @@ TEST_F(WindowExtrasTest, TheLargeViewOpensInsideTheWorkArea) {
     EXPECT_LE(frame.bottom, work.bottom);
 }
 
+// The toolbar's pictures have tooltips with their captions, and resting the mouse on one (real
+// mouse input) shows it.
+TEST_F(WindowExtrasTest, TheToolbarPicturesHaveTooltips) {
+    Start({kTrack});
+    HWND tips = Window().Tooltips();
+    ASSERT_NE(tips, nullptr);
+    const struct {
+        const char* Name;
+        const char* Text;
+    } pictures[] = {{"imgToolBar_0", "Open..."}, {"imgToolBar_1", "Save As..."}};
+    for (const auto& p : pictures) {
+        HWND picture = Find(p.Name);
+        ASSERT_NE(picture, nullptr) << p.Name;
+        wchar_t text[80] = {};
+        TOOLINFOW tool{};
+        tool.cbSize = sizeof tool;
+        tool.hwnd = Main();
+        tool.uId = reinterpret_cast<UINT_PTR>(picture);
+        tool.lpszText = text;
+        SendMessageW(tips, TTM_GETTEXTW, std::size(text), reinterpret_cast<LPARAM>(&tool));
+        EXPECT_EQ(Narrow(text), p.Text) << p.Name;
+    }
+    // The mouse moved onto the Open picture and left there.
+    SetForegroundWindow(Main());
+    RECT place{};
+    GetWindowRect(Find("imgToolBar_0"), &place);
+    SetCursorPos((place.left + place.right) / 2, (place.top + place.bottom) / 2);
+    INPUT move{};
+    move.type = INPUT_MOUSE;
+    move.mi.dwFlags = MOUSEEVENTF_MOVE;
+    move.mi.dx = 1;
+    SendInput(1, &move, sizeof move);
+    bool shown = false;
+    for (int i = 0; i < 60 && !shown; ++i) {
+        Settle(50);
+        shown = IsWindowVisible(tips) != FALSE;
+    }
+    EXPECT_TRUE(shown) << "the tooltip did not show over the Open picture";
+}
+
 TEST_F(WindowExtrasTest, DoubleClickingAPreviewOpensTheLargeView) {
     Start({kTrack});
     Click("lblTrackTools_2");  // a page with the previews

@@ -78,7 +78,7 @@ TEST_F(WindowTest, AnUnreadableCommandLineFileIsReported) {
     services_.AnswerMessage(app::MessageAnswer::Ok);
     Start({folder_.File(L"missing.nltrack")});
     ASSERT_EQ(services_.Log.size(), 1u);
-    EXPECT_EQ(services_.Log[0], "message: Error: Error Loading Track File!");
+    EXPECT_EQ(services_.Log[0], "message: NoLimits Rail-Kit: Error: Error Loading Track File!");
     EXPECT_EQ(Title(), "NoLimits Rail-Kit");
 }
 
@@ -328,7 +328,8 @@ TEST_F(WindowTest, ARenamedObjectWithoutAWindows1252FormIsRefused) {
     services_.AnswerMessage(app::MessageAnswer::Ok);
     Click("btnTDSRenamer");
     ASSERT_EQ(services_.Log.size(), 1u);
-    EXPECT_EQ(services_.Log[0], "message: Error: " + app::NoAnsiFormMessage("Дерево.3ds"));
+    EXPECT_EQ(services_.Log[0],
+              "message: NoLimits Rail-Kit: Error: " + app::NoAnsiFormMessage("Дерево.3ds"));
     services_.AnswerMessage(app::MessageAnswer::Ok);
     PressEnterIn("txtTDSRenamer");
     EXPECT_EQ(services_.Log.size(), 2u);

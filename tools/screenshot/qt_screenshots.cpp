@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <string>
 
+#include "app/page_registry.h"
 #include "install/path_mapper.h"
 #include "install/registry/memory_registry.h"
 #include "qt/large_view_window.h"
@@ -132,8 +133,13 @@ int main(int argc, char** argv) {
     int failures = 0;
     QString masks;
     for (int page = 0; page < app::kPageCount; ++page) {
-        if (page == 10) window.Session().OpenDocument(samples + "/Sample Element.nlelem");
-        if (page == 14) window.Session().OpenDocument(samples + "/Sample Coaster.nltrack");
+        // A tool page is shown with a document of its kind; the others keep the one loaded.
+        const std::int16_t kind = app::PageOf(page).DocumentKind;
+        if (kind != app::kNoDocument && kind != window.Session().Doc().DocumentKind) {
+            window.Session().OpenDocument(samples + (kind == app::kElementDocument
+                                                         ? "/Sample Element.nlelem"
+                                                         : "/Sample Coaster.nltrack"));
+        }
         window.Session().ShowTab(page);
         QApplication::processEvents();
         const QString name = QString("page_%1.png").arg(page, 2, 10, QChar('0'));
@@ -152,7 +158,7 @@ int main(int argc, char** argv) {
         }
     };
     // A feedback line: tunnels toggled on the Tunnel Test page.
-    window.Session().ShowTab(7);
+    window.Session().ShowTab(app::PageId::TunnelTest);
     window.Session().Press(app::FindControl("btnTTunnel_0"));
     QApplication::processEvents();
     ListArtwork(window, "qt_feedback.png", masks);

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/layout.h"
+#include "app/page_registry.h"
 #include "tests/win32/scripted_services.h"
 #include "tests/win32/test_paths.h"
 #include "win32/application.h"
@@ -157,8 +158,7 @@ int wmain(int argc, wchar_t** argv) {
     int failures = 0;
     std::string masks;
     for (int page = 0; page < app::kPageCount; ++page) {
-        const bool elementPage = page == 10 || page == 11;
-        const bool wantElement = elementPage;
+        const bool wantElement = app::PageOf(page).DocumentKind == app::kElementDocument;
         const bool haveElement = application.Session().Doc().DocumentKind == app::kElementDocument;
         if (wantElement != haveElement) {
             application.Session().OpenDocument(wantElement ? element : track);
@@ -189,7 +189,7 @@ int wmain(int argc, wchar_t** argv) {
     };
     // A feedback line: tunnels toggled on the Tunnel Test page.
     application.Session().OpenDocument(track);
-    application.Session().ShowTab(7);
+    application.Session().ShowTab(app::PageId::TunnelTest);
     application.Session().Press(app::FindControl("btnTTunnel_0"));
     win32::Settle(dispatch, 300);
     capture(window, "win32_feedback.png");

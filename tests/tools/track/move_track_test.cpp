@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "tests/tools/track/small_track.h"
-#include "tools/page_rules.h"
 
 namespace railkit::tools {
 namespace {
@@ -23,13 +22,13 @@ class MoveButtons : public ::testing::TestWithParam<MoveCase> {};
 TEST_P(MoveButtons, ShiftsEveryPointByTheDefaultDistance) {
     const track::TrackRecord before = testing::MakeTwoNodeTrack();
     track::TrackRecord after = before;
-    MoveTrack(after, MoveOffset(GetParam().Button, MoveDistance(kMoveDefault)), true);
+    const Vector3 d = GetParam().Delta;
+    MoveTrack(after, {5.0f * d.X, 5.0f * d.Y, 5.0f * d.Z}, true);
 
     track::TrackRecord beforeCopy = before;
     const auto from = Coordinates(beforeCopy);
     const auto to = Coordinates(after);
     ASSERT_EQ(from.size(), to.size());
-    const Vector3 d = GetParam().Delta;
     for (std::size_t i = 0; i < from.size(); ++i) {
         EXPECT_EQ(to[i]->X, static_cast<float>(from[i]->X + 5.0 * d.X)) << i;
         EXPECT_EQ(to[i]->Y, static_cast<float>(from[i]->Y + 5.0 * d.Y)) << i;
@@ -58,7 +57,7 @@ TEST(MoveTrack, BoxClearedLeavesSupportsAlone) {
 TEST(MoveTrack, ZeroDistanceAndNoNodesChangeNothing) {
     const track::TrackRecord before = testing::MakeTwoNodeTrack();
     track::TrackRecord after = before;
-    MoveTrack(after, MoveOffset(0, MoveDistance(0)), true);
+    MoveTrack(after, {0.0f, 0.0f, -0.0f}, true);
     EXPECT_EQ(testing::Bytes(after), testing::Bytes(before));
 
     track::TrackRecord empty;

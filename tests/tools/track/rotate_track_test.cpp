@@ -4,7 +4,6 @@
 
 #include "geometry/matrix3d.h"
 #include "tests/tools/track/small_track.h"
-#include "tools/page_rules.h"
 
 namespace railkit::tools {
 namespace {
@@ -15,7 +14,7 @@ TEST(RotateTrack, PlusNinetyTurnsEastToNorth) {
     track::TrackRecord t;
     t.Nodes = {testing::NodeAt({10.0f, 4.0f, 0.0f})};
     t.NodeCount = 1;
-    RotateTrack(t, RotateAngle(360 + 90), true);
+    RotateTrack(t, 90.0f, true);
     EXPECT_NEAR(t.Nodes[0].Pos.X, 0.0f, 1e-5f);
     EXPECT_NE(t.Nodes[0].Pos.X, 0.0f);  // the angle is rounded to a float before its cosine
     EXPECT_EQ(t.Nodes[0].Pos.Y, 4.0f);
@@ -41,7 +40,7 @@ TEST(RotateTrack, EveryPointGoesThroughTheSameMatrix) {
 TEST(RotateTrack, ZeroDegreesKeepsEveryBitAndFullTurnComesClose) {
     const track::TrackRecord before = testing::MakeTwoNodeTrack();
     track::TrackRecord after = before;
-    RotateTrack(after, RotateAngle(kRotateDefault), true);
+    RotateTrack(after, 0.0f, true);
     EXPECT_EQ(testing::Bytes(after), testing::Bytes(before));
 
     RotateTrack(after, 360.0f, true);

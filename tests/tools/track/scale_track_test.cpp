@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "tests/tools/track/small_track.h"
-#include "tools/page_rules.h"
 
 namespace railkit::tools {
 namespace {
@@ -13,7 +12,7 @@ using testing::Coordinates;
 TEST(ScaleTrack, ZeroPercentPutsEveryPointAtTheOrigin) {
     const track::TrackRecord before = testing::MakeTwoNodeTrack();
     track::TrackRecord after = before;
-    ScaleTrack(after, ScaleFactor(0), true);
+    ScaleTrack(after, 0.0f, true);
     for (const Vector3* p : Coordinates(after)) {
         EXPECT_EQ(p->X, 0.0f);
         EXPECT_EQ(p->Y, 0.0f);
@@ -25,14 +24,14 @@ TEST(ScaleTrack, ZeroPercentPutsEveryPointAtTheOrigin) {
 TEST(ScaleTrack, HundredPercentKeepsEveryBit) {
     const track::TrackRecord before = testing::MakeTwoNodeTrack();
     track::TrackRecord after = before;
-    ScaleTrack(after, ScaleFactor(kScaleDefault), true);
+    ScaleTrack(after, 1.0f, true);
     EXPECT_EQ(testing::Bytes(after), testing::Bytes(before));
 }
 
 // Scaling is about the world origin, heights included.
 TEST(ScaleTrack, HalfScalesAboutTheOrigin) {
     track::TrackRecord t = testing::MakeTwoNodeTrack();
-    ScaleTrack(t, ScaleFactor(5000), true);
+    ScaleTrack(t, 0.5f, true);
     EXPECT_EQ(t.Nodes[0].Pos, (Vector3{1.5f, 2.5f, -3.5f}));
     EXPECT_EQ(t.Nodes[1].CtrlOut, (Vector3{-5.75f, 4.0f, 10.875f}));
     EXPECT_EQ(t.FreeNodes[0], (Vector3{0.75f, 1.0f, -1.625f}));
@@ -43,7 +42,7 @@ TEST(ScaleTrack, ProductIsRoundedOnceFromDouble) {
     track::TrackRecord t;
     t.Nodes = {testing::NodeAt({1.1f, 3.3f, -7.7f})};
     t.NodeCount = 1;
-    const float factor = ScaleFactor(12345);
+    const float factor = static_cast<float>(1.2345);
     ScaleTrack(t, factor, true);
     EXPECT_EQ(t.Nodes[0].Pos.X, static_cast<float>(static_cast<double>(1.1f) * factor));
     EXPECT_EQ(t.Nodes[0].Pos.Z, static_cast<float>(static_cast<double>(-7.7f) * factor));

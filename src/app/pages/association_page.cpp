@@ -1,79 +1,86 @@
-// The models of the installation pages: the environment organizer and the file association.
-#include "app/feedback.h"
-#include "app/organizer_plan.h"
-#include "app/pages/page_models.h"
-#include "install/organizer/organizer_files.h"
+#include "app/pages/association_page.h"
+
+#include <array>
+
+#include "app/page_rows.h"
+#include "install/file_association.h"
 #include "install/path_mapper.h"
 
 namespace railkit::app {
+namespace {
 
-// ---- Environment organizer ----
+using namespace rows;
 
-OrganizerModel::OrganizerModel(PageContext& context)
-    : PageModel(context, 12),
-      total_(Row("lblNLEnvOrganize", 0)),
-      unorganized_(Row("lblNLEnvOrganize", 1)),
-      button_(Row("btnNLEnvOrganize")),
-      progress_(Row("pbNLEnvOrganize")) {}
-
-void OrganizerModel::Prepare() {
-    // A run in progress owns the lists; showing the page again must not rescan under it.
-    if (state_.Running) {
-        SetEnabled(button_, false);
-        return;
+Rows BuildRows() {
+    Rows rows;
+    Add(rows, Help("Label14", install::kAssociationHelpText, {8, 8, 489, 56}));
+    // The fourth double-click choice (Rail-Kit) makes the frame one row taller; the right-click
+    // frame and the button below it move down by that row.
+    const int frame1 = Add(rows, Of(ControlKind::GroupBox, "Frame1", -1, install::kDoubleClickFrame,
+                                    {8, 72, 145, 108}));
+    for (int i = 0; i < install::kDoubleClickCount; ++i) {
+        ControlRow option =
+            Of(ControlKind::Option, "optNLAssocDblClk", i, install::kDoubleClickCaptions[i],
+               {12, 20 + 20 * i, 120, 17}, frame1, i == 0 ? kChecked : 0);
+        option.Group = 1;
+        Add(rows, option);
     }
-    const install::OrganizerPage page =
-        install::PrepareOrganizerPage(state_, Context().NoLimitsNativePath());
-    SetText(total_, std::to_string(page.Total));
-    SetText(unorganized_, std::to_string(page.Unorganized));
-    SetEnabled(button_, page.ButtonEnabled);
+    const int frame2 = Add(rows, Of(ControlKind::GroupBox, "Frame2", -1, install::kRightClickFrame,
+                                    {8, 188, 145, 108}));
+    for (int i = 0; i < install::kRightClickCount; ++i) {
+        Add(rows, Box("chkNLAssocRtClk", i, install::kRightClickCaptions[i],
+                      {12, 20 + 20 * i, 120, 17}, true, frame2));
+    }
+    const int frame3 = Add(
+        rows, Of(ControlKind::GroupBox, "Frame3", -1, install::kIconFrame, {161, 72, 336, 236}));
+    for (int i = 0; i < install::kIconChoiceCount; ++i) {
+        ControlRow option =
+            Of(ControlKind::Option, "optNLAssocIcon", i, install::kIconChoices[i].Caption,
+               {36, 18 + 22 * i, 140, 18}, frame3, i == 0 ? kChecked : 0);
+        option.Group = 2;
+        Add(rows, option);
+        if (i < install::kOwnIconChoice) {
+            ControlRow picture =
+                Of(ControlKind::Picture, "imgNLIcons", i, "", {12, 18 + 22 * i, 20, 20}, frame3);
+            picture.Picture = Art::TrackFileIcon;
+            Add(rows, picture);
+        }
+    }
+    Add(rows, Of(ControlKind::TextBox, "txtNLAssoc", -1, "", {12, 200, 230, 21}, frame3));
+    Add(rows, Button("btnNLAssocBrowse", -1, install::kBrowseButton, {250, 199, 75, 23}, frame3));
+    Add(rows, Label("lblNLAssocPreview", -1, "Preview:", {220, 24, 100, 13}, kRegular, frame3));
+    Add(rows, Of(ControlKind::IconPreview, "imgNLAssoc", -1, "", {236, 44, 48, 48}, frame3));
+    Add(rows, Button("btnNLAssoc", -1, install::kAssociationButton, {8, 304, 145, 23}));
+    // What the button wrote, and where.
+    Add(rows, Help("lblNLAssocDone", "", {8, 336, 489, 40}));
+    return rows;
 }
 
-void OrganizerModel::Press(int row) {
-    if (row != button_ || state_.Running) return;
-    // Nothing moves before the user has seen the plan and agreed to it.
-    const OrganizerPlan plan = PlanOrganizer(Context().NoLimitsNativePath());
-    if (!plan.Empty()) {
-        const MessageAnswer answer = Context().Ask().ShowMessage(
-            {kOrganizerPlanTitle, OrganizerQuestion(plan), "", MessageIcon::Question,
-             MessageButtons::YesNo, Context().Owner()});
-        if (answer != MessageAnswer::Yes) return;
-    }
-    // The button stays disabled while pending events are processed during the run.
-    SetEnabled(button_, false);
-    install::DiskFiles files;
-    const install::OrganizeReport report = install::OrganizeEnvironments(
-        state_, Context().NoLimitsNativePath(), files, [this](const install::OrganizeProgress& p) {
-            ControlState& bar = Mutable(progress_);
-            switch (p.Stage) {
-                case install::ProgressStage::Cleared:
-                    bar.Value = -1;
-                    break;
-                case install::ProgressStage::Working:
-                    bar.Value = p.Percent;
-                    bar.Colour = install::kProgressWorkingColor;
-                    break;
-                case install::ProgressStage::Done:
-                    bar.Value = 100;
-                    bar.Colour = install::kProgressDoneColor;
-                    break;
-            }
-            Context().Ask().ProcessPendingEvents();
-        });
-    const OrganizerPlan done = PlanOfActions(files.Actions());
-    Context().TellFeedback(OrganizerFeedback(done.Environments, done.Textures, done.LooseFiles));
-    if (!report.Failures.empty()) {
-        std::string text = "Some environments could not be organized:";
-        for (const std::string& failure : report.Failures) text += "\r\n" + failure;
-        ShowError(text);
-    }
-    Context().ShowTab(12);
-}
+class AssociationModel : public PageModel {
+  public:
+    AssociationModel(PageContext& context, int page, std::span<const ControlRow> rows);
+    void Prepare() override;
+    void Press(int row) override;
+    void Change(int row, int value) override;
+    void Edit(int row, const std::string& text) override;
 
-// ---- File association ----
+  private:
+    // Shows the association page's states in the controls.
+    void ShowPage();
+    void Browse();
+    void SetAssociation();
 
-AssociationModel::AssociationModel(PageContext& context)
-    : PageModel(context, 13),
+    install::AssociationPage page_ = install::DefaultAssociationPage();
+    install::AssociationState state_;
+    std::array<int, install::kDoubleClickCount> doubleClick_{};
+    std::array<int, install::kRightClickCount> rightClick_{};
+    std::array<int, install::kIconChoiceCount> icon_{};
+    int ownIcon_, browse_, preview_, button_, done_;
+    std::string ownIconFile_;  // native path of the own icon chosen by Browse, for the preview
+};
+
+AssociationModel::AssociationModel(PageContext& context, int page, std::span<const ControlRow> rows)
+    : PageModel(context, page, rows),
       ownIcon_(Row("txtNLAssoc")),
       browse_(Row("btnNLAssocBrowse")),
       preview_(Row("imgNLAssoc")),
@@ -179,6 +186,21 @@ void AssociationModel::SetAssociation() {
                                Context().Owner()};
         Context().Ask().ShowMessage(request);
     }
+}
+
+std::unique_ptr<PageModel> MakeModel(PageContext& context, int page,
+                                     std::span<const ControlRow> rows) {
+    return std::make_unique<AssociationModel>(context, page, rows);
+}
+
+}  // namespace
+
+const PageParts kAssociationPage{&BuildRows, &MakeModel};
+
+std::string AssociationFeedback(bool written, bool perUser) {
+    if (!written) return "File association not written completely.";
+    return perUser ? "File association written for you."
+                   : "File association written for all users.";
 }
 
 }  // namespace railkit::app

@@ -1,10 +1,15 @@
-#include "tools/page_rules.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
-namespace railkit::tools {
+#include "app/pages/move_page.h"
+#include "app/pages/remove_page.h"
+#include "app/pages/renamer_page.h"
+#include "app/pages/rotate_page.h"
+#include "app/pages/scale_page.h"
+#include "app/pages/shuttle_page.h"
+
+namespace railkit::app {
 namespace {
 
 TEST(PageRules, LabelTexts) {
@@ -58,6 +63,7 @@ TEST(PageRules, MoveButtonsSetOneAxis) {
 
 // Each box sets exactly its own flag, in the page's box order.
 TEST(PageRules, RemoveBoxesToFlags) {
+    using tools::RemoveFlags;
     using Flag = bool RemoveFlags::*;
     const Flag byBox[13] = {&RemoveFlags::RemoveTrack,        &RemoveFlags::RemoveTunnels,
                             &RemoveFlags::RemoveCustomColors, &RemoveFlags::RemoveFreeNodes,
@@ -95,4 +101,4 @@ TEST(PageRules, RenameNeedsMoreThanFourCharacters) {
 }
 
 }  // namespace
-}  // namespace railkit::tools
+}  // namespace railkit::app

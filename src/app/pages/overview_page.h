@@ -1,0 +1,10 @@
+// The Overview page: the overview report of the track in txtOverview.
+#pragma once
+
+#include "app/page_model.h"
+
+namespace railkit::app {
+
+extern const PageParts kOverviewPage;
+
+}  // namespace railkit::app
