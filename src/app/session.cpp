@@ -1,5 +1,6 @@
 #include "app/session.h"
 
+#include <new>
 #include <optional>
 
 #include "app/feedback.h"
@@ -184,7 +185,19 @@ bool Session::OpenDocument(const std::string& requested) {
     }
     if (!ConfirmUnsavedChanges()) return false;
 
-    const FileOutcome outcome = ReadDocument(path, doc_);
+    FileOutcome outcome;
+    try {
+        outcome = ReadDocument(path, doc_);
+    } catch (const std::bad_alloc&) {
+        // Read, but too large to take in: no document, and the window says why.
+        outcome.Message = kNotEnoughMemoryToOpen;
+        outcome.Detail = {};
+        history_.Clear();
+        DropDocument();
+        ShowMessage(kErrorTitle, outcome.Message, MessageIcon::Exclamation,
+                    FileDetail(path, outcome.Detail));
+        return false;
+    }
     history_.Clear();
     SetFeedback({});
     if (!outcome) {

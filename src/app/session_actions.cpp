@@ -2,6 +2,7 @@
 // actions with their feedback line, recent files, dropped files, typed amounts and the large
 // view.
 #include <algorithm>
+#include <new>
 
 #include "app/amounts.h"
 #include "app/feedback.h"
@@ -47,7 +48,19 @@ void Session::RunTool(ControlRef control, bool enter, const std::function<void()
     const ControlRow& row = model.Rows()[static_cast<std::size_t>(control.Row)];
     RecordSnapshot before = CurrentRecord();
     const std::uint64_t changes = changeCount_;
-    act();
+    try {
+        act();
+    } catch (const std::bad_alloc&) {
+        // The memory the tool needed was not there: the record goes back to what it was, and
+        // the window says so, as for any other failure.
+        try {
+            RestoreRecord(std::move(before));
+        } catch (const std::bad_alloc&) {
+            DropDocument();
+        }
+        ShowMessage(kErrorTitle, kNotEnoughMemoryForTool, MessageIcon::Exclamation, {});
+        return;
+    }
     if (changeCount_ != changes) {
         SetFeedback(model.Feedback(row, before));
         std::string action = model.ActionName(row);

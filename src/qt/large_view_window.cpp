@@ -32,10 +32,10 @@ ViewPane::ViewPane(const app::Session& session, app::LargeViewModel& model, int 
 void ViewPane::Redraw() {
     const preview::Viewport& viewport = model_.View(pane_);
     preview::RasterSurface surface(viewport.Width, viewport.Height);
-    app::DrawLargeView(
-        session_.Doc(),
-        pane_ == app::LargeViewModel::kPlanPane ? preview::ViewSide::Plan : preview::ViewSide::Side,
-        viewport, surface);
+    const preview::ViewSide side =
+        pane_ == app::LargeViewModel::kPlanPane ? preview::ViewSide::Plan : preview::ViewSide::Side;
+    app::DrawLargeView(session_.Doc(), side, viewport, surface);
+    if (model_.Place()) app::DrawPlaceMark(side, viewport, *model_.Place(), surface);
     picture_ = QImage(surface.Data(), surface.Width(), surface.Height(), surface.Stride(),
                       QImage::Format_RGB888)
                    .copy();

@@ -291,9 +291,10 @@ LRESULT LargeViewWindow::Handle(UINT message, WPARAM w, LPARAM l) {
             for (int index = 0; index < 2; ++index) {
                 const preview::Viewport& view = model_.View(index);
                 preview::RasterSurface surface(view.Width, view.Height);
-                app::DrawLargeView(session_.Doc(),
-                                   index == 0 ? preview::ViewSide::Plan : preview::ViewSide::Side,
-                                   view, surface);
+                const preview::ViewSide side =
+                    index == 0 ? preview::ViewSide::Plan : preview::ViewSide::Side;
+                app::DrawLargeView(session_.Doc(), side, view, surface);
+                if (model_.Place()) app::DrawPlaceMark(side, view, *model_.Place(), surface);
                 const RECT pane = Pane(index);
                 BlitRaster(dc, pane.left, pane.top, surface);
             }

@@ -589,6 +589,9 @@ TEST_F(ExtrasTest, CheckWindowListsFindingsAndShowsTheirPlace) {
     const Vector3 p = track.Nodes[3].Pos;
     EXPECT_NEAR(plan.Scale * p.X + plan.CentreX, plan.Width / 2.0, 1e-6);
     EXPECT_NEAR(plan.Scale * p.Z + plan.CentreY, plan.Height / 2.0, 1e-6);
+    // The pane shows the mark of the place.
+    const QImage picture = large->Plan()->Picture();
+    EXPECT_EQ(picture.pixelColor(plan.Width / 2 + 4, plan.Height / 2 + 4), QColor(255, 0, 255));
 }
 
 }  // namespace
