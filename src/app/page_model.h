@@ -75,6 +75,8 @@ class PageContext {
     virtual const std::string& RailkitProgram() const = 0;
     // Notes that control states of page changed, for the view's next drawing.
     virtual void PageChanged(int page) = 0;
+    // Asks the view to open the Ride Analysis window.
+    virtual void OpenRideAnalysis() = 0;
     // Shows text on the feedback line at the foot of the window: what an action did.
     virtual void TellFeedback(std::string text) = 0;
 };

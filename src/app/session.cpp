@@ -350,6 +350,12 @@ void Session::Run(Command command, int argument) {
         case Command::LargeView:
             RequestLargeView();
             break;
+        case Command::RideAnalysis:
+            RequestRideAnalysis();
+            break;
+        case Command::TrackColours:
+            ChooseTrackColours(argument);
+            break;
         case Command::Export:
             ExportDocument();
             break;

@@ -30,19 +30,21 @@ namespace railkit::app {
 
 // What changed since the view last drew, so that it reads those states again.
 struct Changes {
-    bool Title = false;        // Session::Title()
-    bool Frame = false;        // the states of the frame table's rows (pages shown, lblTitle,
-                               // marker, tool labels, previews shown)
-    bool Menus = false;        // MenuEnabled of the menu rows
-    bool Previews = false;     // the pictures of Session::Preview(0) and (1) were drawn again
-    std::uint32_t Pages = 0;   // bit i: control states of page i
-    bool CloseWindow = false;  // "Exit": close the window as its close box does
-    bool Feedback = false;     // Session::Feedback()
-    bool LargeView = false;    // open (or raise) the large view of the document
-    bool CheckTrack = false;   // open (or raise) the check window with Session::Check()
+    bool Title = false;         // Session::Title()
+    bool Frame = false;         // the states of the frame table's rows (pages shown, lblTitle,
+                                // marker, tool labels, previews shown)
+    bool Menus = false;         // MenuEnabled of the menu rows
+    bool Previews = false;      // the pictures of Session::Preview(0) and (1) were drawn again
+    std::uint32_t Pages = 0;    // bit i: control states of page i
+    bool CloseWindow = false;   // "Exit": close the window as its close box does
+    bool Feedback = false;      // Session::Feedback()
+    bool LargeView = false;     // open (or raise) the large view of the document
+    bool CheckTrack = false;    // open (or raise) the check window with Session::Check()
+    bool RideAnalysis = false;  // open (or raise) the Ride Analysis window
+    bool TrackColours = false;  // Session::TrackColouring() changed: the large view redraws
     bool Any() const {
         return Title || Frame || Menus || Previews || Pages != 0 || CloseWindow || Feedback ||
-               LargeView || CheckTrack;
+               LargeView || CheckTrack || RideAnalysis || TrackColours;
     }
 };
 
@@ -135,6 +137,11 @@ class Session : private PageContext {
     // Asks the view to open (or raise) the large view (the menu entry, a double-click on a
     // preview).
     void RequestLargeView();
+    // Asks the view to open the Ride Analysis window (with a document).
+    void RequestRideAnalysis();
+    // Colours the large view's track (0 plain, 1 by speed, 2 by vertical g) and opens it.
+    void ChooseTrackColours(int choice);
+    int TrackColouring() const { return trackColouring_; }
     // File > Export...: asks for a file name and writes the document's export there; the
     // feedback line names the file written.
     void ExportDocument();
@@ -144,6 +151,7 @@ class Session : private PageContext {
     const CheckList& Check() const { return check_; }
     void ShowTab(int page) override;
     void ShowTab(PageId page) { ShowTab(PageIndex(page)); }
+    void OpenRideAnalysis() override { RequestRideAnalysis(); }
     void UpdateMenus();
     void HasChanged() override;
     void RefreshTrackPages() override;
@@ -226,6 +234,7 @@ class Session : private PageContext {
     int currentPage_ = 0;
     int depth_ = 0;
     Changes pending_{};
+    int trackColouring_ = 0;  // the large view's track colours (0 plain, 1 speed, 2 vertical g)
     std::vector<ControlState> frame_;
     std::vector<bool> menus_;
     // Rows of the frame table that the procedures set: each page's tool-column label (-1 for

@@ -201,6 +201,20 @@ void Session::RequestLargeView() {
     pending_.LargeView = true;
 }
 
+void Session::ChooseTrackColours(int choice) {
+    if (doc_.DocumentKind == kNoDocument || choice < 0 || choice > 2) return;
+    Batch batch(*this);
+    trackColouring_ = choice;
+    pending_.TrackColours = true;
+    pending_.LargeView = true;
+}
+
+void Session::RequestRideAnalysis() {
+    if (doc_.DocumentKind == kNoDocument) return;
+    Batch batch(*this);
+    pending_.RideAnalysis = true;
+}
+
 void Session::ExportDocument() {
     if (doc_.DocumentKind == kNoDocument || Busy()) return;
     Batch batch(*this);
@@ -252,6 +266,10 @@ void Session::UpdateEditMenus() {
     SetMenuEnabled(FindMenuRow("mnuEditUndo"), loaded && history_.CanUndo());
     SetMenuEnabled(FindMenuRow("mnuEditRedo"), loaded && history_.CanRedo());
     SetMenuEnabled(FindMenuRow("mnuViewLarge"), loaded);
+    SetMenuEnabled(FindMenuRow("mnuViewRide"), loaded);
+    for (const char* name : {"mnuViewColour_0", "mnuViewColour_1", "mnuViewColour_2"}) {
+        SetMenuEnabled(FindMenuRow(name), loaded);
+    }
     const std::size_t count = MenuLayout().size();
     std::vector<std::string> texts(count);
     std::vector<bool> visible(count);

@@ -39,6 +39,7 @@
 #include "qt/preview_box.h"
 #include "qt/progress_box.h"
 #include "qt/qt_services.h"
+#include "qt/ride_analysis_window.h"
 #include "qt/ui_fonts.h"
 
 namespace railkit::qt {
@@ -380,6 +381,13 @@ void MainWindow::Changed(const app::Changes& changes) {
     if (changes.Previews) ApplyPreviews();
     if ((changes.Previews || changes.Title) && largeView_ != nullptr) largeView_->DocumentChanged();
     if (changes.LargeView) OpenLargeView();
+    if (changes.TrackColours && largeView_ != nullptr) {
+        largeView_->SetColouring(session_.TrackColouring());
+    }
+    if ((changes.Previews || changes.Title) && rideAnalysis_ != nullptr) {
+        rideAnalysis_->DocumentChanged();
+    }
+    if (changes.RideAnalysis) OpenRideAnalysis();
     if (changes.CheckTrack) OpenCheck();
     // Exit closes the window through its close request, so unsaved changes are asked about.
     if (changes.CloseWindow) close();
@@ -528,6 +536,11 @@ void MainWindow::ApplyPreviews() {
                              app::FindRow(app::Layout(app::kFrameTable), "pbView", i)};
         static_cast<PreviewBox*>(Widget(box))->SetPicture(session_.Preview(i));
     }
+}
+
+void MainWindow::OpenRideAnalysis() {
+    if (rideAnalysis_ == nullptr) rideAnalysis_ = new RideAnalysisWindow(session_, services_, this);
+    rideAnalysis_->Present();
 }
 
 void MainWindow::OpenLargeView() {

@@ -731,6 +731,7 @@ void MainWindow::Changed(const app::Changes& changes) {
         }
         largeView_->Show();
     }
+    if (changes.TrackColours && largeView_) largeView_->SetColouring(session_.TrackColouring());
     if (changes.CheckTrack) {
         if (!check_) {
             check_ = std::make_unique<CheckWindow>(
@@ -747,6 +748,13 @@ void MainWindow::Changed(const app::Changes& changes) {
         check_->Show(session_.Check());
     }
     if ((changes.Previews || changes.Title) && largeView_) largeView_->DocumentChanged();
+    if (changes.RideAnalysis) {
+        if (!rideAnalysis_) {
+            rideAnalysis_ = std::make_unique<RideAnalysisWindow>(session_, services_, window_);
+        }
+        rideAnalysis_->Show();
+    }
+    if ((changes.Previews || changes.Title) && rideAnalysis_) rideAnalysis_->DocumentChanged();
     if (changes.CloseWindow) {
         PostMessageW(window_, WM_CLOSE, 0, 0);
     }

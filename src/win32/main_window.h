@@ -21,6 +21,7 @@
 #include "win32/fonts.h"
 #include "win32/gdi.h"
 #include "win32/large_view.h"
+#include "win32/ride_analysis_window.h"
 
 namespace railkit::win32 {
 
@@ -92,6 +93,8 @@ class MainWindow final : public app::View {
     int Dpi() const { return dpi_; }
     // The large view, null until it was first opened.
     LargeViewWindow* LargeView() const { return largeView_.get(); }
+    // The Ride Analysis window, null until it was first opened.
+    RideAnalysisWindow* RideAnalysis() const { return rideAnalysis_.get(); }
     CheckWindow* Check() const { return check_.get(); }
     // Files dropped on the window (UTF-8 paths): the session opens the first track or element.
     void DropFiles(const std::vector<std::string>& paths);
@@ -155,6 +158,7 @@ class MainWindow final : public app::View {
     bool textsWait_ = false;              // some control's TextWaits is set
     std::vector<std::string> menuTexts_;  // their captions then
     std::unique_ptr<LargeViewWindow> largeView_;
+    std::unique_ptr<RideAnalysisWindow> rideAnalysis_;
     std::unique_ptr<CheckWindow> check_;
     TextAsker askText_;
 };
