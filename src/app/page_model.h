@@ -79,6 +79,10 @@ class PageContext {
     virtual void OpenRideAnalysis() = 0;
     // Shows text on the feedback line at the foot of the window: what an action did.
     virtual void TellFeedback(std::string text) = 0;
+    // The line of the installation pages naming the installation in use and its Wine prefix.
+    virtual std::string InstallationLine() const = 0;
+    // Lets the user choose another installation (the pages' Change... button).
+    virtual void ChangeInstallation() = 0;
 };
 
 // The model of one page. Each page's file under pages/ derives its own from it, with the page's

@@ -19,12 +19,10 @@
 #include "app/services.h"
 #include "app/undo_history.h"
 #include "common/number_format.h"
+#include "install/path_mapper.h"
+#include "install/prefix_search.h"
+#include "install/registry/registry.h"
 #include "preview/raster_surface.h"
-
-namespace railkit::install {
-class PathMapper;
-class Registry;
-}  // namespace railkit::install
 
 namespace railkit::app {
 
@@ -57,6 +55,12 @@ class View {
     virtual void Changed(const Changes& changes) = 0;
 };
 
+// The registry and drive links of one Wine prefix.
+struct PrefixAccess {
+    std::unique_ptr<install::Registry> Registry;
+    std::unique_ptr<install::PathMapper> Paths;
+};
+
 // What the program gets from its surroundings besides the view.
 struct Environment {
     install::Registry* Registry = nullptr;
@@ -69,6 +73,13 @@ struct Environment {
     // Where the recent files and the last folder are kept between runs (null: for this run only).
     SettingsStore* Settings = nullptr;
     UndoLimits Undo{};  // the bounds of the undo history
+    // Every installation found besides the program's own folder, in the order offered (Linux:
+    // those of the Wine prefixes, install::SearchWinePrefixes). Null: the registry value of
+    // Registry, read as install::FindNoLimitsPath reads it.
+    std::function<std::vector<install::Installation>()> SearchInstallations = {};
+    // The registry and drive links of a Wine prefix, so that the organizer and the association
+    // work in the prefix of the installation chosen. Null: Registry and Paths serve every one.
+    std::function<PrefixAccess(const std::string& prefix)> OpenPrefix = {};
 };
 
 // How a Save As ended.
@@ -92,9 +103,13 @@ class Session : private PageContext {
     // The view that draws this session (null: none) and the owner of its dialogs.
     void AttachView(View* view, OwnerHandle owner);
 
-    // Start-up: start page, menus, the installation folder (asking the user when needed; the
-    // installation tools are disabled when none is found), then opens the command line (the
-    // arguments joined by blanks, double quotes removed) when it is not empty.
+    // Start-up: start page, menus, the installation folder, then opens the command line (the
+    // arguments joined by blanks, double quotes removed) when it is not empty. The folder: the
+    // program's own when it holds the simulator, else the one remembered from the last run when
+    // it still does (one that no longer does is forgotten, with a message), else the one found
+    // (the user picks from a list when several are), else the user is asked. The installation
+    // tools are disabled when there is none. A view calls it once its window is shown, so that
+    // the questions come over the window.
     void StartUp(const std::vector<std::string>& arguments);
 
     // ---- What the user did ----
@@ -162,6 +177,13 @@ class Session : private PageContext {
     const std::string& Title() const { return title_; }
     int CurrentPage() const { return currentPage_; }
     const std::string& NoLimitsNativePath() const override { return noLimitsNative_; }
+    // The installation in use (its folder empty when there is none) and its prefix.
+    const install::Installation& Installation() const { return installation_; }
+    // The line of the installation pages: the folder and its Wine prefix.
+    std::string InstallationLine() const override;
+    // The Change... button of the installation pages: the list of the installations found (the
+    // one in use first) and a row to locate another; the one chosen is used and remembered.
+    void ChangeInstallation() override;
     // The state of a control of any table (a hidden, disabled empty state for an invalid one).
     const ControlState& State(ControlRef control) const;
     // True when menu row is enabled (its own state; a disabled parent menu makes it unreachable).
@@ -193,8 +215,8 @@ class Session : private PageContext {
     Document& MutableDoc() override { return doc_; }
     Services& Ask() override;
     OwnerHandle Owner() const override { return owner_; }
-    install::Registry& Registry() override { return *environment_.Registry; }
-    const install::PathMapper& Paths() const override { return *environment_.Paths; }
+    install::Registry& Registry() override { return *registry_; }
+    const install::PathMapper& Paths() const override { return *paths_; }
     const common::NumberSeparators& Separators() const override { return environment_.Separators; }
     const std::string& RailkitProgram() const override { return environment_.RailkitProgram; }
     void PageChanged(int page) override;
@@ -214,6 +236,15 @@ class Session : private PageContext {
     // Enables Save, Undo and Redo and shows the recent files as the document and history say.
     void UpdateEditMenus();
     void FindInstallation();
+    SettingsStore& Store();
+    // The installations found besides the own folder (SearchInstallations, or the registry).
+    std::vector<install::Installation> SearchInstallations();
+    // Asks as the program always asked (the question first when question, then the Open
+    // dialog and the note); the folder of the file chosen, or nothing.
+    std::optional<install::Installation> LocateInstallation(bool question);
+    // Works with installation from now on (its prefix's registry and drive links), enabling the
+    // installation tools; none disables them.
+    void UseInstallation(std::optional<install::Installation> installation);
     bool ConfirmUnsavedChanges();
     void ShowMessage(const char* title, const std::string& text, MessageIcon icon,
                      const std::string& detail = {});
@@ -230,6 +261,10 @@ class Session : private PageContext {
     CheckList check_;
     Document doc_;
     std::string noLimitsNative_;
+    install::Installation installation_;
+    PrefixAccess prefixAccess_;  // of installation_'s prefix, when it is not the environment's
+    install::Registry* registry_ = nullptr;
+    const install::PathMapper* paths_ = nullptr;
     std::string title_ = kDesignCaption;
     int currentPage_ = 0;
     int depth_ = 0;

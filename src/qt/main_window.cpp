@@ -1,6 +1,7 @@
 #include "qt/main_window.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -112,6 +113,12 @@ MainWindow::MainWindow(app::Services& services, const app::Environment& environm
 MainWindow::~MainWindow() { session_.AttachView(nullptr, {}); }
 
 void MainWindow::StartUp(const QStringList& arguments) {
+    if (!isVisible()) {
+        show();
+        CentreOnScreen();
+    }
+    // The window is drawn before the first question opens over it.
+    QApplication::processEvents();
     std::vector<std::string> words;
     for (const QString& argument : arguments) words.push_back(argument.toStdString());
     session_.StartUp(words);

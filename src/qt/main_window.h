@@ -29,7 +29,9 @@ class MainWindow : public QMainWindow, public app::View {
                QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    // Runs the session's start-up with the command-line arguments (program name removed).
+    // Shows the window centred on its screen, then runs the session's start-up with the
+    // command-line arguments (program name removed), so that its questions (the installation,
+    // a file that will not open) come over the window.
     void StartUp(const QStringList& arguments);
     // Moves the window to the centre of its screen.
     void CentreOnScreen();

@@ -18,6 +18,7 @@
 #include "app/page_model.h"
 #include "app/session.h"
 #include "win32/check_window.h"
+#include "win32/control_kinds.h"
 #include "win32/fonts.h"
 #include "win32/gdi.h"
 #include "win32/large_view.h"
@@ -25,13 +26,8 @@
 
 namespace railkit::win32 {
 
-// The window classes of the view.
+// The main window's class (the classes of the view's own controls are in control_kinds.h).
 inline constexpr const wchar_t* kMainClass = L"RailkitMainWindow";
-inline constexpr const wchar_t* kPanelClass = L"RailkitPanel";
-inline constexpr const wchar_t* kPictureClass = L"RailkitPicture";
-inline constexpr const wchar_t* kPreviewClass = L"RailkitPreview";
-inline constexpr const wchar_t* kProgressClass = L"RailkitProgress";
-inline constexpr const wchar_t* kIconClass = L"RailkitIconPreview";
 
 // The main window's style: fixed size, no minimise or maximise box.
 inline constexpr DWORD kMainStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
@@ -118,6 +114,7 @@ class MainWindow final : public app::View {
     LRESULT HandleChild(BuiltControl& control, UINT message, WPARAM w, LPARAM l);
 
   private:
+    // Paints one of the view's own controls as its kind says.
     void Paint(BuiltControl& control, HDC dc);
     bool IsOnWhite(const BuiltControl& control) const;
     static LRESULT CALLBACK MainProc(HWND window, UINT message, WPARAM w, LPARAM l);

@@ -424,7 +424,11 @@ TEST_F(WindowExtrasTest, TheAmountDialogTakesWhatIsTyped) {
     std::thread user([] {
         for (int i = 0; i < 200; ++i) {
             HWND dialog = FindWindowW(L"#32770", L"Track Tool: Rotate");
-            if (dialog != nullptr) {
+            // The dialog exists before it has filled in the amount shown; type over it only
+            // once it is there, as a user would.
+            wchar_t shown[64] = {};
+            if (dialog != nullptr && IsWindowVisible(dialog) &&
+                GetDlgItemTextW(dialog, 100, shown, 64) > 0) {
                 SetDlgItemTextW(dialog, 100, L"-90");
                 PostMessageW(dialog, WM_COMMAND, IDOK, 0);
                 return;
