@@ -151,13 +151,16 @@ struct SegmentTable {
     double Length() const { return Run.back(); }
 };
 
-void BuildTable(const Cubic& c, Vec3d startFront, Vec3d startLeft, SegmentTable& table) {
+// The number of parameter steps of a segment's table.
+int TableSteps(const Cubic& c) {
     const double polygon = Length(c.P1 - c.P0) + Length(c.P2 - c.P1) + Length(c.P3 - c.P2);
-    int n = 1;
-    if (std::isfinite(polygon) && polygon > 0) {
-        n = static_cast<int>(
-            std::clamp(std::ceil(polygon / kTableSpacing), double{kTableMin}, double{kTableMax}));
-    }
+    if (!std::isfinite(polygon) || !(polygon > 0)) return 1;
+    return static_cast<int>(
+        std::clamp(std::ceil(polygon / kTableSpacing), double{kTableMin}, double{kTableMax}));
+}
+
+void BuildTable(const Cubic& c, Vec3d startFront, Vec3d startLeft, SegmentTable& table) {
+    const int n = TableSteps(c);
     table.T.resize(static_cast<std::size_t>(n) + 1);
     table.Run.resize(table.T.size());
     table.Front.resize(table.T.size());
@@ -179,11 +182,33 @@ void BuildTable(const Cubic& c, Vec3d startFront, Vec3d startLeft, SegmentTable&
     }
 }
 
+// What the end of a segment's table holds, the same steps as BuildTable without keeping them.
+struct SegmentEnd {
+    double Length = 0;
+    Vec3d Front, Carried;
+};
+
+SegmentEnd WalkTable(const Cubic& c, Vec3d startFront, Vec3d startLeft) {
+    const int n = TableSteps(c);
+    Vec3d previous = c.P0;
+    SegmentEnd end{0, startFront, startLeft};
+    for (int j = 1; j <= n; ++j) {
+        const double t = j == n ? 1.0 : static_cast<double>(j) / n;
+        const Vec3d p = j == n ? c.P3 : c.At(t);
+        end.Length = end.Length + Length(p - previous);
+        const Vec3d front = c.Tangent(t, end.Front);
+        end.Carried = Transport(end.Carried, end.Front, front);
+        end.Front = front;
+        previous = p;
+    }
+    return end;
+}
+
 // What the first pass learns of each segment.
 struct SegmentPlan {
     double Start = 0;   // distance of its first node
     double Length = 0;  // metres
-    double Twist = 0;   // the angle from the level frame at its end to the frame carried
+    double Twist = 0;   // the banking, against the level frame at its end, of the frame carried
                         // without twisting from the level frame at its start
     double StartRoll = 0, Change = 0;   // banking at its first node; roll change over it
     double StartRate = 0, EndRate = 0;  // roll per unit parameter at its two ends
@@ -214,13 +239,15 @@ class Walker {
             SegmentPlan& plan = plans_[b];
             plan.StartFront = c.Tangent(0.0, front);
             plan.StartLeft = LevelLeft(plan.StartFront, Transport(left, front, plan.StartFront));
-            BuildTable(c, plan.StartFront, plan.StartLeft, table_);
+            const SegmentEnd end = WalkTable(c, plan.StartFront, plan.StartLeft);
             plan.Start = start;
-            plan.Length = table_.Length();
-            front = table_.Front.back();
-            const Vec3d carried = table_.Carried.back();
+            plan.Length = end.Length;
+            front = end.Front;
+            const Vec3d carried = end.Carried;
             left = LevelLeft(front, carried);
-            plan.Twist = AngleAbout(left, carried, front);
+            // Measured as banking is (turning up towards the left), so that the carried frame's
+            // banking against the level frame at the end is exactly the twist.
+            plan.Twist = AngleAbout(carried, left, front);
             start += plan.Length;
         }
         total_ = start;
@@ -401,8 +428,15 @@ bool WalkSpine(Spine spine, const FrameOptions& options, const FrameVisitor& vis
 }
 
 std::vector<Frame> Collect(Spine spine, const FrameOptions& options) {
+    const std::size_t nodes = spine.Nodes.size();
+    const double step = UsableStep(options);
+    Walker walker(std::move(spine));
+    walker.Plan();
     std::vector<Frame> frames;
-    WalkSpine(std::move(spine), options, [&](const Frame& frame) {
+    // Room for every point at once: the points between nodes, the nodes and the closing frame.
+    const double points = walker.Total() / step;
+    if (points >= 0 && points < 1e7) frames.reserve(static_cast<std::size_t>(points) + nodes + 2);
+    walker.Walk(step, [&](const Frame& frame) {
         frames.push_back(frame);
         return true;
     });
