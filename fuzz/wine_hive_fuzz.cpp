@@ -77,9 +77,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     bool continued = false;
     for (const std::string_view line : old) {
         const bool continuation = continued;
-        continued = !line.empty() &&
-                    (line.back() == '\\' ||
-                     (line.size() >= 2 && line.back() == '\r' && line[line.size() - 2] == '\\'));
+        // Hex data goes on to the next line after a "\" wherever it stands in the data, so any
+        // value line (or continuation line) that holds one may take in the next line.
+        std::size_t lead = 0;
+        while (lead < line.size() && railkit::install::IsHiveBlank(line[lead])) ++lead;
+        const bool valueLine =
+            lead < line.size() && (line[lead] == '"' || line[lead] == '@' || continuation);
+        continued = valueLine && line.find('\\') != std::string_view::npos;
         if (continuation || line.rfind("#time=", 0) == 0) continue;
         std::size_t first = 0;
         while (first < line.size() && railkit::install::IsHiveBlank(line[first])) ++first;

@@ -333,11 +333,12 @@ std::optional<HiveValueLine> ReadHiveValue(const std::vector<std::string>& lines
     std::size_t data = pos + std::char_traits<char>::length(type->Tag);
     read.Value.Type = type->Type;
     if (type->Type == kHiveNone) {
-        // "hex(t):": the type is the hex number after "(", the bytes start after the next ":".
-        read.Value.Type = static_cast<std::uint32_t>(ReadHexNumber(line, data));
-        const std::size_t colon = line.find(':', pos);
-        if (colon == std::string_view::npos) return malformed();
-        data = colon + 1;
+        // "hex(t):": the type is the hex number after "(", read as strtoul reads it, and "):"
+        // must follow it at once; the bytes start after them.
+        std::size_t end = data;
+        read.Value.Type = static_cast<std::uint32_t>(ReadHexNumber(line, data, &end));
+        if (end + 1 >= line.size() || line[end] != ')' || line[end + 1] != ':') return malformed();
+        data = end + 2;
     }
     if (type->Text) {
         auto text = UnescapeHiveText(line, data, '"');

@@ -401,6 +401,15 @@ TEST(WineHive, ValueLinesAsWineReadsThem) {
         {"NoContinuationOutsideAKey", "[Broken\n\"w\"=hex:01,\\\n[K]\n\"v\"=\"x\"\n",
          "\"v\"=\"x\""},
         {"SecondSection", "[L]\n[K]\n\"v\"=\"x\"\n", "\"v\"=\"x\""},
+        // A "hex(" type is a number read as strtoul reads it, followed at once by "):". Any other
+        // form is malformed and takes in no next line, whatever its "\".
+        {"HexTypeBlankBeforeNumber", "\"v\"=hex( 4):01,00,00,00\n", "\"v\"=dword:00000001"},
+        {"HexTypeOtherCharacter", "\"w\"=hex(4#l:\\\n\"v\"=\"x\"\n", "\"v\"=\"x\""},
+        {"HexTypeBlankBeforeClose", "\"w\"=hex(4 ):\\\n\"v\"=\"x\"\n", "\"v\"=\"x\""},
+        {"HexTypeNoColonAfterClose", "\"w\"=hex(4)x:\\\n\"v\"=\"x\"\n", "\"v\"=\"x\""},
+        // In good hex data a "\" takes in the next line, whatever follows it.
+        {"HexContinuationAfterAnything", "\"v\"=\"x\"\n\"w\"=hex(4):\\;x\n\"v\"=\"y\"\n",
+         "\"v\"=\"x\""},
     };
     for (const Case& c : cases) {
         WineHive hive;
