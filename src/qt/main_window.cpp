@@ -208,12 +208,19 @@ QWidget* MainWindow::MakeWidget(ControlRef control, const ControlRow& row, QWidg
             return label;
         }
         case ControlKind::Picture: {
+            // Drawn on the colour of the page behind it, at the window's pixel density.
+            const QColor behind = parent->palette().color(parent->backgroundRole());
+            const qreal ratio = parent->devicePixelRatioF();
             QPixmap picture;
-            if (row.Picture == app::Art::Toolbar) picture = ToolbarPicture(row.Index);
-            if (row.Picture == app::Art::Logo) picture = LogoPicture();
+            if (row.Picture == app::Art::Toolbar) {
+                picture = ArtPixmap(preview::Picture::Toolbar, row.Index, 16, 16, behind, ratio);
+            }
+            if (row.Picture == app::Art::Logo) {
+                picture = ArtPixmap(preview::Picture::Logo, 0, 290, 90, behind, ratio);
+            }
             if (row.Picture == app::Art::TrackFileIcon) {
-                picture = TrackFileIcon(row.Index).scaled(18, 18, Qt::KeepAspectRatio,
-                                                          Qt::SmoothTransformation);
+                picture =
+                    ArtPixmap(preview::Picture::TrackFileIcon, row.Index, 18, 18, behind, ratio);
             }
             if (row.Flags & app::kClickable) {
                 auto* label = new ClickLabel(parent);
@@ -477,7 +484,11 @@ void MainWindow::ApplyRow(ControlRef control) {
                 auto* preview = static_cast<QLabel*>(widget);
                 QPixmap picture;
                 if (state.Value >= 0) {
-                    picture = TrackFileIcon(state.Value);
+                    if (state.Value < kBuiltInIconCount) {
+                        picture = ArtPixmap(preview::Picture::TrackFileIcon, state.Value, 32, 32,
+                                            preview->palette().color(preview->backgroundRole()),
+                                            preview->devicePixelRatioF());
+                    }
                 } else if (!state.Text.empty()) {
                     // A file that is not a loadable icon leaves the preview empty.
                     const QIcon icon(Text(state.Text));
