@@ -35,7 +35,9 @@ constexpr double kHill[10][2] = {{0.04, 0.85}, {0.25, 0.85}, {0.30, 0.10}, {0.45
 // Returns the hill across the w x h box at (x, y) as a polyline, 16 straight pieces per cubic.
 std::vector<PointF> Hill(double x, double y, double w, double h) {
     std::vector<PointF> points;
-    auto at = [&](int i, int axis) { return kHill[i][axis] * (axis == 0 ? w : h) + (axis == 0 ? x : y); };
+    auto at = [&](int i, int axis) {
+        return kHill[i][axis] * (axis == 0 ? w : h) + (axis == 0 ? x : y);
+    };
     points.push_back({static_cast<float>(at(0, 0)), static_cast<float>(at(0, 1))});
     for (int piece = 0; piece < 3; ++piece) {
         const int first = 3 * piece;
@@ -72,8 +74,8 @@ Rgb Mix(Rgb from, Rgb to, int step, int steps) {
 
 // An outlined box covering pixels left .. right - 1 and top .. bottom - 1.
 void Box(DrawingSurface& s, int left, int top, int right, int bottom, Rgb pen, Rgb fill) {
-    s.FillRect(static_cast<float>(left), static_cast<float>(top),
-               static_cast<float>(right - left), static_cast<float>(bottom - top), pen);
+    s.FillRect(static_cast<float>(left), static_cast<float>(top), static_cast<float>(right - left),
+               static_cast<float>(bottom - top), pen);
     s.FillRect(static_cast<float>(left + 1), static_cast<float>(top + 1),
                static_cast<float>(right - left - 2), static_cast<float>(bottom - top - 2), fill);
 }
@@ -178,8 +180,8 @@ void DrawTrackFileIcon(DrawingSurface& s, int index) {
         for (int row = 0; row < 5; ++row) {
             for (int column = 0; column < 3; ++column) {
                 if (digit[row][column] != '#') continue;
-                s.FillRect(static_cast<float>(20 + 2 * column), static_cast<float>(20 + 2 * row),
-                           2, 2, dark);
+                s.FillRect(static_cast<float>(20 + 2 * column), static_cast<float>(20 + 2 * row), 2,
+                           2, dark);
             }
         }
     }
@@ -257,8 +259,8 @@ RasterSurface ScaleRaster(const RasterSurface& source, int width, int height) {
     if (source.Width() == 0 || source.Height() == 0) return out;
     std::vector<std::vector<Tap>> across;
     std::vector<std::vector<Tap>> down;
-    const long long total = Taps(source.Width(), out.Width(), across) *
-                            Taps(source.Height(), out.Height(), down);
+    const long long total =
+        Taps(source.Width(), out.Width(), across) * Taps(source.Height(), out.Height(), down);
     for (int y = 0; y < out.Height(); ++y) {
         for (int x = 0; x < out.Width(); ++x) {
             long long sum[3] = {0, 0, 0};

@@ -208,19 +208,19 @@ QWidget* MainWindow::MakeWidget(ControlRef control, const ControlRow& row, QWidg
             return label;
         }
         case ControlKind::Picture: {
-            // Drawn on the colour of the page behind it, at the window's pixel density.
+            // Drawn to fill its place, on the colour of the page behind it, at the window's
+            // pixel density.
             const QColor behind = parent->palette().color(parent->backgroundRole());
-            const qreal ratio = parent->devicePixelRatioF();
             QPixmap picture;
-            if (row.Picture == app::Art::Toolbar) {
-                picture = ArtPixmap(preview::Picture::Toolbar, row.Index, 16, 16, behind, ratio);
-            }
-            if (row.Picture == app::Art::Logo) {
-                picture = ArtPixmap(preview::Picture::Logo, 0, 290, 90, behind, ratio);
-            }
+            const auto shown = [&](preview::Picture art, int index) {
+                return ArtPixmap(art, index, row.Place.Width, row.Place.Height, behind,
+                                 parent->devicePixelRatioF());
+            };
+            if (row.Picture == app::Art::Toolbar)
+                picture = shown(preview::Picture::Toolbar, row.Index);
+            if (row.Picture == app::Art::Logo) picture = shown(preview::Picture::Logo, 0);
             if (row.Picture == app::Art::TrackFileIcon) {
-                picture =
-                    ArtPixmap(preview::Picture::TrackFileIcon, row.Index, 18, 18, behind, ratio);
+                picture = shown(preview::Picture::TrackFileIcon, row.Index);
             }
             if (row.Flags & app::kClickable) {
                 auto* label = new ClickLabel(parent);

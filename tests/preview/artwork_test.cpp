@@ -59,8 +59,8 @@ TEST(Artwork, EachPictureShowsItsDesignAtKnownPlaces) {
         const RasterSurface raster =
             RenderPicture(spot.Art, spot.Index, size.Width, size.Height, kBehind);
         const Rgb got = raster.PixelAt(spot.X, spot.Y);
-        EXPECT_EQ(got, spot.Colour) << spot.What << ": got " << int(got.R) << "," << int(got.G)
-                                    << "," << int(got.B);
+        EXPECT_EQ(got, spot.Colour)
+            << spot.What << ": got " << int(got.R) << "," << int(got.G) << "," << int(got.B);
     }
 }
 
