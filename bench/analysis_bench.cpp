@@ -3,6 +3,7 @@
 
 #include "analysis/ride_analysis.h"
 #include "analysis/ride_graph.h"
+#include "app/ride_view.h"
 #include "preview/raster_surface.h"
 #include "tests/support/track_builder.h"
 
@@ -54,4 +55,33 @@ void BM_DrawRideGraph(benchmark::State& state) {
 BENCHMARK(BM_DrawRideGraph)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+// The Ride Analysis window after a tool changed the document: the analysis again, the graph at
+// 900 x 560 and both views at 440 x 220 with the cursor's mark, as both windows redraw it.
+void RideWindowRedraw(benchmark::State& state, const track::TrackRecord& track) {
+    app::Document doc;
+    doc.Track = track;
+    doc.DocumentKind = app::kTrackDocument;
+    app::RideViewModel model;
+    model.Resize(900, 560);
+    model.Refresh(doc);
+    model.HoverAt(300, 200);
+    preview::RasterSurface graph(900, 560), plan(440, 220), side(440, 220);
+    for (auto _ : state) {
+        model.Refresh(doc);
+        model.Draw(graph);
+        model.DrawView(doc, preview::ViewSide::Plan, 440, 220, plan);
+        model.DrawView(doc, preview::ViewSide::Side, 440, 220, side);
+        benchmark::DoNotOptimize(graph.Data());
+    }
+}
+
+void BM_RideWindowRedrawSample(benchmark::State& state) {
+    static const track::TrackRecord sample = testing::MakeSampleTrack();
+    RideWindowRedraw(state, sample);
+}
+BENCHMARK(BM_RideWindowRedrawSample)->Unit(benchmark::kMillisecond);
+
+void BM_RideWindowRedrawLarge(benchmark::State& state) { RideWindowRedraw(state, LargeTrack()); }
+BENCHMARK(BM_RideWindowRedrawLarge)->Unit(benchmark::kMillisecond);
+
 BENCHMARK_MAIN();

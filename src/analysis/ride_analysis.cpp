@@ -388,6 +388,9 @@ RideAnalysis AnalyzeFrames(std::span<const geometry::Frame> frames,
         p.X = heart[i].X;
         p.Y = heart[i].Y;
         p.Z = heart[i].Z;
+        p.SpineX = f.Position.X;
+        p.SpineY = f.Position.Y;
+        p.SpineZ = f.Position.Z;
         p.Segment = f.Segment;
         p.Kind = rule.Kind;
         const double v = p.Speed;

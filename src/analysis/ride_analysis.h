@@ -54,13 +54,14 @@ struct RideSettings {
 // The figures at one point along the track.
 struct RidePoint {
     double Distance = 0;  // metres along the track from the first node (the frames' distance)
-    double X = 0, Y = 0, Z = 0;  // the heartline point, metres
-    double Speed = 0;            // m/s
-    double Vertical = 0;         // g
-    double Lateral = 0;          // g
-    double Longitudinal = 0;     // g
-    double RollDeg = 0;          // the track's banking, degrees
-    double PitchDeg = 0;         // the climb of the direction of travel, degrees (+ up)
+    double X = 0, Y = 0, Z = 0;                 // the heartline point, metres
+    double SpineX = 0, SpineY = 0, SpineZ = 0;  // the rail's point (the frame's), metres
+    double Speed = 0;                           // m/s
+    double Vertical = 0;                        // g
+    double Lateral = 0;                         // g
+    double Longitudinal = 0;                    // g
+    double RollDeg = 0;                         // the track's banking, degrees
+    double PitchDeg = 0;       // the climb of the direction of travel, degrees (+ up)
     double Radius = 0;         // radius of curvature of the heartline, metres; infinity if straight
     std::int32_t Segment = 0;  // the segment or curve of the point
     std::int32_t Kind = 0;     // that segment's kind (SegmentRule::Kind)

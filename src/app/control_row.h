@@ -72,18 +72,20 @@ inline constexpr std::uint32_t kClickable = 1u << 6;    // label or picture that
 // What a frame or menu row does when clicked or chosen.
 enum class Command : std::uint8_t {
     None,
-    Open,        // OpenDocument with an empty path (the Open dialog)
-    SaveAs,      // SaveDocumentAs
-    Exit,        // closes the window as its close box does (with the unsaved-changes question)
-    ShowPage,    // ShowTab(Argument)
-    OpenLink,    // opens the row's web address
-    Save,        // SaveDocument: writes the document to the file it came from
-    Undo,        // takes back the last tool action
-    Redo,        // repeats the tool action last taken back
-    OpenRecent,  // opens recent file Argument (0: the latest)
-    LargeView,   // asks the view to open the large view
-    Export,      // File > Export...: the document to another program's format
-    CheckTrack,  // View > Check Track...: asks the view to show the check window
+    Open,          // OpenDocument with an empty path (the Open dialog)
+    SaveAs,        // SaveDocumentAs
+    Exit,          // closes the window as its close box does (with the unsaved-changes question)
+    ShowPage,      // ShowTab(Argument)
+    OpenLink,      // opens the row's web address
+    Save,          // SaveDocument: writes the document to the file it came from
+    Undo,          // takes back the last tool action
+    Redo,          // repeats the tool action last taken back
+    OpenRecent,    // opens recent file Argument (0: the latest)
+    LargeView,     // asks the view to open the large view
+    Export,        // File > Export...: the document to another program's format
+    CheckTrack,    // View > Check Track...: asks the view to show the check window
+    RideAnalysis,  // asks the view to open the Ride Analysis window
+    TrackColours,  // colours the large view's track: Argument 0 plain, 1 speed, 2 vertical g
 };
 
 // The number of recent-file entries of the File menu.

@@ -1,5 +1,7 @@
 #include "app/document.h"
 
+#include <new>
+
 #include "common/ansi_text.h"
 #include "common/file_io.h"
 #include "element/element_io.h"
@@ -141,7 +143,15 @@ FileOutcome WriteDocumentFile(std::int16_t kind, const std::string& path, track:
 }
 
 FileOutcome WriteDocument(Document& doc, const std::string& path) {
-    const FileOutcome outcome = WriteDocumentFile(doc.DocumentKind, path, doc.Track, doc.Element);
+    FileOutcome outcome;
+    try {
+        outcome = WriteDocumentFile(doc.DocumentKind, path, doc.Track, doc.Element);
+    } catch (const std::bad_alloc&) {
+        // The bytes are made before anything is written, so the old file is untouched.
+        outcome = FileOutcome{};
+        outcome.Message = kNotEnoughMemoryToSave;
+        return outcome;
+    }
     if (outcome) {
         doc.DocumentPath = outcome.Path;
         doc.DocumentChanged = false;

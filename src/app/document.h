@@ -26,6 +26,12 @@ enum class FileType { Track, Element, Unknown };
 // The program's messages about document files (a title that names the program, exclamation
 // icon).
 inline constexpr const char* kErrorTitle = "NoLimits Rail-Kit: Error";
+// What the window says when the memory a step needed was not there.
+inline constexpr const char* kNotEnoughMemoryToOpen = "Not enough memory to open the file.";
+inline constexpr const char* kNotEnoughMemoryToSave =
+    "Not enough memory to save the file; it was not written.";
+inline constexpr const char* kNotEnoughMemoryForTool =
+    "Not enough memory to finish this step; the document is as it was before it.";
 inline constexpr const char* kTrackLoadError = "Error Loading Track File!";
 inline constexpr const char* kElementLoadError = "Error Loading Element File!";
 inline constexpr const char* kUnknownFileType = "Unknown File Type!";

@@ -94,9 +94,24 @@ void LargeViewModel::DocumentChanged(const Document& doc) {
 
 void LargeViewModel::Fit(const Document& doc) {
     for (int index = 0; index < 2; ++index) FitPane(doc, index);
+    place_.reset();
+}
+
+void DrawPlaceMark(preview::ViewSide view, const preview::Viewport& viewport, const Vector3& place,
+                   preview::DrawingSurface& surface) {
+    const double x = viewport.Scale * place.X + viewport.CentreX;
+    const double y = view == preview::ViewSide::Plan ? viewport.Scale * place.Z + viewport.CentreY
+                                                     : viewport.CentreY - viewport.Scale * place.Y;
+    if (!std::isfinite(x) || !std::isfinite(y)) return;
+    const auto fx = static_cast<float>(x), fy = static_cast<float>(y);
+    surface.SetLineWidth(2);
+    surface.Line(fx - 9, fy - 9, fx + 9, fy + 9, kPlaceColour);
+    surface.Line(fx - 9, fy + 9, fx + 9, fy - 9, kPlaceColour);
+    surface.SetLineWidth(1);
 }
 
 void LargeViewModel::ShowPlace(const Vector3& point) {
+    place_ = point;
     for (int index = 0; index < 2; ++index) {
         Pane& pane = panes_[index];
         preview::Viewport& v = pane.View;

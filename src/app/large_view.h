@@ -95,8 +95,10 @@ class LargeViewModel {
     LargeViewReply Key(const Document& doc, LargeViewKey key);
 
     // Shows point (metres) in the middle of both panes, at a scale of at least kPlaceScale
-    // pixels per metre; the panes stop following the fit.
+    // pixels per metre, and marks it (Place); the panes stop following the fit.
     void ShowPlace(const Vector3& point);
+    // The point ShowPlace marked, until Fit.
+    const std::optional<Vector3>& Place() const { return place_; }
 
     // The viewport of pane (kPlanPane or kSidePane).
     const preview::Viewport& View(int pane) const { return panes_[Index(pane)].View; }
@@ -112,6 +114,7 @@ class LargeViewModel {
     void FitPane(const Document& doc, int index);
 
     Pane panes_[2]{};
+    std::optional<Vector3> place_;
     int dragged_ = -1;
     int lastX_ = 0;
     int lastY_ = 0;
@@ -123,6 +126,13 @@ preview::ViewPair FitLargeView(const Document& doc, int width, int height);
 
 // Draws one view of the document through viewport into surface (of the viewport's size).
 void DrawLargeView(const Document& doc, preview::ViewSide view, const preview::Viewport& viewport,
+                   preview::DrawingSurface& surface);
+
+// The colour of the mark of a place in the large view.
+inline constexpr preview::Rgb kPlaceColour{255, 0, 255};
+
+// Draws a cross 9 pixels each way, 2 pixels wide, over place (metres) in one view.
+void DrawPlaceMark(preview::ViewSide view, const preview::Viewport& viewport, const Vector3& place,
                    preview::DrawingSurface& surface);
 
 // Writes both views side by side to path: a PNG picture for a name ending in ".png", an SVG

@@ -6,6 +6,7 @@
 #include "app/layout.h"
 #include "app/page_registry.h"
 #include "app/page_rows.h"
+#include "app/ride_view.h"
 
 namespace railkit::app {
 
@@ -120,7 +121,15 @@ struct Menus {
 
         const int view = Add(MenuKind::Menu, "mnuView", "&View", -1);
         Add(MenuKind::Entry, "mnuViewLarge", "&Large View...", view, Command::LargeView);
+        Add(MenuKind::Entry, "mnuViewRide", "&Ride Analysis...", view, Command::RideAnalysis);
         Add(MenuKind::Entry, "mnuViewCheck", "&Check Track...", view, Command::CheckTrack);
+        Add(MenuKind::Separator, "mnuV1", "-", view);
+        constexpr const char* kColourNames[3] = {"mnuViewColour_0", "mnuViewColour_1",
+                                                 "mnuViewColour_2"};
+        for (int i = 0; i < 3; ++i) {
+            Add(MenuKind::Entry, kColourNames[i], kTrackColourCaptions[i], view,
+                Command::TrackColours, i);
+        }
 
         const int track = Add(MenuKind::Menu, "mnuT", "&Track", -1);
         struct PageMenuEntry {

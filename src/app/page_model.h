@@ -75,8 +75,14 @@ class PageContext {
     virtual const std::string& RailkitProgram() const = 0;
     // Notes that control states of page changed, for the view's next drawing.
     virtual void PageChanged(int page) = 0;
+    // Asks the view to open the Ride Analysis window.
+    virtual void OpenRideAnalysis() = 0;
     // Shows text on the feedback line at the foot of the window: what an action did.
     virtual void TellFeedback(std::string text) = 0;
+    // The line of the installation pages naming the installation in use and its Wine prefix.
+    virtual std::string InstallationLine() const = 0;
+    // Lets the user choose another installation (the pages' Change... button).
+    virtual void ChangeInstallation() = 0;
 };
 
 // The model of one page. Each page's file under pages/ derives its own from it, with the page's

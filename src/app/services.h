@@ -60,6 +60,17 @@ struct FileDialogRequest {
     std::uint32_t Flags = 0;  // on return the flags the dialog reported
 };
 
+// A list to choose one row from (several installations found): columns of text, one row
+// selected at first.
+struct ChoiceRequest {
+    std::string Title;
+    std::string Text;                            // above the list
+    std::vector<std::string> Columns;            // the headings
+    std::vector<std::vector<std::string>> Rows;  // one text per column
+    int Selected = 0;                            // the row selected when the list opens
+    OwnerHandle Owner{};
+};
+
 // The services a view gives the application. Every dialog is modal. Paths are native, UTF-8.
 class Services {
   public:
@@ -79,6 +90,11 @@ class Services {
     // NoLimitsSimulator.exe. A view may show a folder dialog instead; it then hands back the
     // chosen folder followed by the separator and "NoLimitsSimulator.exe" in FileName.
     virtual bool LocateInstallation(FileDialogRequest& request) { return RunFileDialog(request); }
+    // Shows the list with OK and Cancel; returns the row chosen (OK, Enter or a double-click), or
+    // -1 when cancelled. A view without a list takes the row selected at first.
+    virtual int ChooseFromList(const ChoiceRequest& request) {
+        return request.Rows.empty() ? -1 : request.Selected;
+    }
 };
 
 // Splits a filter text at every "|" and ":" into descriptions and patterns in turn. The list ends

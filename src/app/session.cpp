@@ -1,13 +1,17 @@
 #include "app/session.h"
 
+#include <algorithm>
+#include <new>
 #include <optional>
 
 #include "app/feedback.h"
+#include "app/installation_choice.h"
 #include "app/page_registry.h"
 #include "app/session_batch.h"
 #include "geometry/element_curve.h"
 #include "geometry/track_curve.h"
 #include "install/install_path.h"
+#include "install/native_path.h"
 #include "preview/element_preview.h"
 #include "preview/track_preview.h"
 
@@ -20,6 +24,8 @@ Session::Session(Services& services, const Environment& environment)
                                                    : std::make_unique<MemorySettingsStore>()),
       recent_(environment.Settings != nullptr ? *environment.Settings : *ownSettings_),
       history_(environment.Undo) {
+    registry_ = environment_.Registry;
+    paths_ = environment_.Paths;
     const std::span<const ControlRow> frame = Layout(kFrameTable);
     frame_.reserve(frame.size());
     for (const ControlRow& row : frame) frame_.push_back(InitialState(row));
@@ -102,12 +108,18 @@ void Session::StartUp(const std::vector<std::string>& arguments) {
     if (!path.empty()) OpenDocument(path);
 }
 
-void Session::FindInstallation() {
-    const install::AskForSimulator ask = [this]() -> std::optional<std::string> {
-        const MessageAnswer answer =
-            Ask().ShowMessage({install::kUnknownPathTitle, install::kUnknownPathText, "",
-                               MessageIcon::Question, MessageButtons::YesNo, owner_});
-        if (answer != MessageAnswer::Yes) return std::nullopt;
+SettingsStore& Session::Store() {
+    return environment_.Settings != nullptr ? *environment_.Settings : *ownSettings_;
+}
+
+std::optional<install::Installation> Session::LocateInstallation(bool question) {
+    const install::AskForSimulator ask = [this, question]() -> std::optional<std::string> {
+        if (question) {
+            const MessageAnswer answer =
+                Ask().ShowMessage({install::kUnknownPathTitle, install::kUnknownPathText, "",
+                                   MessageIcon::Question, MessageButtons::YesNo, owner_});
+            if (answer != MessageAnswer::Yes) return std::nullopt;
+        }
         std::string fileName, fileTitle;
         bool readOnly = false;
         std::int32_t filterIndex = 1;
@@ -119,17 +131,105 @@ void Session::FindInstallation() {
                             flags, true)) {
             return std::nullopt;
         }
-        ShowMessage(install::kNoteTitle, install::kNoteText, MessageIcon::Information);
+        if (question)
+            ShowMessage(install::kNoteTitle, install::kNoteText, MessageIcon::Information);
         return fileName;
     };
+    std::optional<std::string> file = ask();
+    if (!file) return std::nullopt;
+    // The folder of the file chosen; a view on Windows may give "/" too.
+    if (install::kNativeSeparator == '\\') std::replace(file->begin(), file->end(), '/', '\\');
+    const std::size_t cut = file->find_last_of(install::kNativeSeparator);
+    const std::string parent = cut == std::string::npos ? std::string() : file->substr(0, cut + 1);
+    install::InstallFolder folder = install::InstallFolderFromText(
+        parent.empty() ? std::string(1, install::kNativeSeparator) : parent, *environment_.Paths);
+    install::Installation located;
+    located.Folder = folder;
+    located.Prefix = install::PrefixOfFolder(folder.NativePath);
+    return located;
+}
 
+std::vector<install::Installation> Session::SearchInstallations() {
+    if (environment_.SearchInstallations) return environment_.SearchInstallations();
+    std::vector<install::Installation> found;
     install::InstallFolder folder;
-    const bool found = install::FindNoLimitsPath(environment_.OwnFolder, *environment_.Registry,
-                                                 *environment_.Paths, ask, folder);
-    if (found) {
-        doc_.NoLimitsPath = folder.WindowsPath;
-        noLimitsNative_ = folder.NativePath;
+    if (install::FindNoLimitsPath("", *environment_.Registry, *environment_.Paths, nullptr,
+                                  folder)) {
+        found.push_back({{}, {}, folder});
     }
+    return found;
+}
+
+void Session::FindInstallation() {
+    std::optional<install::Installation> chosen;
+    install::InstallFolder own;
+    // The program's own folder needs no question: a registry value is not read for it.
+    if (install::FolderHoldsSimulator(environment_.OwnFolder) &&
+        install::FindNoLimitsPath(environment_.OwnFolder, *environment_.Registry,
+                                  *environment_.Paths, nullptr, own)) {
+        chosen = install::Installation{{}, {}, own};
+    }
+    SettingsStore& store = Store();
+    const RememberedInstall remembered = ReadRemembered(store);
+    if (!chosen && !remembered.Folder.empty()) {
+        if (install::FolderHoldsSimulator(remembered.Folder)) {
+            install::Installation last;
+            last.Prefix = remembered.Prefix;
+            last.Folder.NativePath = remembered.Folder;
+            last.Folder.Source = install::InstallSource::Remembered;
+            chosen = last;
+        } else {
+            Forget(store);
+            ShowMessage(kInstallGoneTitle, InstallGoneText(remembered.Folder),
+                        MessageIcon::Exclamation);
+        }
+    }
+    if (!chosen) {
+        std::vector<install::Installation> found = SearchInstallations();
+        PutLastUsedFirst(found, remembered.Folder);
+        if (found.size() == 1) {
+            chosen = found.front();
+        } else if (found.size() > 1) {
+            const int row =
+                Ask().ChooseFromList(InstallationChoice(found, kChooseInstallText, false, owner_));
+            if (row >= 0 && static_cast<std::size_t>(row) < found.size()) {
+                chosen = found[static_cast<std::size_t>(row)];
+                Remember(store, *chosen);
+            }
+        } else {
+            chosen = LocateInstallation(true);
+            if (chosen) Remember(store, *chosen);
+        }
+    }
+    UseInstallation(std::move(chosen));
+}
+
+void Session::UseInstallation(std::optional<install::Installation> installation) {
+    installation_ = installation.value_or(install::Installation{});
+    // The prefix's own registry and drive links, when it is not the one of the environment.
+    prefixAccess_ = {};
+    registry_ = environment_.Registry;
+    paths_ = environment_.Paths;
+    if (!installation_.Prefix.empty() && environment_.OpenPrefix) {
+        prefixAccess_ = environment_.OpenPrefix(installation_.Prefix);
+        if (prefixAccess_.Registry && prefixAccess_.Paths) {
+            registry_ = prefixAccess_.Registry.get();
+            paths_ = prefixAccess_.Paths.get();
+            // Folders named outside the prefix's drives get their Windows form from its links.
+            if (installation_.Folder.Source == install::InstallSource::User ||
+                installation_.Folder.Source == install::InstallSource::Remembered) {
+                installation_.Folder.WindowsPath.clear();
+            }
+        }
+    }
+    install::InstallFolder& folder = installation_.Folder;
+    if (folder.WindowsPath.empty() && !folder.NativePath.empty()) {
+        const std::string windows = paths_->NativeToWindows(folder.NativePath);
+        if (!windows.empty()) folder.WindowsPath = install::WithBackslash(windows);
+    }
+    const bool found = installation.has_value();
+    doc_.NoLimitsPath = found ? folder.WindowsPath : std::string();
+    noLimitsNative_ = found ? folder.NativePath : std::string();
     // A page that changes the folder's files also needs a folder on this system.
     const bool files = found && !noLimitsNative_.empty();
     const std::span<const MenuRow> menus = MenuLayout();
@@ -144,6 +244,33 @@ void Session::FindInstallation() {
             }
         }
     }
+}
+
+std::string Session::InstallationLine() const { return app::InstallationLine(installation_); }
+
+void Session::ChangeInstallation() {
+    Batch batch(*this);
+    if (Busy()) return;
+    std::vector<install::Installation> found = SearchInstallations();
+    const bool listed = std::any_of(found.begin(), found.end(), [this](const auto& one) {
+        return one.Folder.NativePath == installation_.Folder.NativePath;
+    });
+    if (!listed && !installation_.Folder.NativePath.empty())
+        found.insert(found.begin(), installation_);
+    PutLastUsedFirst(found, installation_.Folder.NativePath);
+    const int row =
+        Ask().ChooseFromList(InstallationChoice(found, kChangeInstallText, true, owner_));
+    if (row < 0) return;
+    std::optional<install::Installation> chosen;
+    if (static_cast<std::size_t>(row) < found.size()) {
+        chosen = found[static_cast<std::size_t>(row)];
+    } else {
+        chosen = LocateInstallation(false);
+        if (!chosen) return;
+    }
+    Remember(Store(), *chosen);
+    UseInstallation(std::move(chosen));
+    ShowTab(currentPage_);  // the page shown scans or prepares again for the new folder
 }
 
 bool Session::ConfirmUnsavedChanges() {
@@ -184,7 +311,19 @@ bool Session::OpenDocument(const std::string& requested) {
     }
     if (!ConfirmUnsavedChanges()) return false;
 
-    const FileOutcome outcome = ReadDocument(path, doc_);
+    FileOutcome outcome;
+    try {
+        outcome = ReadDocument(path, doc_);
+    } catch (const std::bad_alloc&) {
+        // Read, but too large to take in: no document, and the window says why.
+        outcome.Message = kNotEnoughMemoryToOpen;
+        outcome.Detail = {};
+        history_.Clear();
+        DropDocument();
+        ShowMessage(kErrorTitle, outcome.Message, MessageIcon::Exclamation,
+                    FileDetail(path, outcome.Detail));
+        return false;
+    }
     history_.Clear();
     SetFeedback({});
     if (!outcome) {
@@ -336,6 +475,12 @@ void Session::Run(Command command, int argument) {
             break;
         case Command::LargeView:
             RequestLargeView();
+            break;
+        case Command::RideAnalysis:
+            RequestRideAnalysis();
+            break;
+        case Command::TrackColours:
+            ChooseTrackColours(argument);
             break;
         case Command::Export:
             ExportDocument();

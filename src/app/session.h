@@ -19,30 +19,30 @@
 #include "app/services.h"
 #include "app/undo_history.h"
 #include "common/number_format.h"
+#include "install/path_mapper.h"
+#include "install/prefix_search.h"
+#include "install/registry/registry.h"
 #include "preview/raster_surface.h"
-
-namespace railkit::install {
-class PathMapper;
-class Registry;
-}  // namespace railkit::install
 
 namespace railkit::app {
 
 // What changed since the view last drew, so that it reads those states again.
 struct Changes {
-    bool Title = false;        // Session::Title()
-    bool Frame = false;        // the states of the frame table's rows (pages shown, lblTitle,
-                               // marker, tool labels, previews shown)
-    bool Menus = false;        // MenuEnabled of the menu rows
-    bool Previews = false;     // the pictures of Session::Preview(0) and (1) were drawn again
-    std::uint32_t Pages = 0;   // bit i: control states of page i
-    bool CloseWindow = false;  // "Exit": close the window as its close box does
-    bool Feedback = false;     // Session::Feedback()
-    bool LargeView = false;    // open (or raise) the large view of the document
-    bool CheckTrack = false;   // open (or raise) the check window with Session::Check()
+    bool Title = false;         // Session::Title()
+    bool Frame = false;         // the states of the frame table's rows (pages shown, lblTitle,
+                                // marker, tool labels, previews shown)
+    bool Menus = false;         // MenuEnabled of the menu rows
+    bool Previews = false;      // the pictures of Session::Preview(0) and (1) were drawn again
+    std::uint32_t Pages = 0;    // bit i: control states of page i
+    bool CloseWindow = false;   // "Exit": close the window as its close box does
+    bool Feedback = false;      // Session::Feedback()
+    bool LargeView = false;     // open (or raise) the large view of the document
+    bool CheckTrack = false;    // open (or raise) the check window with Session::Check()
+    bool RideAnalysis = false;  // open (or raise) the Ride Analysis window
+    bool TrackColours = false;  // Session::TrackColouring() changed: the large view redraws
     bool Any() const {
         return Title || Frame || Menus || Previews || Pages != 0 || CloseWindow || Feedback ||
-               LargeView || CheckTrack;
+               LargeView || CheckTrack || RideAnalysis || TrackColours;
     }
 };
 
@@ -53,6 +53,12 @@ class View {
     // Called when a handler of the session has run (and before every dialog, message box and
     // processing of pending events, so that what the user sees is current).
     virtual void Changed(const Changes& changes) = 0;
+};
+
+// The registry and drive links of one Wine prefix.
+struct PrefixAccess {
+    std::unique_ptr<install::Registry> Registry;
+    std::unique_ptr<install::PathMapper> Paths;
 };
 
 // What the program gets from its surroundings besides the view.
@@ -67,6 +73,13 @@ struct Environment {
     // Where the recent files and the last folder are kept between runs (null: for this run only).
     SettingsStore* Settings = nullptr;
     UndoLimits Undo{};  // the bounds of the undo history
+    // Every installation found besides the program's own folder, in the order offered (Linux:
+    // those of the Wine prefixes, install::SearchWinePrefixes). Null: the registry value of
+    // Registry, read as install::FindNoLimitsPath reads it.
+    std::function<std::vector<install::Installation>()> SearchInstallations = {};
+    // The registry and drive links of a Wine prefix, so that the organizer and the association
+    // work in the prefix of the installation chosen. Null: Registry and Paths serve every one.
+    std::function<PrefixAccess(const std::string& prefix)> OpenPrefix = {};
 };
 
 // How a Save As ended.
@@ -90,9 +103,13 @@ class Session : private PageContext {
     // The view that draws this session (null: none) and the owner of its dialogs.
     void AttachView(View* view, OwnerHandle owner);
 
-    // Start-up: start page, menus, the installation folder (asking the user when needed; the
-    // installation tools are disabled when none is found), then opens the command line (the
-    // arguments joined by blanks, double quotes removed) when it is not empty.
+    // Start-up: start page, menus, the installation folder, then opens the command line (the
+    // arguments joined by blanks, double quotes removed) when it is not empty. The folder: the
+    // program's own when it holds the simulator, else the one remembered from the last run when
+    // it still does (one that no longer does is forgotten, with a message), else the one found
+    // (the user picks from a list when several are), else the user is asked. The installation
+    // tools are disabled when there is none. A view calls it once its window is shown, so that
+    // the questions come over the window.
     void StartUp(const std::vector<std::string>& arguments);
 
     // ---- What the user did ----
@@ -135,6 +152,11 @@ class Session : private PageContext {
     // Asks the view to open (or raise) the large view (the menu entry, a double-click on a
     // preview).
     void RequestLargeView();
+    // Asks the view to open the Ride Analysis window (with a document).
+    void RequestRideAnalysis();
+    // Colours the large view's track (0 plain, 1 by speed, 2 by vertical g) and opens it.
+    void ChooseTrackColours(int choice);
+    int TrackColouring() const { return trackColouring_; }
     // File > Export...: asks for a file name and writes the document's export there; the
     // feedback line names the file written.
     void ExportDocument();
@@ -144,6 +166,7 @@ class Session : private PageContext {
     const CheckList& Check() const { return check_; }
     void ShowTab(int page) override;
     void ShowTab(PageId page) { ShowTab(PageIndex(page)); }
+    void OpenRideAnalysis() override { RequestRideAnalysis(); }
     void UpdateMenus();
     void HasChanged() override;
     void RefreshTrackPages() override;
@@ -154,6 +177,13 @@ class Session : private PageContext {
     const std::string& Title() const { return title_; }
     int CurrentPage() const { return currentPage_; }
     const std::string& NoLimitsNativePath() const override { return noLimitsNative_; }
+    // The installation in use (its folder empty when there is none) and its prefix.
+    const install::Installation& Installation() const { return installation_; }
+    // The line of the installation pages: the folder and its Wine prefix.
+    std::string InstallationLine() const override;
+    // The Change... button of the installation pages: the list of the installations found (the
+    // one in use first) and a row to locate another; the one chosen is used and remembered.
+    void ChangeInstallation() override;
     // The state of a control of any table (a hidden, disabled empty state for an invalid one).
     const ControlState& State(ControlRef control) const;
     // True when menu row is enabled (its own state; a disabled parent menu makes it unreachable).
@@ -185,8 +215,8 @@ class Session : private PageContext {
     Document& MutableDoc() override { return doc_; }
     Services& Ask() override;
     OwnerHandle Owner() const override { return owner_; }
-    install::Registry& Registry() override { return *environment_.Registry; }
-    const install::PathMapper& Paths() const override { return *environment_.Paths; }
+    install::Registry& Registry() override { return *registry_; }
+    const install::PathMapper& Paths() const override { return *paths_; }
     const common::NumberSeparators& Separators() const override { return environment_.Separators; }
     const std::string& RailkitProgram() const override { return environment_.RailkitProgram; }
     void PageChanged(int page) override;
@@ -206,6 +236,15 @@ class Session : private PageContext {
     // Enables Save, Undo and Redo and shows the recent files as the document and history say.
     void UpdateEditMenus();
     void FindInstallation();
+    SettingsStore& Store();
+    // The installations found besides the own folder (SearchInstallations, or the registry).
+    std::vector<install::Installation> SearchInstallations();
+    // Asks as the program always asked (the question first when question, then the Open
+    // dialog and the note); the folder of the file chosen, or nothing.
+    std::optional<install::Installation> LocateInstallation(bool question);
+    // Works with installation from now on (its prefix's registry and drive links), enabling the
+    // installation tools; none disables them.
+    void UseInstallation(std::optional<install::Installation> installation);
     bool ConfirmUnsavedChanges();
     void ShowMessage(const char* title, const std::string& text, MessageIcon icon,
                      const std::string& detail = {});
@@ -222,10 +261,15 @@ class Session : private PageContext {
     CheckList check_;
     Document doc_;
     std::string noLimitsNative_;
+    install::Installation installation_;
+    PrefixAccess prefixAccess_;  // of installation_'s prefix, when it is not the environment's
+    install::Registry* registry_ = nullptr;
+    const install::PathMapper* paths_ = nullptr;
     std::string title_ = kDesignCaption;
     int currentPage_ = 0;
     int depth_ = 0;
     Changes pending_{};
+    int trackColouring_ = 0;  // the large view's track colours (0 plain, 1 speed, 2 vertical g)
     std::vector<ControlState> frame_;
     std::vector<bool> menus_;
     // Rows of the frame table that the procedures set: each page's tool-column label (-1 for

@@ -2,6 +2,7 @@
 // actions with their feedback line, recent files, dropped files, typed amounts and the large
 // view.
 #include <algorithm>
+#include <new>
 
 #include "app/amounts.h"
 #include "app/feedback.h"
@@ -47,7 +48,19 @@ void Session::RunTool(ControlRef control, bool enter, const std::function<void()
     const ControlRow& row = model.Rows()[static_cast<std::size_t>(control.Row)];
     RecordSnapshot before = CurrentRecord();
     const std::uint64_t changes = changeCount_;
-    act();
+    try {
+        act();
+    } catch (const std::bad_alloc&) {
+        // The memory the tool needed was not there: the record goes back to what it was, and
+        // the window says so, as for any other failure.
+        try {
+            RestoreRecord(std::move(before));
+        } catch (const std::bad_alloc&) {
+            DropDocument();
+        }
+        ShowMessage(kErrorTitle, kNotEnoughMemoryForTool, MessageIcon::Exclamation, {});
+        return;
+    }
     if (changeCount_ != changes) {
         SetFeedback(model.Feedback(row, before));
         std::string action = model.ActionName(row);
@@ -188,6 +201,20 @@ void Session::RequestLargeView() {
     pending_.LargeView = true;
 }
 
+void Session::ChooseTrackColours(int choice) {
+    if (doc_.DocumentKind == kNoDocument || choice < 0 || choice > 2) return;
+    Batch batch(*this);
+    trackColouring_ = choice;
+    pending_.TrackColours = true;
+    pending_.LargeView = true;
+}
+
+void Session::RequestRideAnalysis() {
+    if (doc_.DocumentKind == kNoDocument) return;
+    Batch batch(*this);
+    pending_.RideAnalysis = true;
+}
+
 void Session::ExportDocument() {
     if (doc_.DocumentKind == kNoDocument || Busy()) return;
     Batch batch(*this);
@@ -239,6 +266,10 @@ void Session::UpdateEditMenus() {
     SetMenuEnabled(FindMenuRow("mnuEditUndo"), loaded && history_.CanUndo());
     SetMenuEnabled(FindMenuRow("mnuEditRedo"), loaded && history_.CanRedo());
     SetMenuEnabled(FindMenuRow("mnuViewLarge"), loaded);
+    SetMenuEnabled(FindMenuRow("mnuViewRide"), loaded);
+    for (const char* name : {"mnuViewColour_0", "mnuViewColour_1", "mnuViewColour_2"}) {
+        SetMenuEnabled(FindMenuRow(name), loaded);
+    }
     const std::size_t count = MenuLayout().size();
     std::vector<std::string> texts(count);
     std::vector<bool> visible(count);

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <new>
 #include <ostream>
 #include <sstream>
 #include <system_error>
@@ -157,6 +158,17 @@ bool IsTerminal(std::ostream& out) {
 
 }  // namespace
 
+bool WriteToStandardOutput(std::string_view bytes, const std::string& what, std::ostream& out,
+                           std::ostream& err) {
+    if (IsTerminal(out)) {
+        err << what << " is not written to a terminal: send standard output to a file or a pipe.\n";
+        return false;
+    }
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.flush();
+    return static_cast<bool>(out);
+}
+
 DocumentKind KindOfPath(const std::string& path) {
     const DocumentKind byName = KindOfType(app::FileTypeOf(path));
     if (byName != DocumentKind::None || path == kStandardStream) return byName;
@@ -199,19 +211,12 @@ bool SaveDocument(Document& doc, const std::string& path, std::ostream& out, std
         return false;
     }
     if (path == kStandardStream) {
-        // The file's bytes, and nothing else, on standard output.
-        if (IsTerminal(out)) {
-            err << "A " << (doc.Kind == DocumentKind::Track ? "track" : "element")
-                << " is not written to a terminal: send standard output to a file or a pipe.\n";
-            return false;
-        }
         const std::vector<std::uint8_t> bytes = doc.Kind == DocumentKind::Track
                                                     ? track::EncodeTrack(doc.Track)
                                                     : element::EncodeElement(doc.Element);
-        out.write(reinterpret_cast<const char*>(bytes.data()),
-                  static_cast<std::streamsize>(bytes.size()));
-        out.flush();
-        return static_cast<bool>(out);
+        return WriteToStandardOutput({reinterpret_cast<const char*>(bytes.data()), bytes.size()},
+                                     doc.Kind == DocumentKind::Track ? "A track" : "An element",
+                                     out, err);
     }
     const app::FileOutcome outcome =
         app::WriteDocumentFile(static_cast<std::int16_t>(doc.Kind), path, doc.Track, doc.Element);
@@ -352,6 +357,9 @@ int RunJobs(const std::vector<Job>& jobs, const Args& args,
         int code;
         try {
             code = run(job, jobOut, jobErr);
+        } catch (const std::bad_alloc&) {
+            jobErr << kNotEnoughMemory << "\n";
+            code = kExitFailure;
         } catch (const UsageError& e) {
             jobErr << e.Message << "\n";
             code = kExitFailure;

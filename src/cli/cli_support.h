@@ -20,6 +20,9 @@ namespace railkit::cli {
 
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitFailure = 1;
+// What a command says when the memory one of its steps needed was not there.
+inline constexpr const char* kNotEnoughMemory =
+    "not enough memory to finish the command; no file was written.";
 inline constexpr int kExitUsage = 2;
 
 // Thrown by argument parsing and option conversion; main prints it with the usage and exits 2.
@@ -85,6 +88,12 @@ bool LoadDocument(const std::string& path, Document& doc, std::ostream& err);
 // out, or the reason for a failure to err and returns false. "-" writes the file's bytes to out
 // instead (standard output, in binary mode), and nothing else; never to a terminal.
 bool SaveDocument(Document& doc, const std::string& path, std::ostream& out, std::ostream& err);
+
+// Writes bytes, and nothing else, to out (standard output, binary on Windows), refusing a
+// terminal: err then says that what (for example "a track") is not written there. False when
+// refused or not written.
+bool WriteToStandardOutput(std::string_view bytes, const std::string& what, std::ostream& out,
+                           std::ostream& err);
 
 // One input and the file written for it.
 struct Job {

@@ -1,5 +1,6 @@
 // railkit-cli: the document and installation tools of the window, for scripts.
 #include <algorithm>
+#include <new>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -82,6 +83,11 @@ int RunProgram(std::vector<std::string> words, std::ostream& out, std::ostream& 
     }
     try {
         return command->Run(Args::Parse(words, *command), out, err);
+    } catch (const std::bad_alloc&) {
+        // The memory a step needed was not there: a failure like any other, with no file
+        // written (saves replace their target only once the whole file is written).
+        err << "railkit-cli " << command->Name << ": " << kNotEnoughMemory << "\n";
+        return kExitFailure;
     } catch (const UsageError& e) {
         err << "railkit-cli " << command->Name << ": " << e.Message << "\n";
         std::string_view synopsis = command->Synopsis;

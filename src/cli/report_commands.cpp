@@ -172,18 +172,27 @@ int WritePreview(const std::string& input, const std::string& target, ImageKind 
                                         plan, side);
         }
     };
-    common::Status status;
+    std::string picture;
     if (kind == ImageKind::Png) {
         preview::RasterSurface plan, side;
         draw(plan, side);
         const std::vector<std::uint8_t> png = preview::EncodePng(preview::RasterSheet(plan, side));
-        status = png.empty() ? common::Status::Failure("The picture could not be encoded.")
-                             : common::WriteFileAtomic(target, png);
+        picture.assign(png.begin(), png.end());
     } else {
         preview::SvgSurface plan, side;
         draw(plan, side);
-        status = common::WriteFileAtomic(target, preview::SvgSheet(plan, side));
+        picture = preview::SvgSheet(plan, side);
     }
+    if (target == kStandardStream) {
+        if (picture.empty()) {
+            err << "The picture could not be encoded.\n";
+            return kExitFailure;
+        }
+        return WriteToStandardOutput(picture, "A picture", out, err) ? kExitOk : kExitFailure;
+    }
+    const common::Status status = picture.empty()
+                                      ? common::Status::Failure("The picture could not be encoded.")
+                                      : common::WriteFileAtomic(target, picture);
     if (!status) {
         err << "Error Saving File!\n" << status.Message << "\n";
         return kExitFailure;
@@ -217,8 +226,15 @@ int RunPreview(const Args& args, std::ostream& out, std::ostream& err) {
             if (!names.insert(common::ToLowerAscii(job.Output)).second)
                 throw UsageError{"two inputs would both be drawn into " + job.Output};
         }
+    } else if (jobs[0].Output == kStandardStream) {
+        // Standard output has no name to tell the kind by.
+        const std::string format = args.Option("--format").value_or("");
+        if (format != "png" && format != "svg")
+            throw UsageError{"-o - (standard output) needs --format png or svg"};
+        kind = format == "png" ? ImageKind::Png : ImageKind::Svg;
     } else {
-        if (args.Has("--format")) throw UsageError{"--format is for --out-dir; -o names the file"};
+        if (args.Has("--format"))
+            throw UsageError{"--format is for --out-dir and -o -; -o names the file"};
         const std::string& target = jobs[0].Output;
         if (common::EndsWithNoCase(target, ".png")) {
             kind = ImageKind::Png;
@@ -257,13 +273,17 @@ constexpr OptionHelp kPreviewOptions[] = {
      ".nlelem (several inputs; DIR is made when missing); one line per file, exit 1 if any "
      "failed",
      Offer::Folders},
-    {"--format png|svg", "the kind of picture written with --out-dir", Offer::Words, "png svg"},
+    {"--format png|svg",
+     "the kind of picture written with --out-dir, or with -o - to standard output", Offer::Words,
+     "png svg"},
 };
 
 constexpr Command kCommands[] = {
     {"overview", "overview FILE [--crlf | --json]",
      "Prints the overview report of a track (the Overview page).", RunOverview, kOverviewOptions},
-    {"preview", "preview IN -o OUT.svg|OUT.png\npreview IN... --out-dir DIR --format png|svg",
+    {"preview",
+     "preview IN -o OUT.svg|OUT.png\npreview IN -o - --format png|svg\n"
+     "preview IN... --out-dir DIR --format png|svg",
      "Draws a track's or element's plan and side views side by side.", RunPreview, kPreviewOptions},
 };
 

@@ -76,6 +76,11 @@ bool FindNoLimitsPath(const std::string& ownFolder, Registry& registry, const Pa
     return true;
 }
 
+bool FolderHoldsSimulator(const std::string& nativeFolder) {
+    const std::string folder = WithNativeSeparator(nativeFolder);
+    return !folder.empty() && HoldsSimulator(folder);
+}
+
 bool LooksLikeWindowsPath(const std::string& text) {
     return text.size() >= 2 && text[1] == ':' &&
            ((text[0] >= 'A' && text[0] <= 'Z') || (text[0] >= 'a' && text[0] <= 'z'));

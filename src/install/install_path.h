@@ -56,6 +56,9 @@ using AskForSimulator = std::function<std::optional<std::string>()>;
 bool FindNoLimitsPath(const std::string& ownFolder, Registry& registry, const PathMapper& mapper,
                       const AskForSimulator& ask, InstallFolder& folder);
 
+// True when the native folder holds a file named NoLimitsSimulator.exe (any letter case).
+bool FolderHoldsSimulator(const std::string& nativeFolder);
+
 // True when text starts with a drive letter and ":" ("C:\Games").
 bool LooksLikeWindowsPath(const std::string& text);
 

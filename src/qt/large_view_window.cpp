@@ -32,10 +32,11 @@ ViewPane::ViewPane(const app::Session& session, app::LargeViewModel& model, int 
 void ViewPane::Redraw() {
     const preview::Viewport& viewport = model_.View(pane_);
     preview::RasterSurface surface(viewport.Width, viewport.Height);
-    app::DrawLargeView(
-        session_.Doc(),
-        pane_ == app::LargeViewModel::kPlanPane ? preview::ViewSide::Plan : preview::ViewSide::Side,
-        viewport, surface);
+    const preview::ViewSide side =
+        pane_ == app::LargeViewModel::kPlanPane ? preview::ViewSide::Plan : preview::ViewSide::Side;
+    app::DrawLargeView(session_.Doc(), side, viewport, surface);
+    if (colours_ != nullptr) colours_->DrawOver(session_.Doc(), side, viewport, surface);
+    if (model_.Place()) app::DrawPlaceMark(side, viewport, *model_.Place(), surface);
     picture_ = QImage(surface.Data(), surface.Width(), surface.Height(), surface.Stride(),
                       QImage::Format_RGB888)
                    .copy();
@@ -90,6 +91,8 @@ LargeViewWindow::LargeViewWindow(const app::Session& session, app::Services& ser
     plan_->setObjectName("pbLargePlan");
     side_ = new ViewPane(session, model_, app::LargeViewModel::kSidePane, this);
     side_->setObjectName("pbLargeSide");
+    plan_->SetColours(&colours_);
+    side_->SetColours(&colours_);
     fit_ = new QPushButton(app::kLargeFitCaption, this);
     fit_->setObjectName("btnLargeFit");
     export_ = new QPushButton(app::kLargeExportCaption, this);
@@ -147,6 +150,12 @@ void LargeViewWindow::Redraw() {
 void LargeViewWindow::DocumentChanged() {
     setWindowTitle(QString::fromStdString(app::LargeViewTitle(session_.Doc())));
     model_.DocumentChanged(session_.Doc());
+    colours_.Refresh(session_.Doc());
+    Redraw();
+}
+
+void LargeViewWindow::SetColouring(int choice) {
+    colours_.SetColouring(static_cast<analysis::RideColouring>(choice), session_.Doc());
     Redraw();
 }
 

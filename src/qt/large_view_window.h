@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include "app/large_view.h"
+#include "app/ride_view.h"
 #include "app/session.h"
 
 class QPushButton;
@@ -23,6 +24,8 @@ class ViewPane : public QWidget {
     // Draws the document again through the model's viewport.
     void Redraw();
     const preview::Viewport& Viewport() const { return model_.View(pane_); }
+    // The track colours drawn over the view (none until set).
+    void SetColours(const app::TrackColours* colours) { colours_ = colours; }
     const QImage& Picture() const { return picture_; }
 
   protected:
@@ -37,6 +40,7 @@ class ViewPane : public QWidget {
     const app::Session& session_;
     app::LargeViewModel& model_;
     int pane_;
+    const app::TrackColours* colours_ = nullptr;
     QImage picture_;
 };
 
@@ -63,6 +67,9 @@ class LargeViewWindow : public QWidget {
     ViewPane* Plan() const { return plan_; }
     ViewPane* Side() const { return side_; }
     const app::LargeViewModel& Model() const { return model_; }
+    // Colours the track plain (0), by speed (1) or by vertical g (2), with a legend.
+    void SetColouring(int choice);
+    const app::TrackColours& Colours() const { return colours_; }
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -76,6 +83,7 @@ class LargeViewWindow : public QWidget {
     const app::Session& session_;
     app::Services& services_;
     app::LargeViewModel model_;
+    app::TrackColours colours_;
     ViewPane* plan_;
     ViewPane* side_;
     QPushButton* fit_;

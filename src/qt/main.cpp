@@ -6,7 +6,10 @@
 #include <vector>
 
 #include "install/install_path.h"
+#include "install/path_mapper.h"
+#include "install/prefix_search.h"
 #include "install/registry/system_registry.h"
+#include "install/registry/wine_registry.h"
 #include "qt/desktop_launch.h"
 #include "qt/main_window.h"
 #include "qt/program_options.h"
@@ -36,22 +39,30 @@ int main(int argc, char** argv) {
     environment.Registry = registry.get();
     environment.Paths = paths.get();
     environment.OwnFolder = railkit::install::OwnExecutableFolder();
-    railkit::qt::QtSettingsStore settings;  // recent files and the last folder
+    railkit::qt::QtSettingsStore settings;  // recent files, the last folder, the installation
     environment.Settings = &settings;
+    // Every Wine prefix is searched; the one chosen gives the registry and drive links.
+    environment.SearchInstallations = [] {
+        return railkit::install::SearchWinePrefixes(railkit::install::SearchPlacesOfEnvironment());
+    };
+    environment.OpenPrefix = [](const std::string& prefix) {
+        railkit::app::PrefixAccess access;
+        access.Registry = std::make_unique<railkit::install::WineRegistry>(prefix);
+        access.Paths = std::make_unique<railkit::install::WinePathMapper>(prefix);
+        return access;
+    };
 
     railkit::qt::MainWindow window(services, environment);
     QStringList arguments = QCoreApplication::arguments();
     arguments.removeFirst();
     if (!arguments.isEmpty() && arguments.first() == "--") arguments.removeFirst();
     const railkit::qt::LaunchFiles launch = railkit::qt::ChooseLaunchFiles(arguments);
-    // Messages and dialogs of the start-up come before the window is shown.
+    // The window comes first; the start-up's messages and dialogs come over it.
     window.StartUp(launch.Arguments);
     if (!launch.Note.isEmpty()) {
         services.ShowMessage({"NoLimits Rail-Kit", launch.Note.toStdString(), "",
                               railkit::app::MessageIcon::Information,
                               railkit::app::MessageButtons::Ok, railkit::qt::OwnerOf(&window)});
     }
-    window.show();
-    window.CentreOnScreen();
     return app.exec();
 }

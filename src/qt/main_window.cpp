@@ -1,6 +1,7 @@
 #include "qt/main_window.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -39,6 +40,7 @@
 #include "qt/preview_box.h"
 #include "qt/progress_box.h"
 #include "qt/qt_services.h"
+#include "qt/ride_analysis_window.h"
 #include "qt/ui_fonts.h"
 
 namespace railkit::qt {
@@ -111,6 +113,12 @@ MainWindow::MainWindow(app::Services& services, const app::Environment& environm
 MainWindow::~MainWindow() { session_.AttachView(nullptr, {}); }
 
 void MainWindow::StartUp(const QStringList& arguments) {
+    if (!isVisible()) {
+        show();
+        CentreOnScreen();
+    }
+    // The window is drawn before the first question opens over it.
+    QApplication::processEvents();
     std::vector<std::string> words;
     for (const QString& argument : arguments) words.push_back(argument.toStdString());
     session_.StartUp(words);
@@ -387,6 +395,13 @@ void MainWindow::Changed(const app::Changes& changes) {
     if (changes.Previews) ApplyPreviews();
     if ((changes.Previews || changes.Title) && largeView_ != nullptr) largeView_->DocumentChanged();
     if (changes.LargeView) OpenLargeView();
+    if (changes.TrackColours && largeView_ != nullptr) {
+        largeView_->SetColouring(session_.TrackColouring());
+    }
+    if ((changes.Previews || changes.Title) && rideAnalysis_ != nullptr) {
+        rideAnalysis_->DocumentChanged();
+    }
+    if (changes.RideAnalysis) OpenRideAnalysis();
     if (changes.CheckTrack) OpenCheck();
     // Exit closes the window through its close request, so unsaved changes are asked about.
     if (changes.CloseWindow) close();
@@ -539,6 +554,11 @@ void MainWindow::ApplyPreviews() {
                              app::FindRow(app::Layout(app::kFrameTable), "pbView", i)};
         static_cast<PreviewBox*>(Widget(box))->SetPicture(session_.Preview(i));
     }
+}
+
+void MainWindow::OpenRideAnalysis() {
+    if (rideAnalysis_ == nullptr) rideAnalysis_ = new RideAnalysisWindow(session_, services_, this);
+    rideAnalysis_->Present();
 }
 
 void MainWindow::OpenLargeView() {

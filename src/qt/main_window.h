@@ -19,6 +19,7 @@ namespace railkit::qt {
 
 class CheckWindow;
 class LargeViewWindow;
+class RideAnalysisWindow;
 
 class MainWindow : public QMainWindow, public app::View {
   public:
@@ -28,7 +29,9 @@ class MainWindow : public QMainWindow, public app::View {
                QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    // Runs the session's start-up with the command-line arguments (program name removed).
+    // Shows the window centred on its screen, then runs the session's start-up with the
+    // command-line arguments (program name removed), so that its questions (the installation,
+    // a file that will not open) come over the window.
     void StartUp(const QStringList& arguments);
     // Moves the window to the centre of its screen.
     void CentreOnScreen();
@@ -42,6 +45,8 @@ class MainWindow : public QMainWindow, public app::View {
 
     // The large view, null until it was first opened.
     LargeViewWindow* LargeView() const { return largeView_; }
+    // The Ride Analysis window, null until it was first opened.
+    RideAnalysisWindow* RideAnalysis() const { return rideAnalysis_; }
     CheckWindow* Check() const { return check_; }
     // Asks for an exact amount for the bar of page (3, 4, 5 or 11) and gives it to the session.
     void AskAmount(int page);
@@ -65,6 +70,7 @@ class MainWindow : public QMainWindow, public app::View {
     void ApplyMenus();
     void ApplyPreviews();
     void OpenLargeView();
+    void OpenRideAnalysis();
     void OpenCheck();
     // Binds the double-click of the previews and the amount entry of the bars and their labels.
     void BindExtras();
@@ -78,6 +84,7 @@ class MainWindow : public QMainWindow, public app::View {
     std::vector<QString> menuTexts_;
     std::vector<bool> menuVisible_;
     LargeViewWindow* largeView_ = nullptr;
+    RideAnalysisWindow* rideAnalysis_ = nullptr;
     CheckWindow* check_ = nullptr;
 };
 

@@ -2,12 +2,17 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMessageBox>
+#include <QTreeWidget>
 #include <QUrl>
+#include <QVBoxLayout>
+#include <algorithm>
 
 namespace railkit::qt {
 
@@ -136,5 +141,48 @@ void QtServices::OpenUrl(const std::string& url) {
 }
 
 void QtServices::ProcessPendingEvents() { QApplication::processEvents(); }
+
+int QtServices::ChooseFromList(const app::ChoiceRequest& request) {
+    if (request.Rows.empty()) return -1;
+    QDialog dialog(static_cast<QWidget*>(request.Owner.Native));
+    dialog.setObjectName("dlgChoice");
+    dialog.setWindowTitle(QString::fromStdString(request.Title));
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* text = new QLabel(QString::fromStdString(request.Text).replace("\r\n", "\n"), &dialog);
+    text->setTextFormat(Qt::PlainText);
+    layout->addWidget(text);
+    auto* list = new QTreeWidget(&dialog);
+    list->setObjectName("lstChoice");
+    list->setRootIsDecorated(false);
+    list->setUniformRowHeights(true);
+    list->setAllColumnsShowFocus(true);
+    QStringList headings;
+    for (const std::string& column : request.Columns) headings << QString::fromStdString(column);
+    list->setColumnCount(static_cast<int>(std::max<std::size_t>(1, request.Columns.size())));
+    list->setHeaderLabels(headings);
+    for (const std::vector<std::string>& row : request.Rows) {
+        QStringList cells;
+        for (const std::string& cell : row) cells << QString::fromStdString(cell);
+        new QTreeWidgetItem(list, cells);
+    }
+    const int selected = request.Selected >= 0 && request.Selected < list->topLevelItemCount()
+                             ? request.Selected
+                             : 0;
+    list->setCurrentItem(list->topLevelItem(selected));
+    for (int column = 0; column < list->columnCount(); ++column)
+        list->resizeColumnToContents(column);
+    layout->addWidget(list);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    layout->addWidget(buttons);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    QObject::connect(list, &QTreeWidget::itemActivated, &dialog, &QDialog::accept);
+    int width = 60;
+    for (int column = 0; column < list->columnCount(); ++column) width += list->columnWidth(column);
+    dialog.resize(std::clamp(width, 480, 960), dialog.sizeHint().height());
+    list->setFocus();
+    if (dialog.exec() != QDialog::Accepted || list->currentItem() == nullptr) return -1;
+    return list->indexOfTopLevelItem(list->currentItem());
+}
 
 }  // namespace railkit::qt

@@ -24,6 +24,9 @@ class QtServices : public app::Services {
     app::MessageAnswer ShowMessage(const app::MessageRequest& request) override;
     void OpenUrl(const std::string& url) override;
     void ProcessPendingEvents() override;
+    // A dialog "dlgChoice" with the text, a list "lstChoice" of the rows under the column
+    // headings, OK and Cancel; a double-click or Enter on a row chooses it.
+    int ChooseFromList(const app::ChoiceRequest& request) override;
 };
 
 }  // namespace railkit::qt

@@ -55,6 +55,7 @@ Application::Application(const ApplicationOptions& options)
         options.OwnFolder.empty() ? install::OwnExecutableFolder() : options.OwnFolder;
     environment.Separators = UserNumberSeparators();
     environment.Settings = options.Settings;
+    environment.SearchInstallations = options.SearchInstallations;
     // The association's "Railkit" verb starts this very program, wherever it was unpacked.
     environment.RailkitProgram = install::OwnExecutablePath();
     app::Services& services = options.Services != nullptr ? *options.Services : *system_;
@@ -71,10 +72,11 @@ bool Application::Start(const std::vector<std::string>& arguments, int showComma
     if (!window_->Create()) {
         return false;
     }
+    // The window comes first; the start-up's questions (the installation, a file that will not
+    // open) come over it.
+    window_->Show(showCommand);
+    UpdateWindow(window_->Handle());
     session_->StartUp(arguments);
-    if (window_->Handle() != nullptr) {
-        window_->Show(showCommand);
-    }
     return window_->Handle() != nullptr;
 }
 

@@ -3,6 +3,7 @@
 // services.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,6 +36,8 @@ struct ApplicationOptions {
     // Where the recent files are kept (the program passes the registry's store); null: for this
     // run only.
     app::SettingsStore* Settings = nullptr;
+    // The installations found besides the own folder (tests); null: the registry's value.
+    std::function<std::vector<install::Installation>()> SearchInstallations;
 };
 
 class Application {

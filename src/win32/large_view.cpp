@@ -120,7 +120,13 @@ void LargeViewWindow::DocumentChanged() {
     const std::wstring title = Widen(app::LargeViewTitle(session_.Doc()));
     SetWindowTextW(window_, title.c_str());
     model_.DocumentChanged(session_.Doc());
+    colours_.Refresh(session_.Doc());
     InvalidateRect(window_, nullptr, FALSE);
+}
+
+void LargeViewWindow::SetColouring(int choice) {
+    colours_.SetColouring(static_cast<analysis::RideColouring>(choice), session_.Doc());
+    if (window_ != nullptr) InvalidateRect(window_, nullptr, FALSE);
 }
 
 void LargeViewWindow::Fit() {
@@ -291,9 +297,11 @@ LRESULT LargeViewWindow::Handle(UINT message, WPARAM w, LPARAM l) {
             for (int index = 0; index < 2; ++index) {
                 const preview::Viewport& view = model_.View(index);
                 preview::RasterSurface surface(view.Width, view.Height);
-                app::DrawLargeView(session_.Doc(),
-                                   index == 0 ? preview::ViewSide::Plan : preview::ViewSide::Side,
-                                   view, surface);
+                const preview::ViewSide side =
+                    index == 0 ? preview::ViewSide::Plan : preview::ViewSide::Side;
+                app::DrawLargeView(session_.Doc(), side, view, surface);
+                colours_.DrawOver(session_.Doc(), side, view, surface);
+                if (model_.Place()) app::DrawPlaceMark(side, view, *model_.Place(), surface);
                 const RECT pane = Pane(index);
                 BlitRaster(dc, pane.left, pane.top, surface);
             }

@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include "app/large_view.h"
+#include "app/ride_view.h"
 #include "app/session.h"
 #include "preview/viewport.h"
 
@@ -43,6 +44,9 @@ class LargeViewWindow {
     HWND Handle() const { return window_; }
     preview::ViewPair Views() const { return model_.Views(); }
     const app::LargeViewModel& Model() const { return model_; }
+    // Colours the track plain (0), by speed (1) or by vertical g (2), with a legend.
+    void SetColouring(int choice);
+    const app::TrackColours& Colours() const { return colours_; }
 
   private:
     static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM w, LPARAM l);
@@ -62,6 +66,7 @@ class LargeViewWindow {
     HWND fit_ = nullptr;
     HWND export_ = nullptr;
     app::LargeViewModel model_;
+    app::TrackColours colours_;
 };
 
 }  // namespace railkit::win32

@@ -20,51 +20,6 @@ namespace {
 
 using app::ControlKind;
 
-// Extra list height of a drop-down list below its edit part, in layout pixels.
-constexpr int kDropDownHeight = 160;
-
-bool IsContainer(ControlKind kind) {
-    return kind == ControlKind::Panel || kind == ControlKind::Page ||
-           kind == ControlKind::WhitePanel;
-}
-
-// "\n" line ends as an edit control shows them.
-std::string WithCrLf(const std::string& text) {
-    std::string out;
-    out.reserve(text.size() + text.size() / 16);
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) {
-            out.push_back('\r');
-        }
-        out.push_back(text[i]);
-    }
-    return out;
-}
-
-// The text a control is given for a state's text: buttons read "&" as an access key mark, so
-// the one "&" the text shows is written "&&" (labels are made with SS_NOPREFIX instead).
-std::string ControlText(ControlKind kind, const std::string& text) {
-    if (kind != ControlKind::Button && kind != ControlKind::CheckBox &&
-        kind != ControlKind::Option && kind != ControlKind::GroupBox) {
-        return text;
-    }
-    std::string out;
-    out.reserve(text.size() + 2);
-    for (char c : text) {
-        if (c == '&') out.push_back('&');
-        out.push_back(c);
-    }
-    return out;
-}
-
-std::wstring WindowText(HWND window) {
-    const int length = GetWindowTextLengthW(window);
-    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
-    const int got = GetWindowTextW(window, text.data(), length + 1);
-    text.resize(static_cast<std::size_t>(std::max(got, 0)));
-    return text;
-}
-
 struct WindowClassInfo {
     const wchar_t* Name;
     UINT Style;
@@ -90,35 +45,6 @@ LRESULT CALLBACK ChildProc(HWND window, UINT message, WPARAM w, LPARAM l) {
         return DefWindowProcW(window, message, w, l);
     }
     return control->Owner->HandleChild(*control, message, w, l);
-}
-
-// A clickable label: a STATIC in the Tab order that shows a dotted focus frame while focused
-// (Enter and Space are handled in Dispatch).
-LRESULT CALLBACK ClickLabelProc(HWND window, UINT message, WPARAM w, LPARAM l, UINT_PTR id,
-                                DWORD_PTR) {
-    switch (message) {
-        case WM_SETFOCUS:
-        case WM_KILLFOCUS:
-            InvalidateRect(window, nullptr, TRUE);
-            break;
-        case WM_PAINT: {
-            const LRESULT result = DefSubclassProc(window, message, w, l);
-            if (GetFocus() == window) {
-                HDC dc = GetDC(window);
-                RECT r{};
-                GetClientRect(window, &r);
-                DrawFocusRect(dc, &r);
-                ReleaseDC(window, dc);
-            }
-            return result;
-        }
-        case WM_NCDESTROY:
-            RemoveWindowSubclass(window, ClickLabelProc, id);
-            break;
-        default:
-            break;
-    }
-    return DefSubclassProc(window, message, w, l);
 }
 
 void RegisterClasses(HINSTANCE instance, WNDPROC mainProc) {
@@ -364,7 +290,7 @@ void MainWindow::BuildTable(int table, HWND host) {
         POINT offset{0, 0};
         if (rows[i].Parent >= 0 && static_cast<std::size_t>(rows[i].Parent) < i) {
             const BuiltControl& parent = built[static_cast<std::size_t>(rows[i].Parent)];
-            if (IsContainer(parent.Row->Kind)) {
+            if (KindView(parent.Row->Kind).Container) {
                 into = parent.Window;
             } else {
                 into = parent.Host;
@@ -391,10 +317,7 @@ void MainWindow::BuildTable(int table, HWND host) {
 
 RECT MainWindow::PlaceOf(const BuiltControl& control) const {
     const app::Rect& place = control.HasShown ? control.Shown.Place : control.Row->Place;
-    int height = place.Height;
-    if (control.Row->Kind == ControlKind::ComboBox) {
-        height += kDropDownHeight;
-    }
+    const int height = place.Height + KindView(control.Row->Kind).ExtraHeight;
     return ScaleRect(control.Offset.x + place.Left, control.Offset.y + place.Top, place.Width,
                      height, dpi_);
 }
@@ -411,94 +334,18 @@ HFONT MainWindow::FontOf(const app::ControlRow& row) {
 HWND MainWindow::MakeControl(BuiltControl& control) {
     const app::ControlRow& row = *control.Row;
     const app::ControlState& state = control.Shown;
-    const wchar_t* className = L"STATIC";
-    DWORD style = WS_CHILD;
-    DWORD exStyle = 0;
-    std::string text = state.Text;
-    switch (row.Kind) {
-        case ControlKind::Panel:
-        case ControlKind::Page:
-        case ControlKind::WhitePanel:
-            className = kPanelClass;
-            style |= WS_CLIPCHILDREN;
-            exStyle |= WS_EX_CONTROLPARENT;
-            text.clear();
-            break;
-        case ControlKind::Label:
-            className = L"STATIC";
-            style |= SS_NOPREFIX;
-            style |= (row.Flags & app::kAlignRight)    ? SS_RIGHT
-                     : (row.Flags & app::kAlignCentre) ? SS_CENTER
-                     : (row.Flags & app::kWordWrap)    ? SS_LEFT
-                                                       : SS_LEFTNOWORDWRAP;
-            if (row.Flags & app::kClickable) {
-                style |= SS_NOTIFY;
-            }
-            break;
-        case ControlKind::Picture:
-            className = kPictureClass;
-            text = row.Caption;
-            break;
-        case ControlKind::Button:
-            className = L"BUTTON";
-            style |= BS_PUSHBUTTON;
-            break;
-        case ControlKind::CheckBox:
-            className = L"BUTTON";
-            style |= BS_CHECKBOX;
-            break;
-        case ControlKind::Option:
-            className = L"BUTTON";
-            style |= BS_RADIOBUTTON;
-            break;
-        case ControlKind::GroupBox:
-            className = L"BUTTON";
-            style |= BS_GROUPBOX;
-            break;
-        case ControlKind::ScrollBar:
-            className = L"SCROLLBAR";
-            style |= SBS_HORZ;
-            break;
-        case ControlKind::TextBox:
-            className = L"EDIT";
-            style |= ES_AUTOHSCROLL;
-            exStyle |= WS_EX_CLIENTEDGE;
-            break;
-        case ControlKind::ComboBox:
-            className = L"COMBOBOX";
-            style |= CBS_DROPDOWNLIST | WS_VSCROLL;
-            text.clear();
-            break;
-        case ControlKind::TextView:
-            className = L"EDIT";
-            style |= ES_MULTILINE | ES_READONLY | ES_AUTOHSCROLL | ES_AUTOVSCROLL | WS_VSCROLL |
-                     WS_HSCROLL;
-            exStyle |= WS_EX_CLIENTEDGE;
-            text = WithCrLf(text);
-            break;
-        case ControlKind::Preview:
-            className = kPreviewClass;
-            exStyle |= WS_EX_CLIENTEDGE;
-            text.clear();
-            break;
-        case ControlKind::ProgressBar:
-            className = kProgressClass;
-            exStyle |= WS_EX_CLIENTEDGE;
-            text.clear();
-            break;
-        case ControlKind::IconPreview:
-            className = kIconClass;
-            exStyle |= WS_EX_CLIENTEDGE;
-            break;
+    const ControlKindView& kind = KindView(row.Kind);
+    DWORD style = WS_CHILD | kind.Style;
+    if (kind.RowStyle != nullptr) {
+        style |= kind.RowStyle(row);
     }
     if (app::TakesFocus(row)) {
         style |= WS_TABSTOP;
     }
-    if (row.Kind == ControlKind::Option &&
-        (row.Index <= 0 ||
-         (control.Ref.Row > 0 && tables_[static_cast<std::size_t>(control.Ref.Table)]
-                                        [static_cast<std::size_t>(control.Ref.Row - 1)]
-                                            .Row->Group != row.Group))) {
+    if (kind.Grouped && (row.Index <= 0 || (control.Ref.Row > 0 &&
+                                            tables_[static_cast<std::size_t>(control.Ref.Table)]
+                                                   [static_cast<std::size_t>(control.Ref.Row - 1)]
+                                                       .Row->Group != row.Group))) {
         style |= WS_GROUP;  // the first option of a group starts the arrow keys' group
     }
     if (state.Visible) {
@@ -508,23 +355,18 @@ HWND MainWindow::MakeControl(BuiltControl& control) {
         style |= WS_DISABLED;
     }
     const RECT r = PlaceOf(control);
-    const std::wstring caption = Widen(ControlText(row.Kind, text));
+    const std::wstring caption = Widen(ControlText(row.Kind, kind.CreationText(row, state)));
     HWND window =
-        CreateWindowExW(exStyle, className, caption.c_str(), style, r.left, r.top, r.right - r.left,
-                        r.bottom - r.top, control.Host,
+        CreateWindowExW(kind.ExStyle, kind.ClassName, caption.c_str(), style, r.left, r.top,
+                        r.right - r.left, r.bottom - r.top, control.Host,
                         reinterpret_cast<HMENU>(static_cast<INT_PTR>(app::ControlId(control.Ref))),
                         GetModuleHandleW(nullptr), &control);
     if (window == nullptr) {
         return nullptr;
     }
     SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(FontOf(row)), FALSE);
-    if (row.Kind == ControlKind::Label && (row.Flags & app::kClickable)) {
-        SetWindowSubclass(window, ClickLabelProc, 1, 0);
-    }
-    if (row.Kind == ControlKind::ScrollBar) {
-        SCROLLINFO info{
-            sizeof info, SIF_RANGE | SIF_POS | SIF_PAGE, 0, row.Range.Max, 0, state.Value, 0};
-        SetScrollInfo(window, SB_CTL, &info, FALSE);
+    if (kind.Created != nullptr) {
+        kind.Created(window, row, state);
     }
     return window;
 }
@@ -551,63 +393,9 @@ void MainWindow::ApplyState(BuiltControl& control, const app::ControlState& stat
     if (first || state.Enabled != before.Enabled) {
         EnableWindow(window, state.Enabled ? TRUE : FALSE);
     }
-    switch (row.Kind) {
-        case ControlKind::Label:
-        case ControlKind::Button:
-        case ControlKind::CheckBox:
-        case ControlKind::Option:
-        case ControlKind::GroupBox:
-        case ControlKind::TextBox:
-        case ControlKind::TextView:
-            if (first || state.Text != before.Text) {
-                const std::string text = row.Kind == ControlKind::TextView
-                                             ? WithCrLf(state.Text)
-                                             : ControlText(row.Kind, state.Text);
-                const std::wstring wide = Widen(text);
-                if (row.Kind != ControlKind::TextBox || WindowText(window) != wide) {
-                    SetWindowTextW(window, wide.c_str());
-                }
-            }
-            break;
-        default:
-            break;
-    }
-    switch (row.Kind) {
-        case ControlKind::CheckBox:
-            SendMessageW(window, BM_SETCHECK,
-                         state.Value == 0   ? BST_UNCHECKED
-                         : state.Value == 2 ? BST_INDETERMINATE
-                                            : BST_CHECKED,
-                         0);
-            break;
-        case ControlKind::Option:
-            SendMessageW(window, BM_SETCHECK, state.Value != 0 ? BST_CHECKED : BST_UNCHECKED, 0);
-            break;
-        case ControlKind::ScrollBar: {
-            SCROLLINFO info{sizeof info, SIF_POS, 0, 0, 0, state.Value, 0};
-            SetScrollInfo(window, SB_CTL, &info, TRUE);
-            break;
-        }
-        case ControlKind::ComboBox:
-            if (first || state.Items != before.Items) {
-                SendMessageW(window, CB_RESETCONTENT, 0, 0);
-                for (const std::string& item : state.Items) {
-                    const std::wstring wide = Widen(item);
-                    SendMessageW(window, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(wide.c_str()));
-                }
-            }
-            SendMessageW(window, CB_SETCURSEL, static_cast<WPARAM>(state.Value), 0);
-            break;
-        case ControlKind::ProgressBar:
-        case ControlKind::IconPreview:
-        case ControlKind::Picture:
-            if (first || state.Value != before.Value || state.Text != before.Text ||
-                state.Colour != before.Colour) {
-                InvalidateRect(window, nullptr, TRUE);
-            }
-            break;
-        default:
-            break;
+    const ControlKindView& kind = KindView(row.Kind);
+    if (kind.Show != nullptr) {
+        kind.Show(window, row, state, before, first);
     }
     if (first || state.Visible != before.Visible) {
         ShowWindow(window, state.Visible ? SW_SHOWNA : SW_HIDE);
@@ -708,6 +496,7 @@ void MainWindow::Changed(const app::Changes& changes) {
         }
         largeView_->Show();
     }
+    if (changes.TrackColours && largeView_) largeView_->SetColouring(session_.TrackColouring());
     if (changes.CheckTrack) {
         if (!check_) {
             check_ = std::make_unique<CheckWindow>(
@@ -724,6 +513,13 @@ void MainWindow::Changed(const app::Changes& changes) {
         check_->Show(session_.Check());
     }
     if ((changes.Previews || changes.Title) && largeView_) largeView_->DocumentChanged();
+    if (changes.RideAnalysis) {
+        if (!rideAnalysis_) {
+            rideAnalysis_ = std::make_unique<RideAnalysisWindow>(session_, services_, window_);
+        }
+        rideAnalysis_->Show();
+    }
+    if ((changes.Previews || changes.Title) && rideAnalysis_) rideAnalysis_->DocumentChanged();
     if (changes.CloseWindow) {
         PostMessageW(window_, WM_CLOSE, 0, 0);
     }
@@ -868,33 +664,9 @@ void MainWindow::OnCommand(WPARAM w, LPARAM l) {
     if (control == nullptr || control->Window != reinterpret_cast<HWND>(l)) {
         return;
     }
-    switch (control->Row->Kind) {
-        case ControlKind::Button:
-            if (code == BN_CLICKED) Act(ref, false);
-            break;
-        case ControlKind::CheckBox:
-            if (code == BN_CLICKED) session_.Change(ref, session_.State(ref).Value == 0 ? 1 : 0);
-            break;
-        case ControlKind::Option:
-            if (code == BN_CLICKED) session_.Change(ref, 1);
-            break;
-        case ControlKind::Label:
-        case ControlKind::Picture:
-            if (code == STN_CLICKED && (control->Row->Flags & app::kClickable)) session_.Press(ref);
-            break;
-        case ControlKind::TextBox:
-            if (code == EN_CHANGE) {
-                session_.Edit(ref, Narrow(WindowText(control->Window)));
-            }
-            break;
-        case ControlKind::ComboBox:
-            if (code == CBN_SELCHANGE) {
-                const auto index = SendMessageW(control->Window, CB_GETCURSEL, 0, 0);
-                session_.Change(ref, static_cast<int>(index));
-            }
-            break;
-        default:
-            break;
+    const ControlKindView& kind = KindView(control->Row->Kind);
+    if (kind.Command != nullptr) {
+        kind.Command(session_, ref, *control->Row, control->Window, code);
     }
 }
 
@@ -1026,88 +798,20 @@ bool MainWindow::IsOnWhite(const BuiltControl& control) const {
 }
 
 void MainWindow::Paint(BuiltControl& control, HDC dc) {
-    HWND window = control.Window;
-    const ControlKind kind = control.Row->Kind;
-    const bool white = IsOnWhite(control);
-    RECT r{};
-    GetClientRect(window, &r);
-    switch (kind) {
-        case ControlKind::Panel:
-        case ControlKind::Page: {
-            // The raised edge: highlight on the first row and column, dark shadow on
-            // the last ones; one screen pixel whatever the density.
-            Pen light{CreatePen(PS_SOLID, 1, GetSysColor(COLOR_3DHILIGHT))};
-            Pen dark{CreatePen(PS_SOLID, 1, GetSysColor(COLOR_3DDKSHADOW))};
-            {
-                SelectObjectScope select(dc, light.Get());
-                MoveToEx(dc, 0, r.bottom - 1, nullptr);
-                LineTo(dc, 0, 0);
-                LineTo(dc, r.right, 0);
-            }
-            SelectObjectScope select(dc, dark.Get());
-            MoveToEx(dc, r.right - 1, 0, nullptr);
-            LineTo(dc, r.right - 1, r.bottom - 1);
-            LineTo(dc, -1, r.bottom - 1);
-            break;
-        }
-        case ControlKind::Picture:
-            DrawArt(dc, r, control.Row->Picture, control.Row->Index,
-                    white ? RGB(255, 255, 255) : GetSysColor(COLOR_BTNFACE));
-            if ((control.Row->Flags & app::kClickable) && GetFocus() == control.Window) {
-                DrawFocusRect(dc, &r);
-            }
-            break;
-        case ControlKind::Preview: {
-            const int index = control.Row->Index == 1 ? 1 : 0;
-            const preview::RasterSurface& surface = session_.Preview(index);
-            if (r.right == surface.Width() && r.bottom == surface.Height()) {
-                BlitRaster(dc, 0, 0, surface);
-            } else {
-                Bitmap dib = DibFromRaster(surface);
-                MemoryDc memory(dc);
-                if (dib && memory.Get() != nullptr) {
-                    SelectObjectScope select(memory.Get(), dib.Get());
-                    const int mode = SetStretchBltMode(dc, COLORONCOLOR);
-                    StretchBlt(dc, 0, 0, r.right, r.bottom, memory.Get(), 0, 0, surface.Width(),
-                               surface.Height(), SRCCOPY);
-                    SetStretchBltMode(dc, mode);
-                }
-            }
-            break;
-        }
-        case ControlKind::ProgressBar: {
-            const app::ControlState& state = session_.State(control.Ref);
-            if (state.Value >= 0) {
-                RECT filled = r;
-                filled.right = MulDiv(r.right, std::min(state.Value, 100), 100);
-                const std::uint32_t c = state.Colour;
-                Brush fill{CreateSolidBrush(RGB((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF))};
-                FillRect(dc, &filled, fill.Get());
-            }
-            break;
-        }
-        case ControlKind::IconPreview: {
-            const app::ControlState& state = session_.State(control.Ref);
-            const int side = Scale(32, dpi_);
-            RECT box{(r.right - side) / 2, (r.bottom - side) / 2, 0, 0};
-            box.right = box.left + side;
-            box.bottom = box.top + side;
-            if (state.Value >= 0) {
-                DrawArt(dc, box, app::Art::TrackFileIcon, state.Value, GetSysColor(COLOR_WINDOW));
-            } else if (!state.Text.empty()) {
-                const std::wstring file = Widen(state.Text);
-                HICON icon = static_cast<HICON>(
-                    LoadImageW(nullptr, file.c_str(), IMAGE_ICON, side, side, LR_LOADFROMFILE));
-                if (icon != nullptr) {
-                    DrawIconEx(dc, box.left, box.top, icon, side, side, 0, nullptr, DI_NORMAL);
-                    DestroyIcon(icon);
-                }
-            }
-            break;
-        }
-        default:
-            break;
+    const ControlKindView& kind = KindView(control.Row->Kind);
+    if (kind.Paint == nullptr) {
+        return;
     }
+    KindPaint paint;
+    paint.Dc = dc;
+    GetClientRect(control.Window, &paint.Client);
+    paint.Row = control.Row;
+    paint.State = &session_.State(control.Ref);
+    paint.Session = &session_;
+    paint.Dpi = dpi_;
+    paint.OnWhite = IsOnWhite(control);
+    paint.Focused = GetFocus() == control.Window;
+    kind.Paint(paint);
 }
 
 LRESULT MainWindow::HandleChild(BuiltControl& control, UINT message, WPARAM w, LPARAM l) {
@@ -1155,15 +859,14 @@ LRESULT MainWindow::HandleChild(BuiltControl& control, UINT message, WPARAM w, L
             break;
         }
         case WM_ERASEBKGND: {
-            if (kind == ControlKind::Preview) {
+            const Erase erase = KindView(kind).Background;
+            if (erase == Erase::None) {
                 return 1;  // the whole box is painted by WM_PAINT
             }
             RECT r{};
             GetClientRect(window, &r);
             FillRect(reinterpret_cast<HDC>(w), &r,
-                     kind == ControlKind::ProgressBar || kind == ControlKind::IconPreview
-                         ? GetSysColorBrush(COLOR_WINDOW)
-                         : background);
+                     erase == Erase::Window ? GetSysColorBrush(COLOR_WINDOW) : background);
             return 1;
         }
         case WM_PRINTCLIENT:

@@ -18,19 +18,16 @@
 #include "app/page_model.h"
 #include "app/session.h"
 #include "win32/check_window.h"
+#include "win32/control_kinds.h"
 #include "win32/fonts.h"
 #include "win32/gdi.h"
 #include "win32/large_view.h"
+#include "win32/ride_analysis_window.h"
 
 namespace railkit::win32 {
 
-// The window classes of the view.
+// The main window's class (the classes of the view's own controls are in control_kinds.h).
 inline constexpr const wchar_t* kMainClass = L"RailkitMainWindow";
-inline constexpr const wchar_t* kPanelClass = L"RailkitPanel";
-inline constexpr const wchar_t* kPictureClass = L"RailkitPicture";
-inline constexpr const wchar_t* kPreviewClass = L"RailkitPreview";
-inline constexpr const wchar_t* kProgressClass = L"RailkitProgress";
-inline constexpr const wchar_t* kIconClass = L"RailkitIconPreview";
 
 // The main window's style: fixed size, no minimise or maximise box.
 inline constexpr DWORD kMainStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
@@ -88,6 +85,8 @@ class MainWindow final : public app::View {
     int Dpi() const { return dpi_; }
     // The large view, null until it was first opened.
     LargeViewWindow* LargeView() const { return largeView_.get(); }
+    // The Ride Analysis window, null until it was first opened.
+    RideAnalysisWindow* RideAnalysis() const { return rideAnalysis_.get(); }
     CheckWindow* Check() const { return check_.get(); }
     // Files dropped on the window (UTF-8 paths): the session opens the first track or element.
     void DropFiles(const std::vector<std::string>& paths);
@@ -111,6 +110,7 @@ class MainWindow final : public app::View {
     LRESULT HandleChild(BuiltControl& control, UINT message, WPARAM w, LPARAM l);
 
   private:
+    // Paints one of the view's own controls as its kind says.
     void Paint(BuiltControl& control, HDC dc);
     bool IsOnWhite(const BuiltControl& control) const;
     static LRESULT CALLBACK MainProc(HWND window, UINT message, WPARAM w, LPARAM l);
@@ -149,6 +149,7 @@ class MainWindow final : public app::View {
     std::vector<bool> menuVisible_;       // the rows the menus were built with
     std::vector<std::string> menuTexts_;  // their captions then
     std::unique_ptr<LargeViewWindow> largeView_;
+    std::unique_ptr<RideAnalysisWindow> rideAnalysis_;
     std::unique_ptr<CheckWindow> check_;
     TextAsker askText_;
 };

@@ -107,4 +107,99 @@ std::optional<std::string> AskText(HWND owner, const std::string& title, const s
     return Narrow(data.Text);
 }
 
+namespace {
+
+constexpr WORD kListId = 102;
+constexpr WORD kHeadingId = 103;
+
+struct ListData {
+    std::wstring Prompt;
+    std::wstring Heading;
+    std::vector<std::wstring> Rows;
+    int Selected = 0;
+};
+
+INT_PTR CALLBACK ListProc(HWND dialog, UINT message, WPARAM w, LPARAM l) {
+    switch (message) {
+        case WM_INITDIALOG: {
+            auto* data = reinterpret_cast<ListData*>(l);
+            SetWindowLongPtrW(dialog, DWLP_USER, static_cast<LONG_PTR>(l));
+            SetDlgItemTextW(dialog, kPromptId, data->Prompt.c_str());
+            SetDlgItemTextW(dialog, kHeadingId, data->Heading.c_str());
+            HWND list = GetDlgItem(dialog, kListId);
+            for (const std::wstring& row : data->Rows)
+                SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(row.c_str()));
+            SendMessageW(list, LB_SETCURSEL, static_cast<WPARAM>(data->Selected), 0);
+            SetFocus(list);
+            return FALSE;  // the focus was set here
+        }
+        case WM_COMMAND: {
+            const WORD id = LOWORD(w);
+            const bool chosen = id == IDOK || (id == kListId && HIWORD(w) == LBN_DBLCLK);
+            if (chosen) {
+                auto* data = reinterpret_cast<ListData*>(GetWindowLongPtrW(dialog, DWLP_USER));
+                const LRESULT row = SendDlgItemMessageW(dialog, kListId, LB_GETCURSEL, 0, 0);
+                if (row == LB_ERR) return TRUE;  // nothing selected: the dialog stays
+                data->Selected = static_cast<int>(row);
+                EndDialog(dialog, IDOK);
+                return TRUE;
+            }
+            if (id == IDCANCEL) {
+                EndDialog(dialog, IDCANCEL);
+                return TRUE;
+            }
+            break;
+        }
+        default:
+            break;
+    }
+    return FALSE;
+}
+
+// The columns of one row, one after the other.
+std::wstring Columns(const std::vector<std::string>& cells) {
+    std::wstring text;
+    for (const std::string& cell : cells) {
+        if (cell.empty()) continue;
+        if (!text.empty()) text += L"    ";
+        text += Widen(cell);
+    }
+    return text;
+}
+
+}  // namespace
+
+std::optional<int> ChooseRow(HWND owner, const app::ChoiceRequest& request) {
+    if (request.Rows.empty()) return std::nullopt;
+    const std::wstring caption = Widen(request.Title);
+    Template t;
+    t.Dword(DS_MODALFRAME | DS_CENTER | DS_SETFONT | WS_POPUP | WS_CAPTION | WS_SYSMENU);
+    t.Dword(0);
+    t.Word(5);  // items
+    for (short v : {short{0}, short{0}, short{320}, short{150}}) t.Word(static_cast<WORD>(v));
+    t.Word(0);  // no menu
+    t.Word(0);  // the dialog class
+    t.Text(caption.c_str());
+    t.Word(8);
+    t.Text(L"MS Shell Dlg");
+    t.Item(SS_LEFT, 7, 7, 306, 18, kPromptId, 0x0082, L"");
+    t.Item(SS_LEFT, 7, 27, 306, 9, kHeadingId, 0x0082, L"");
+    t.Item(LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_HSCROLL | WS_BORDER | WS_TABSTOP, 7,
+           37, 306, 86, kListId, 0x0083, L"");
+    t.Item(BS_DEFPUSHBUTTON | WS_TABSTOP, 209, 129, 50, 14, IDOK, 0x0080, L"OK");
+    t.Item(BS_PUSHBUTTON | WS_TABSTOP, 263, 129, 50, 14, IDCANCEL, 0x0080, L"Cancel");
+    ListData data;
+    data.Prompt = Widen(request.Text);
+    data.Heading = Columns(request.Columns);
+    for (const std::vector<std::string>& row : request.Rows) data.Rows.push_back(Columns(row));
+    data.Selected =
+        request.Selected >= 0 && static_cast<std::size_t>(request.Selected) < request.Rows.size()
+            ? request.Selected
+            : 0;
+    const INT_PTR result = DialogBoxIndirectParamW(GetModuleHandleW(nullptr), t.Get(), owner,
+                                                   ListProc, reinterpret_cast<LPARAM>(&data));
+    if (result != IDOK) return std::nullopt;
+    return data.Selected;
+}
+
 }  // namespace railkit::win32

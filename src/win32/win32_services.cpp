@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "win32/text_dialog.h"
 #include "win32/wide_text.h"
 
 namespace railkit::win32 {
@@ -187,5 +188,10 @@ void Win32Services::OpenUrl(const std::string& url) {
 }
 
 void Win32Services::ProcessPendingEvents() { PumpPendingMessages(dispatch_); }
+
+int Win32Services::ChooseFromList(const app::ChoiceRequest& request) {
+    const std::optional<int> row = ChooseRow(OwnerWindow(request.Owner), request);
+    return row ? *row : -1;
+}
 
 }  // namespace railkit::win32

@@ -51,6 +51,8 @@ class Win32Services : public app::Services {
     app::MessageAnswer ShowMessage(const app::MessageRequest& request) override;
     void OpenUrl(const std::string& url) override;
     void ProcessPendingEvents() override;
+    // The list dialog of ChooseRow.
+    int ChooseFromList(const app::ChoiceRequest& request) override;
 
   private:
     MessageDispatch dispatch_;

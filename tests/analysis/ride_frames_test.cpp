@@ -176,6 +176,11 @@ TEST(RideFrames, ValleysPressAndCrestsLift) {
         EXPECT_NEAR(bottom.Vertical, expected, 1e-6);
         EXPECT_NEAR(bottom.Lateral, 0, 1e-9);
         EXPECT_NEAR(bottom.Radius, r, 1e-6 * r);
+        // The rail's point and the heartline's H above it (up is +Y at the lowest or highest
+        // point).
+        EXPECT_NEAR(bottom.SpineY, 0, 1e-9);
+        EXPECT_NEAR(bottom.Y, bottom.SpineY + c.Heartline, 1e-9);
+        EXPECT_NEAR(bottom.X, bottom.SpineX, 1e-9);
         if (c.Sign > 0) {
             EXPECT_EQ(a.Summary.Airtime, 0);
             EXPECT_NEAR(a.Summary.MaxVertical, expected, 1e-6);

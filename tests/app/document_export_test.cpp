@@ -150,6 +150,22 @@ TEST_F(DocumentExportTest, CheckListsFindingsAndShowsTheirPlace) {
     EXPECT_NEAR(side.Scale * p.X + side.CentreX, 200.0, 1e-9);
     EXPECT_NEAR(side.CentreY - side.Scale * p.Y, 150.0, 1e-9);
     EXPECT_FALSE(model.FollowsFit(LargeViewModel::kPlanPane));
+
+    // The place is marked in both views, in the middle of each, until the views are fitted.
+    ASSERT_TRUE(model.Place());
+    for (int pane : {LargeViewModel::kPlanPane, LargeViewModel::kSidePane}) {
+        const preview::ViewSide side =
+            pane == LargeViewModel::kPlanPane ? preview::ViewSide::Plan : preview::ViewSide::Side;
+        preview::RasterSurface surface(400, 300);
+        DrawLargeView(Doc(), side, model.View(pane), surface);
+        EXPECT_NE(surface.PixelAt(204, 154), kPlaceColour);
+        DrawPlaceMark(side, model.View(pane), *model.Place(), surface);
+        EXPECT_EQ(surface.PixelAt(204, 154), kPlaceColour) << pane;
+        EXPECT_EQ(surface.PixelAt(196, 154), kPlaceColour) << pane;
+        EXPECT_NE(surface.PixelAt(200, 130), kPlaceColour) << pane;
+    }
+    model.Fit(Doc());
+    EXPECT_FALSE(model.Place());
 }
 
 }  // namespace

@@ -42,6 +42,18 @@ class ScriptedServices : public Services {
     void QueueFile(std::optional<std::string> path) { files_.push_back(std::move(path)); }
     // The next message box returns answer.
     void QueueAnswer(MessageAnswer answer) { answers_.push_back(answer); }
+    // The next list returns row (-1: cancelled).
+    void QueueChoice(int row) { choices_.push_back(row); }
+    int ChooseFromList(const ChoiceRequest& request) override {
+        choiceRequests.push_back(request);
+        if (choices_.empty()) {
+            ADD_FAILURE() << "unexpected list \"" << request.Title << "\"";
+            return -1;
+        }
+        const int row = choices_.front();
+        choices_.pop_front();
+        return row;
+    }
 
     bool RunFileDialog(FileDialogRequest& request) override {
         fileRequests.push_back(request);
@@ -89,10 +101,11 @@ class ScriptedServices : public Services {
     }
 
     // True when every queued answer was used.
-    bool Drained() const { return files_.empty() && answers_.empty(); }
+    bool Drained() const { return files_.empty() && answers_.empty() && choices_.empty(); }
 
     std::vector<FileDialogRequest> fileRequests;
     std::vector<MessageRequest> messages;
+    std::vector<ChoiceRequest> choiceRequests;
     std::vector<std::string> urls;
     int pendingEvents = 0;
     int locates = 0;
@@ -103,6 +116,7 @@ class ScriptedServices : public Services {
   private:
     std::deque<std::optional<std::string>> files_;
     std::deque<MessageAnswer> answers_;
+    std::deque<int> choices_;
 };
 
 // Records every change the session reports.

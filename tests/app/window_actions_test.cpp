@@ -313,15 +313,58 @@ TEST_F(WindowActionsTest, AmountsTypedWithinTheBarsRangeAndSteps) {
     EXPECT_EQ(session->Feedback(), "Moved 3.75 m north.");
 }
 
-TEST_F(WindowActionsTest, TheLargeViewIsRequestedForADocument) {
+// The large view and the Ride Analysis window: each menu entry asks the view to open its window,
+// only with a document.
+TEST_F(WindowActionsTest, TheViewWindowsAreRequestedForADocument) {
+    struct Case {
+        const char* Menu;
+        bool Changes::*Field;
+        void (Session::*Request)();
+    };
+    const Case cases[] = {{"mnuViewLarge", &Changes::LargeView, &Session::RequestLargeView},
+                          {"mnuViewRide", &Changes::RideAnalysis, &Session::RequestRideAnalysis}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Menu);
+        StartWith();
+        EXPECT_FALSE(MenuReachable(c.Menu));
+        (session.get()->*c.Request)();
+        EXPECT_FALSE(Told(c.Field));
+        ASSERT_TRUE(session->OpenDocument(SampleTrack()));
+        EXPECT_FALSE(Told(c.Field));
+        Choose(c.Menu);
+        EXPECT_TRUE(Told(c.Field));
+    }
+}
+
+// The Overview page's button opens the Ride Analysis window too.
+TEST_F(WindowActionsTest, TheOverviewPageOpensTheRideAnalysis) {
+    StartWith({SampleTrack()});
+    Told(&Changes::RideAnalysis);
+    Press("btnOverviewRide");
+    EXPECT_TRUE(Told(&Changes::RideAnalysis));
+}
+
+// The View menu's track colours: each entry sets the colouring and opens the large view; none
+// without a document.
+TEST_F(WindowActionsTest, TrackColoursAreChosenFromTheViewMenu) {
     StartWith();
-    EXPECT_FALSE(MenuReachable("mnuViewLarge"));
-    session->RequestLargeView();
-    EXPECT_FALSE(Told(&Changes::LargeView));
+    EXPECT_FALSE(MenuReachable("mnuViewColour_1"));
+    session->ChooseTrackColours(1);
+    EXPECT_EQ(session->TrackColouring(), 0);
     ASSERT_TRUE(session->OpenDocument(SampleTrack()));
-    EXPECT_FALSE(Told(&Changes::LargeView));
-    Choose("mnuViewLarge");
-    EXPECT_TRUE(Told(&Changes::LargeView));
+    Told(&Changes::TrackColours);
+    for (int choice : {1, 2, 0}) {
+        Choose("mnuViewColour_" + std::to_string(choice));
+        EXPECT_EQ(session->TrackColouring(), choice);
+        bool colours = false, large = false;
+        for (const Changes& c : view.seen) {
+            colours |= c.TrackColours;
+            large |= c.LargeView;
+        }
+        view.seen.clear();
+        EXPECT_TRUE(colours && large) << choice;
+    }
+    EXPECT_EQ(session->MenuText(FindMenuRow("mnuViewColour_1")), "Colour Track by &Speed");
 }
 
 TEST_F(WindowActionsTest, TheLargeViewFitsFollowsAndExports) {

@@ -251,5 +251,50 @@ TEST(CliSaveSafety, ASignalDuringTheSaveLeavesNoTemporaryFile) {
     }
 }
 
+// A command that runs out of memory after the file was read (the address space limited with
+// ulimit -v) is an ordinary failure: exit 1 with "not enough memory to ...", never an abort, and
+// no file written. Limits from tight to roomy: some run out, the roomy ones succeed.
+TEST(CliSaveSafety, RunningOutOfMemoryIsAClearFailure) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer needs more address space than any limit leaves";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    GTEST_SKIP() << "the address sanitizer needs more address space than any limit leaves";
+#endif
+#endif
+    testing::TempDir dir;
+    const std::string big = dir.File("big.nltrack");
+    auto large = testing::MakeLargeTrack({2000, 2000, 100, 3073});
+    ASSERT_TRUE(track::WriteTrackFile(big, large));
+    int outOfMemory = 0;
+    for (const char* command : {"dump", "convert"}) {
+        for (int megabytes = 40; megabytes <= 120; megabytes += 4) {
+            SCOPED_TRACE(std::string(command) + " with " + std::to_string(megabytes) + " MB");
+            const std::string out = dir.File("out.nltrack");
+            std::filesystem::remove(out);
+            std::string line = "ulimit -c 0; ulimit -v " + std::to_string(megabytes * 1024) +
+                               "; exec " + testing::ShellQuote(kCli) + " " + command + " " +
+                               testing::ShellQuote(big);
+            if (std::string(command) == "convert") line += " -o " + testing::ShellQuote(out);
+            line += " >/dev/null";
+            const auto r = RunCli("sh", {"-c", line});
+            if (r.ExitCode == 127) continue;  // too little to start the program at all
+            ASSERT_TRUE(r.ExitCode == 0 || r.ExitCode == 1)
+                << "exit " << r.ExitCode << ": " << r.Out;
+            if (r.ExitCode == 1) {
+                // Too little for the file itself is refused as it is read; less than a step
+                // needs later is the memory failure.
+                const bool later = r.Out.find("not enough memory to") != std::string::npos;
+                EXPECT_TRUE(later || r.Out.find("is too large to read") != std::string::npos)
+                    << r.Out;
+                EXPECT_FALSE(std::filesystem::exists(out));
+                outOfMemory += later ? 1 : 0;
+            }
+            EXPECT_FALSE(HasTemporary(dir.Path()));
+        }
+    }
+    EXPECT_GT(outOfMemory, 0) << "no limit was tight enough to run out of memory";
+}
+
 }  // namespace
 }  // namespace railkit::cli

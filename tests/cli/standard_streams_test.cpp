@@ -101,6 +101,25 @@ TEST(CliStandardStreams, ReportsReadStandardInput) {
     EXPECT_TRUE(Contains(notes.Out, "standard input")) << notes.Out;
 }
 
+// preview -o - writes the picture to standard output, of the kind --format names; the same
+// bytes as the file -o writes.
+TEST(CliStandardStreams, PreviewToStandardOutput) {
+    for (const std::string format : {"svg", "png"}) {
+        TempDir dir;
+        const std::string file = dir.File("view." + format);
+        const auto written = RunCli(kCli, {"preview", kSampleTrack, "-o", file});
+        if (written.ExitCode == 1 && format == "png") continue;  // a build without PNG output
+        ASSERT_EQ(written.ExitCode, 0) << written.Out;
+        const auto piped =
+            RunCli(kCli, {"preview", "-", "-o", "-", "--format", format}, false, kSampleTrack);
+        EXPECT_EQ(piped.ExitCode, 0) << format;
+        EXPECT_EQ(piped.Out, ReadBytes(file)) << format;
+    }
+    const auto noFormat = RunCli(kCli, {"preview", kSampleTrack, "-o", "-"});
+    EXPECT_EQ(noFormat.ExitCode, 2);
+    EXPECT_TRUE(Contains(noFormat.Out, "needs --format png or svg")) << noFormat.Out;
+}
+
 // A track is never poured onto a terminal, and standard input goes with -o only.
 TEST(CliStandardStreams, RefusedForms) {
     const auto terminal = RunCliOnTerminal(kCli, {"convert", kSampleTrack, "-o", "-"});

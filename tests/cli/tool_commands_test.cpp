@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -57,6 +58,67 @@ struct TrackCase {
     std::function<void(track::TrackRecord&)> Expected;
     friend void PrintTo(const TrackCase& c, std::ostream* os) { *os << c.Name; }
 };
+
+// Amounts the window's bars cannot give (off their steps) are taken exactly as typed: checked
+// against geometry computed here, independently of the tools: a move shifts every node by the
+// amount, a scale changes every distance between nodes by the factor, and a rotation turns every
+// chord between nodes by the angle in the ground plane.
+TEST(CliAmountsOffTheBarsSteps, AreTakenAsTyped) {
+    const track::TrackRecord in = ReadTrack(kSampleTrack);
+    ASSERT_GE(in.Nodes.size(), 3u);
+    auto run = [&](const std::vector<std::string>& words) {
+        TempDir dir;
+        const std::string out = dir.File("out.nltrack");
+        std::vector<std::string> args{words[0], kSampleTrack, "-o", out};
+        args.insert(args.end(), words.begin() + 1, words.end());
+        const auto r = RunCli(kCli, args);
+        EXPECT_EQ(r.ExitCode, 0) << r.Out;
+        return ReadTrack(out);
+    };
+    {
+        SCOPED_TRACE("move 0.125 m up");
+        const track::TrackRecord moved = run({"move", "--dir", "U", "--meters", "0.125"});
+        ASSERT_EQ(moved.Nodes.size(), in.Nodes.size());
+        for (std::size_t i = 0; i < in.Nodes.size(); ++i) {
+            EXPECT_EQ(moved.Nodes[i].Pos.X, in.Nodes[i].Pos.X);
+            EXPECT_EQ(moved.Nodes[i].Pos.Y, in.Nodes[i].Pos.Y + 0.125f) << i;
+            EXPECT_EQ(moved.Nodes[i].Pos.Z, in.Nodes[i].Pos.Z);
+        }
+    }
+    auto distance = [](const Vector3& a, const Vector3& b) {
+        const double x = a.X - b.X, y = a.Y - b.Y, z = a.Z - b.Z;
+        return std::sqrt(x * x + y * y + z * z);
+    };
+    {
+        SCOPED_TRACE("scale 12.345 %");
+        const track::TrackRecord scaled = run({"scale", "--percent", "12.345"});
+        ASSERT_EQ(scaled.Nodes.size(), in.Nodes.size());
+        for (std::size_t i = 1; i < in.Nodes.size(); ++i) {
+            const double before = distance(in.Nodes[i].Pos, in.Nodes[0].Pos);
+            if (before < 1.0) continue;
+            const double after = distance(scaled.Nodes[i].Pos, scaled.Nodes[0].Pos);
+            EXPECT_NEAR(after / before, 0.12345, 2e-5) << i;
+        }
+    }
+    {
+        SCOPED_TRACE("rotate 45.5 degrees");
+        const track::TrackRecord turned = run({"rotate", "--degrees", "45.5"});
+        ASSERT_EQ(turned.Nodes.size(), in.Nodes.size());
+        const double pi = std::acos(-1.0);
+        for (std::size_t i = 1; i < in.Nodes.size(); ++i) {
+            const double bx = in.Nodes[i].Pos.X - in.Nodes[0].Pos.X;
+            const double bz = in.Nodes[i].Pos.Z - in.Nodes[0].Pos.Z;
+            if (std::hypot(bx, bz) < 1.0) continue;
+            const double ax = turned.Nodes[i].Pos.X - turned.Nodes[0].Pos.X;
+            const double az = turned.Nodes[i].Pos.Z - turned.Nodes[0].Pos.Z;
+            double turn = std::atan2(az, ax) - std::atan2(bz, bx);
+            while (turn <= -pi) turn += 2 * pi;
+            while (turn > pi) turn -= 2 * pi;
+            EXPECT_NEAR(std::abs(turn) * 180.0 / pi, 45.5, 0.01) << i;
+            EXPECT_NEAR(std::hypot(ax, az), std::hypot(bx, bz), 1e-3) << i;
+        }
+    }
+}
 
 class CliTrackTool : public ::testing::TestWithParam<TrackCase> {};
 

@@ -1,9 +1,11 @@
 // Our Wine registry against real Wine: what we write, `wine reg query` reads, and what
-// `wine reg add` writes, we read. Runs when RAILKIT_WINE_PREFIX names a prefix set up by
-// wineboot (scripts/test-wine makes a fresh one); skipped otherwise.
+// `wine reg add` writes, we read. Runs on the prefix RAILKIT_WINE_PREFIX names (scripts/test-wine
+// makes a fresh one), or else, whenever Wine is installed, on a fresh prefix of its own; skipped
+// without Wine.
 #ifndef _WIN32
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -33,13 +35,60 @@ struct WineRun {
     std::string Out;
 };
 
+// True when a program of this name is on the PATH.
+bool OnPath(const std::string& program) {
+    return std::system(("command -v " + program + " >/dev/null 2>&1").c_str()) == 0;
+}
+
 class RealWine : public ::testing::Test {
   protected:
+    // Without RAILKIT_WINE_PREFIX, and with Wine installed, the suite makes a fresh prefix of its
+    // own (wineboot, no display) and removes it at the end.
+    static void SetUpTestSuite() {
+        const char* given = std::getenv("RAILKIT_WINE_PREFIX");
+        if ((given && *given) || !OnPath("wine") || !OnPath("wineboot") || !OnPath("wineserver"))
+            return;
+        char pattern[] = "/tmp/railkit-realwine-XXXXXX";
+        if (!::mkdtemp(pattern)) return;
+        const std::string made = pattern;
+        const std::string env =
+            "env -u DISPLAY -u WAYLAND_DISPLAY WINEDEBUG=-all "
+            "WINEDLLOVERRIDES='mscoree,mshtml=' WINEPREFIX=" +
+            railkit::testing::ShellQuote(made);
+        const int booted = std::system((env + " timeout 300 wineboot -i >/dev/null 2>&1 && " + env +
+                                        " timeout 120 wineserver -w")
+                                           .c_str());
+        if (booted == 0 && fs::exists(made + "/system.reg")) {
+            OwnPrefix() = made;
+        } else {
+            std::error_code ec;
+            fs::remove_all(made, ec);
+        }
+    }
+    static void TearDownTestSuite() {
+        if (OwnPrefix().empty()) return;
+        const std::string kill = "env WINEPREFIX=" + railkit::testing::ShellQuote(OwnPrefix()) +
+                                 " wineserver -k >/dev/null 2>&1";
+        [[maybe_unused]] const int killed = std::system(kill.c_str());
+        std::error_code ec;
+        fs::remove_all(OwnPrefix(), ec);
+        OwnPrefix().clear();
+    }
+    static std::string& OwnPrefix() {
+        static std::string prefix;
+        return prefix;
+    }
+
     void SetUp() override {
         const char* prefix = std::getenv("RAILKIT_WINE_PREFIX");
-        if (!prefix || !*prefix)
-            GTEST_SKIP() << "RAILKIT_WINE_PREFIX is not set (scripts/test-wine sets it)";
-        prefix_ = prefix;
+        if (prefix && *prefix) {
+            prefix_ = prefix;
+        } else if (!OwnPrefix().empty()) {
+            prefix_ = OwnPrefix();
+        } else {
+            GTEST_SKIP() << "Wine is not installed (or wineboot failed) and RAILKIT_WINE_PREFIX "
+                            "is not set";
+        }
         ASSERT_TRUE(fs::exists(prefix_ + "/system.reg")) << prefix_;
         Settle();
     }
@@ -126,6 +175,17 @@ TEST_F(RealWine, WineReadsWhatWeWrite) {
     EXPECT_TRUE(Has(after, "reg: Unable to find the specified registry key")) << after.Out;
     EXPECT_FALSE(Has(after, "Terraform")) << after.Out;
     EXPECT_TRUE(Has(after, "NoLimitsRailkit.exe")) << after.Out;
+}
+
+// A key whose name holds "]" and "[" is written escaped, and Wine reads the key and its value.
+TEST_F(RealWine, AKeyNameWithBracketsIsReadByWine) {
+    WineRegistry registry(prefix_);
+    RegData text = std::string("bracketed");
+    ASSERT_TRUE(
+        registry.RegWriteValue(kHkeyCurrentUser, "Software\\Railkit ]Test[", kRegSz, "V", text));
+    const WineRun query = Batch({"reg query \"HKCU\\Software\\Railkit ]Test[\" /v V"});
+    EXPECT_TRUE(Has(query, "V    REG_SZ    bracketed\n")) << query.Out;
+    EXPECT_FALSE(Has(query, "reg: ")) << query.Out;
 }
 
 TEST_F(RealWine, WeReadWhatWineWrites) {

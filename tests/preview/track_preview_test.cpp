@@ -76,6 +76,39 @@ TEST(DrawTrackPreview, WorkedExamplePixels) {
     EXPECT_EQ(rside.PixelAt(160, 100), kTrackPalette[2]);
 }
 
+// The drawn pixels carry the colours of the preview's colour table, written out here as
+// literal values (not taken from the program's palette): each segment type, the grid, the axes
+// and the background, in both views.
+TEST(DrawTrackPreview, PixelsHaveTheTablesColours) {
+    const struct {
+        std::int32_t Type;
+        Rgb Colour;
+    } kTypes[] = {{0, {0, 128, 255}},
+                  {1, {255, 128, 0}},
+                  {2, {0, 255, 0}},
+                  {3, {255, 255, 0}},
+                  {4, {255, 0, 0}}};
+    const Rgb grid{32, 32, 32}, axis{64, 64, 64}, black{0, 0, 0};
+    const TrackCurve c = CurveOf({{100, 20, -50}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {102, 20, -50}});
+    for (const auto& row : kTypes) {
+        SCOPED_TRACE(row.Type);
+        RasterSurface plan, side;
+        DrawTrackPreview(OneSegment(row.Type), c, plan, side);
+        EXPECT_EQ(plan.PixelAt(160, 85), row.Colour);
+        EXPECT_EQ(side.PixelAt(160, 100), row.Colour);
+        EXPECT_EQ(plan.PixelAt(3, 5), grid);
+        EXPECT_EQ(plan.PixelAt(5, 3), grid);
+        EXPECT_EQ(plan.PixelAt(110, 3), axis);
+        EXPECT_EQ(plan.PixelAt(3, 110), axis);
+        EXPECT_EQ(plan.PixelAt(2, 2), black);
+        EXPECT_EQ(side.PixelAt(3, 40), grid);
+        EXPECT_EQ(side.PixelAt(110, 50), axis);
+        EXPECT_EQ(side.PixelAt(3, 110), axis);
+        EXPECT_EQ(side.PixelAt(2, 20), black);   // above the grid band
+        EXPECT_EQ(side.PixelAt(3, 120), black);  // below ground level
+    }
+}
+
 TEST(DrawTrackPreview, EveryFourthSampleAndNoPartialStretch) {
     struct Case {
         int Samples;

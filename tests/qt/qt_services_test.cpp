@@ -11,9 +11,13 @@
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QTreeWidget>
 #include <functional>
 
+#include "app/installation_choice.h"
 #include "app/services.h"
+#include "install/registry/memory_registry.h"
+#include "qt/main_window.h"
 
 namespace railkit::qt {
 namespace {
@@ -159,6 +163,87 @@ TEST(QtNameFiltersTest, KeepsDescriptionAndMatchesBothCases) {
         QtNameFilters(ConvertFilter("NoLimits Tracks (*.nltrack)|*.nltrack"));
     ASSERT_EQ(filters.size(), 1);
     EXPECT_EQ(filters[0], "NoLimits Tracks (*.nltrack) (*.nltrack *.NLTRACK)");
+}
+
+// The list of installations: its headings and rows as drawn, the row preselected, the row the
+// user picks (a double-click chooses), and Cancel.
+TEST(QtDialogServiceTest, AListShowsItsRowsAndReturnsTheOnePicked) {
+    QtServices service;
+    app::ChoiceRequest request;
+    request.Title = "NoLimits Installations";
+    request.Text = "Which one?";
+    request.Columns = {"Folder", "Wine prefix"};
+    request.Rows = {{"C:\\A\\", "/home/u/.wine/ (Wine)"}, {"C:\\B\\", "/home/u/b/ (Bottles)"}};
+    for (const bool cancel : {false, true}) {
+        bool checked = false;
+        WhenOpen<QDialog>([&](QDialog* dialog) {
+            EXPECT_EQ(dialog->windowTitle(), "NoLimits Installations");
+            auto* list = dialog->findChild<QTreeWidget*>("lstChoice");
+            ASSERT_NE(list, nullptr);
+            EXPECT_EQ(list->headerItem()->text(1), "Wine prefix");
+            ASSERT_EQ(list->topLevelItemCount(), 2);
+            EXPECT_EQ(list->topLevelItem(1)->text(0), "C:\\B\\");
+            EXPECT_EQ(list->topLevelItem(1)->text(1), "/home/u/b/ (Bottles)");
+            EXPECT_EQ(list->indexOfTopLevelItem(list->currentItem()), 0);
+            checked = true;
+            if (cancel) {
+                dialog->reject();
+            } else {
+                list->setCurrentItem(list->topLevelItem(1));
+                emit list->itemActivated(list->topLevelItem(1), 0);
+            }
+        });
+        EXPECT_EQ(service.ChooseFromList(request), cancel ? -1 : 1);
+        EXPECT_TRUE(checked);
+    }
+}
+
+// The window is shown before the start-up asks which installation to use; the list opens over
+// it, and the installation chosen is the one the pages name.
+TEST(QtDialogServiceTest, TheInstallationListComesOverTheShownWindow) {
+    QTemporaryDir folder;
+    std::vector<install::Installation> found;
+    for (const char* name : {"First", "Second"}) {
+        const QString path = QDir(folder.path()).filePath(name);
+        QDir().mkpath(path);
+        QFile simulator(QDir(path).filePath("NoLimitsSimulator.exe"));
+        ASSERT_TRUE(simulator.open(QIODevice::WriteOnly));
+        install::Installation one;
+        one.Prefix = folder.path().toStdString() + "/";
+        one.Launcher = "Wine";
+        one.Folder = {std::string("C:\\") + name + "\\", path.toStdString() + "/",
+                      install::InstallSource::SimulatorFile};
+        found.push_back(one);
+    }
+    QtServices services;
+    install::MemoryRegistry registry;
+    install::IdentityPathMapper paths;
+    app::MemorySettingsStore settings;
+    app::Environment environment;
+    environment.Registry = &registry;
+    environment.Paths = &paths;
+    environment.OwnFolder = QDir(folder.path()).filePath("Elsewhere").toStdString() + "/";
+    environment.Settings = &settings;
+    environment.SearchInstallations = [found] { return found; };
+    MainWindow window(services, environment);
+    bool visible = false;
+    QWidget* owner = nullptr;
+    WhenOpen<QDialog>([&](QDialog* dialog) {
+        visible = window.isVisible();
+        owner = dialog->parentWidget();
+        auto* list = dialog->findChild<QTreeWidget*>("lstChoice");
+        ASSERT_NE(list, nullptr);
+        list->setCurrentItem(list->topLevelItem(1));
+        dialog->accept();
+    });
+    window.StartUp({});
+    EXPECT_TRUE(visible);
+    EXPECT_EQ(owner, &window);
+    EXPECT_EQ(window.Session().NoLimitsNativePath(), found[1].Folder.NativePath);
+    window.Session().Press(app::FindControl("lblNolimitsTools_1"));
+    EXPECT_EQ(window.Session().State(app::FindControl("lblNLAssocInstall")).Text,
+              "Installation: C:\\Second\\ (Wine prefix " + found[1].Prefix + ")");
+    EXPECT_EQ(settings.Read(app::kInstallFolderKey), found[1].Folder.NativePath);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QLabel>
+#include <QListWidget>
 #include <QMap>
 #include <QMenu>
 #include <QMenuBar>
@@ -28,6 +29,7 @@
 #include "qt/large_view_window.h"
 #include "qt/main_window.h"
 #include "qt/qt_settings.h"
+#include "qt/ride_analysis_window.h"
 #include "tests/app/scripted_services.h"
 
 namespace railkit::qt {
@@ -540,6 +542,121 @@ TEST(QtSettingsStoreTest, KeepsValuesInItsFile) {
 namespace railkit::qt {
 namespace {
 
+// The Ride Analysis window: opened from the View menu, the mouse moves the cursor over the graph
+// and marks its point on the views, a hot spot's row shows the spot, every change of the document
+// (undo too) is followed, and it exports.
+TEST_F(ExtrasTest, TheRideAnalysisWindowFollowsTheMouseTheDocumentAndExports) {
+    Start({SampleTrack()});
+    EXPECT_EQ(window->RideAnalysis(), nullptr);
+    Action("mnuViewRide")->trigger();
+    QApplication::processEvents();
+    RideAnalysisWindow* ride = window->RideAnalysis();
+    ASSERT_NE(ride, nullptr);
+    EXPECT_TRUE(ride->isVisible());
+    EXPECT_EQ(ride->windowTitle(), "Ride Analysis - Sample.nltrack");
+    ride->resize(1200, 800);
+    QApplication::processEvents();
+    RideGraphPane* graph = ride->Graph();
+    EXPECT_EQ(graph->Picture().size(), graph->size());
+    EXPECT_TRUE(ride->Summary()->text().startsWith("speed estimate (point mass; mu 0.03"))
+        << ride->Summary()->text().toStdString();
+
+    // The mouse over the vertical g panel: the cursor, its figures and its marks.
+    const analysis::GraphRect& panel = ride->Model().Layout().Panels[analysis::kVerticalPanel];
+    const QPoint at(panel.Left + panel.Width / 2, panel.Top + panel.Height / 2);
+    QMouseEvent move(QEvent::MouseMove, QPointF(at), graph->mapToGlobal(QPointF(at)), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(graph, &move);
+    QApplication::processEvents();
+    ASSERT_TRUE(ride->Model().Cursor().has_value());
+    EXPECT_NEAR(*ride->Model().Cursor(), analysis::GraphDistance(ride->Model().Layout(), at.x()),
+                1e-9);
+    EXPECT_EQ(ride->Figures()->text().toStdString(), ride->Model().CursorText());
+    EXPECT_FALSE(ride->Figures()->text().isEmpty());
+    EXPECT_EQ(graph->Picture().pixelColor(at.x(), panel.Top + 3), QColor(255, 255, 255));
+    auto marked = [](const QImage& picture) {
+        const QColor mark(app::kRideMarkColour.R, app::kRideMarkColour.G, app::kRideMarkColour.B);
+        for (int y = 0; y < picture.height(); ++y) {
+            for (int x = 0; x < picture.width(); ++x) {
+                if (picture.pixelColor(x, y) == mark) return true;
+            }
+        }
+        return false;
+    };
+    EXPECT_TRUE(marked(ride->Plan()->Picture()));
+    EXPECT_TRUE(marked(ride->Side()->Picture()));
+
+    // A click on a hot spot's row puts the cursor on the spot.
+    analysis::RideSettings low;
+    low.MaxVertical = 1.2;
+    ride->Model().SetSettings(low, window->Session().Doc());
+    ride->DocumentChanged();
+    ASSERT_GT(ride->HotSpots()->count(), 0);
+    const analysis::HotSpot spot = ride->Model().Analysis().Summary.HotSpots.at(0);
+    QListWidget* list = ride->HotSpots();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      list->visualItemRect(list->item(0)).center());
+    QApplication::processEvents();
+    EXPECT_GE(*ride->Model().Cursor(), spot.From - 0.1);
+    EXPECT_LE(*ride->Model().Cursor(), spot.To + 0.1);
+
+    // Scale 200 %, then undo: the summary follows both ways.
+    const QString before = ride->Summary()->text();
+    Press("lblTrackTools_3");
+    window->Session().Change(app::FindControl("hsTScale"), 20000);
+    Press("btnTScale");
+    EXPECT_NE(ride->Summary()->text(), before);
+    Action("mnuEditUndo")->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(ride->Summary()->text(), before);
+
+    const QString csv = QString::fromStdString(Path("ride.csv"));
+    EXPECT_TRUE(ride->ExportTo(csv));
+    EXPECT_GT(QFileInfo(csv).size(), 1000);
+    EXPECT_FALSE(ride->ExportTo(QString::fromStdString(Path("ride.gif"))));
+}
+
+// The Overview page's "Ride Analysis..." button opens the window.
+TEST_F(ExtrasTest, TheOverviewPageButtonOpensTheRideAnalysis) {
+    Start({SampleTrack()});
+    Press("lblTrackTools_0");
+    auto* button = window->findChild<QPushButton*>("btnOverviewRide");
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->text(), "&Ride Analysis...");
+    button->click();
+    QApplication::processEvents();
+    ASSERT_NE(window->RideAnalysis(), nullptr);
+    EXPECT_TRUE(window->RideAnalysis()->isVisible());
+}
+
+// View > Colour Track by Speed opens the large view with the track in the ramp's colours and a
+// legend; Plain Track Colours takes them away again.
+TEST_F(ExtrasTest, TheLargeViewColoursTheTrackBySpeedOrVerticalG) {
+    Start({SampleTrack()});
+    Action("mnuViewLarge")->trigger();
+    QApplication::processEvents();
+    LargeViewWindow* large = window->LargeView();
+    ASSERT_NE(large, nullptr);
+    large->resize(1000, 600);
+    QApplication::processEvents();
+    const QImage plain = large->Plan()->Picture();
+    Action("mnuViewColour_1")->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(large->Colours().Colouring(), analysis::RideColouring::Speed);
+    const QImage coloured = large->Plan()->Picture();
+    EXPECT_NE(coloured, plain);
+    const int legendY = coloured.height() - 40 + 15;
+    const preview::Rgb blue = analysis::RampColour(0), red = analysis::RampColour(1);
+    EXPECT_EQ(coloured.pixelColor(10, legendY), QColor(blue.R, blue.G, blue.B));
+    EXPECT_EQ(coloured.pixelColor(169, legendY), QColor(red.R, red.G, red.B));
+    Action("mnuViewColour_2")->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(large->Colours().Colouring(), analysis::RideColouring::Vertical);
+    Action("mnuViewColour_0")->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(large->Plan()->Picture(), plain);
+}
+
 // File > Export... asks for the name through the services and writes the export; the feedback
 // line names the file.
 TEST_F(ExtrasTest, FileExportWritesTheChosenFormat) {
@@ -589,6 +706,9 @@ TEST_F(ExtrasTest, CheckWindowListsFindingsAndShowsTheirPlace) {
     const Vector3 p = track.Nodes[3].Pos;
     EXPECT_NEAR(plan.Scale * p.X + plan.CentreX, plan.Width / 2.0, 1e-6);
     EXPECT_NEAR(plan.Scale * p.Z + plan.CentreY, plan.Height / 2.0, 1e-6);
+    // The pane shows the mark of the place.
+    const QImage picture = large->Plan()->Picture();
+    EXPECT_EQ(picture.pixelColor(plan.Width / 2 + 4, plan.Height / 2 + 4), QColor(255, 0, 255));
 }
 
 }  // namespace

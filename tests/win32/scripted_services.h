@@ -35,6 +35,17 @@ class ScriptedServices : public app::Services {
     bool RunFileDialog(app::FileDialogRequest& request) override;
     app::MessageAnswer ShowMessage(const app::MessageRequest& request) override;
     void OpenUrl(const std::string& url) override { Log.push_back("url: " + url); }
+    // Answers a list (the installations found) through Choose; without it the list is
+    // unexpected and cancelled.
+    std::function<int(const app::ChoiceRequest&)> Choose;
+    int ChooseFromList(const app::ChoiceRequest& request) override {
+        Log.push_back("list: " + request.Title);
+        if (!Choose) {
+            Unexpected.push_back(Log.back());
+            return -1;
+        }
+        return Choose(request);
+    }
     void ProcessPendingEvents() override {
         ++PendingEventCalls;
         if (Pump) Pump();

@@ -74,6 +74,36 @@ Win32Services MakeServices() {
     });
 }
 
+// The list of installations: its rows as the user sees them, the one picked, and Cancel.
+TEST(Win32Services, AListShowsItsRowsAndReturnsTheOnePicked) {
+    Win32Services services = MakeServices();
+    app::ChoiceRequest request;
+    request.Title = "NoLimits Installations";
+    request.Text = "Which one?";
+    request.Columns = {"Folder"};
+    request.Rows = {{"C:\\Games\\NoLimits\\"}, {"D:\\NL\\"}, {"Locate NoLimits Simulator..."}};
+    for (const bool cancel : {false, true}) {
+        std::atomic<int> count{-1};
+        std::wstring second;
+        std::thread user([&] {
+            HWND dialog = WaitForDialog(L"NoLimits Installations");
+            if (dialog == nullptr) return;
+            HWND list = GetDlgItem(dialog, 102);
+            count = static_cast<int>(SendMessageW(list, LB_GETCOUNT, 0, 0));
+            wchar_t text[256] = {};
+            SendMessageW(list, LB_GETTEXT, 1, reinterpret_cast<LPARAM>(text));
+            second = text;
+            SendMessageW(list, LB_SETCURSEL, 1, 0);
+            PostMessageW(dialog, WM_COMMAND, cancel ? IDCANCEL : IDOK, 0);
+        });
+        const int row = services.ChooseFromList(request);
+        user.join();
+        EXPECT_EQ(count, 3);
+        EXPECT_EQ(second, L"D:\\NL\\");
+        EXPECT_EQ(row, cancel ? -1 : 1);
+    }
+}
+
 TEST(Win32Services, AMessageBoxShowsTheQuestionAndReturnsTheButtonPressed) {
     Win32Services services = MakeServices();
     std::wstring seen;

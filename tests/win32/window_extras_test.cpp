@@ -424,7 +424,11 @@ TEST_F(WindowExtrasTest, TheAmountDialogTakesWhatIsTyped) {
     std::thread user([] {
         for (int i = 0; i < 200; ++i) {
             HWND dialog = FindWindowW(L"#32770", L"Track Tool: Rotate");
-            if (dialog != nullptr) {
+            // The dialog exists before it has filled in the amount shown; type over it only
+            // once it is there, as a user would.
+            wchar_t shown[64] = {};
+            if (dialog != nullptr && IsWindowVisible(dialog) &&
+                GetDlgItemTextW(dialog, 100, shown, 64) > 0) {
                 SetDlgItemTextW(dialog, 100, L"-90");
                 PostMessageW(dialog, WM_COMMAND, IDOK, 0);
                 return;
@@ -510,6 +514,110 @@ TEST_F(WindowExtrasTest, FileExportWritesTheFile) {
     Choose("mnuExport");
     Settle();
     EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(Widen(target))));
+}
+
+}  // namespace
+}  // namespace railkit::win32::testing
+
+namespace railkit::win32::testing {
+namespace {
+
+// The Ride Analysis window: opened from the View menu, the mouse moves the cursor over the graph
+// and marks its point on the views, a click on a hot spot shows it, the document is followed
+// (undo too), and it exports.
+TEST_F(WindowExtrasTest, TheRideAnalysisWindowFollowsTheMouseTheDocumentAndExports) {
+    Start({kTrack});
+    EXPECT_EQ(Window().RideAnalysis(), nullptr);
+    Choose("mnuViewRide");
+    Settle();
+    RideAnalysisWindow* ride = Window().RideAnalysis();
+    ASSERT_NE(ride, nullptr);
+    EXPECT_TRUE(IsWindowVisible(ride->Handle()));
+    auto text = [](HWND control) {
+        wchar_t buffer[4096] = {};
+        GetWindowTextW(control, buffer, 4096);
+        return std::wstring(buffer);
+    };
+    EXPECT_EQ(text(ride->SummaryLabel()).rfind(L"speed estimate (point mass; mu 0.03", 0), 0u);
+
+    // The mouse over the vertical g panel, as WM_MOUSEMOVE brings it.
+    const RECT graph = ride->GraphRect();
+    const analysis::GraphRect& panel = ride->Model().Layout().Panels[analysis::kVerticalPanel];
+    const int x = graph.left + panel.Left + panel.Width / 2;
+    const int y = graph.top + panel.Top + panel.Height / 2;
+    SendMessageW(ride->Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(x, y));
+    ASSERT_TRUE(ride->Model().Cursor().has_value());
+    EXPECT_NEAR(*ride->Model().Cursor(),
+                analysis::GraphDistance(ride->Model().Layout(), panel.Left + panel.Width / 2),
+                1e-9);
+    EXPECT_EQ(text(ride->FiguresLabel()), Widen(ride->Model().CursorText()));
+    EXPECT_FALSE(text(ride->FiguresLabel()).empty());
+    // Drawn: the cursor's white column in the graph and the mark on the plan.
+    Settle();
+    HDC screen = GetDC(ride->Handle());
+    const COLORREF cursor = GetPixel(screen, x, graph.top + panel.Top + 3);
+    ReleaseDC(ride->Handle(), screen);
+    EXPECT_EQ(cursor, RGB(255, 255, 255));
+
+    // A click on a hot spot's row (the list tells its owner so).
+    analysis::RideSettings low;
+    low.MaxVertical = 1.2;
+    ride->Model().SetSettings(low, Session().Doc());
+    ride->DocumentChanged();
+    ASSERT_GT(SendMessageW(ride->HotSpotList(), LB_GETCOUNT, 0, 0), 0);
+    const analysis::HotSpot spot = ride->Model().Analysis().Summary.HotSpots.at(0);
+    SendMessageW(ride->HotSpotList(), LB_SETCURSEL, 0, 0);
+    SendMessageW(ride->Handle(), WM_COMMAND, MAKEWPARAM(202, LBN_SELCHANGE),
+                 reinterpret_cast<LPARAM>(ride->HotSpotList()));
+    EXPECT_GE(*ride->Model().Cursor(), spot.From - 0.1);
+    EXPECT_LE(*ride->Model().Cursor(), spot.To + 0.1);
+
+    // Scale 200 %, then undo: the summary follows both ways.
+    const std::wstring before = text(ride->SummaryLabel());
+    Session().Press(app::FindControl("lblTrackTools_3"));
+    Session().Change(app::FindControl("hsTScale"), 20000);
+    Session().Press(app::FindControl("btnTScale"));
+    Settle();
+    EXPECT_NE(text(ride->SummaryLabel()), before);
+    Choose("mnuEditUndo");
+    Settle();
+    EXPECT_EQ(text(ride->SummaryLabel()), before);
+
+    const std::string csv = folder_.File(L"ride.csv");
+    EXPECT_TRUE(ride->ExportTo(csv));
+    EXPECT_GT(std::filesystem::file_size(std::filesystem::path(Widen(csv))), 1000u);
+    SendMessageW(ride->Handle(), WM_CLOSE, 0, 0);
+    EXPECT_FALSE(IsWindowVisible(ride->Handle()));
+}
+
+// The Overview page's "Ride Analysis..." button opens the window.
+TEST_F(WindowExtrasTest, TheOverviewPageButtonOpensTheRideAnalysis) {
+    Start({kTrack});
+    Session().Press(app::FindControl("lblTrackTools_0"));
+    Settle();
+    HWND button = Find("btnOverviewRide");
+    ASSERT_NE(button, nullptr);
+    SendMessageW(button, BM_CLICK, 0, 0);
+    Settle();
+    ASSERT_NE(Window().RideAnalysis(), nullptr);
+    EXPECT_TRUE(IsWindowVisible(Window().RideAnalysis()->Handle()));
+}
+
+// View > Colour Track by ... opens the large view with that colouring; plain again after.
+TEST_F(WindowExtrasTest, TheLargeViewColoursTheTrackFromTheViewMenu) {
+    Start({kTrack});
+    Choose("mnuViewColour_1");
+    Settle();
+    LargeViewWindow* large = Window().LargeView();
+    ASSERT_NE(large, nullptr);
+    EXPECT_TRUE(IsWindowVisible(large->Handle()));
+    EXPECT_EQ(large->Colours().Colouring(), analysis::RideColouring::Speed);
+    Choose("mnuViewColour_2");
+    Settle();
+    EXPECT_EQ(large->Colours().Colouring(), analysis::RideColouring::Vertical);
+    Choose("mnuViewColour_0");
+    Settle();
+    EXPECT_EQ(large->Colours().Colouring(), analysis::RideColouring::None);
 }
 
 }  // namespace

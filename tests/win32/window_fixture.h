@@ -88,6 +88,8 @@ class WindowTest : public ::testing::Test {
     TempFolder folder_;
     std::unique_ptr<Application> application_;
     bool systemRegistry_ = false;
+    // The installations the start-up finds besides the own folder (null: the registry's).
+    std::function<std::vector<install::Installation>()> search_;
 };
 
 }  // namespace railkit::win32::testing

@@ -57,6 +57,39 @@ TEST_F(WindowTest, NoInstallationFoundAndNoAnswerTurnsTheInstallationToolsOff) {
     EXPECT_FALSE(MenuEnabled("mnuNLFileAssoc"));
 }
 
+// Several installations found: the list comes over the window once it is shown, and the one
+// chosen is the one the installation pages name.
+TEST_F(WindowTest, SeveralInstallationsAreChosenFromAListOverTheShownWindow) {
+    std::vector<install::Installation> found;
+    for (const wchar_t* name : {L"First", L"Second"}) {
+        std::filesystem::create_directories(folder_.Path() / name);
+        std::ofstream(folder_.Path() / name / L"NoLimitsSimulator.exe").put('\0');
+        install::Installation one;
+        one.Folder.NativePath = folder_.File(name) + "\\";
+        one.Folder.WindowsPath = one.Folder.NativePath;
+        one.Folder.Source = install::InstallSource::Registry;
+        found.push_back(one);
+    }
+    search_ = [found] { return found; };
+    bool visible = false;
+    void* owner = nullptr;
+    std::size_t rows = 0;
+    services_.Choose = [&](const app::ChoiceRequest& request) {
+        visible = IsWindowVisible(Main()) != FALSE;
+        owner = request.Owner.Native;
+        rows = request.Rows.size();
+        return 1;
+    };
+    Start({}, 96, folder_.Utf8());  // no simulator beside the program
+    EXPECT_TRUE(visible);
+    EXPECT_EQ(owner, Main());
+    EXPECT_EQ(rows, 2u);
+    EXPECT_EQ(Session().NoLimitsNativePath(), found[1].Folder.NativePath);
+    Click("lblNolimitsTools_0");
+    EXPECT_EQ(Text("lblNLEnvInstall"), "Installation: " + found[1].Folder.WindowsPath);
+    EXPECT_TRUE(Enabled("btnNLEnvChange"));
+}
+
 TEST_F(WindowTest, ADoubleClickedTrackArrivesAsOneQuotedPathAndOpens) {
     const std::wstring line =
         L"\"C:\\Program Files\\NoLimits\\NoLimitsRailkit.exe\" \"" + Widen(kTrack) + L"\" ";

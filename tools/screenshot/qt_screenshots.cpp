@@ -19,6 +19,7 @@
 #include "install/registry/memory_registry.h"
 #include "qt/large_view_window.h"
 #include "qt/main_window.h"
+#include "qt/ride_analysis_window.h"
 #include "qt/ui_fonts.h"
 
 namespace {
@@ -183,8 +184,31 @@ int main(int argc, char** argv) {
         large->resize(760, 560);
         Wait(100);
         save(large->grab(), "qt_large_view.png");
+        // Coloured by speed, with its legend.
+        window.Session().ChooseTrackColours(1);
+        QApplication::processEvents();
+        Wait(100);
+        save(large->grab(), "qt_large_view_speed.png");
+        window.Session().ChooseTrackColours(0);
+        QApplication::processEvents();
     } else {
         std::fprintf(stderr, "no large view\n");
+        ++failures;
+    }
+    // The Ride Analysis window, its cursor a third along the track.
+    window.Session().RequestRideAnalysis();
+    QApplication::processEvents();
+    if (railkit::qt::RideAnalysisWindow* ride = window.RideAnalysis()) {
+        ride->resize(1100, 760);
+        Wait(100);
+        const railkit::analysis::GraphRect& panel =
+            ride->Model().Layout().Panels[railkit::analysis::kVerticalPanel];
+        ride->Model().HoverAt(panel.Left + panel.Width / 3.0, panel.Top + 10);
+        ride->CursorChanged();
+        Wait(100);
+        save(ride->grab(), "qt_ride_analysis.png");
+    } else {
+        std::fprintf(stderr, "no ride analysis window\n");
         ++failures;
     }
     Write(QDir(out).filePath("masks.txt"), masks.toUtf8());

@@ -17,6 +17,7 @@
 #include "win32/capture.h"
 #include "win32/dpi.h"
 #include "win32/large_view.h"
+#include "win32/ride_analysis_window.h"
 #include "win32/wide_text.h"
 
 namespace {
@@ -212,6 +213,12 @@ int wmain(int argc, wchar_t** argv) {
         SetWindowPos(large->Handle(), HWND_TOP, 40, 40, 760, 560, 0);
         win32::Settle(dispatch, 300);
         capture(large->Handle(), "win32_large_view.png");
+        // Coloured by speed, with its legend.
+        application.Session().ChooseTrackColours(1);
+        win32::Settle(dispatch, 300);
+        capture(large->Handle(), "win32_large_view_speed.png");
+        application.Session().ChooseTrackColours(0);
+        win32::Settle(dispatch, 100);
         // Its caption names the document.
         RECT frame{};
         GetWindowRect(large->Handle(), &frame);
@@ -220,6 +227,26 @@ int wmain(int argc, wchar_t** argv) {
                  std::to_string(GetSystemMetrics(SM_CYCAPTION) + 4) + "\n";
     } else {
         std::fprintf(stderr, "screenshots: no large view\n");
+        ++failures;
+    }
+    // The Ride Analysis window, its cursor a third along the track.
+    application.Session().RequestRideAnalysis();
+    win32::Settle(dispatch, 300);
+    if (win32::RideAnalysisWindow* ride = application.Window().RideAnalysis()) {
+        SetWindowPos(ride->Handle(), HWND_TOP, 20, 20, 1100, 760, 0);
+        win32::Settle(dispatch, 300);
+        const RECT graph = ride->GraphRect();
+        const analysis::GraphRect& panel = ride->Model().Layout().Panels[analysis::kVerticalPanel];
+        ride->MouseAt(graph.left + panel.Left + panel.Width / 3, graph.top + panel.Top + 10);
+        win32::Settle(dispatch, 300);
+        capture(ride->Handle(), "win32_ride_analysis.png");
+        RECT frame{};
+        GetWindowRect(ride->Handle(), &frame);
+        masks += "win32_ride_analysis.png title:caption 0 0 " +
+                 std::to_string(frame.right - frame.left) + " " +
+                 std::to_string(GetSystemMetrics(SM_CYCAPTION) + 4) + "\n";
+    } else {
+        std::fprintf(stderr, "screenshots: no ride analysis window\n");
         ++failures;
     }
     for (const std::string& question : services.Unexpected) {

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "app/installation_choice.h"
 #include "app/page_rows.h"
 #include "install/file_association.h"
 #include "install/path_mapper.h"
@@ -53,6 +54,9 @@ Rows BuildRows() {
     Add(rows, Button("btnNLAssoc", -1, install::kAssociationButton, {8, 304, 145, 23}));
     // What the button wrote, and where.
     Add(rows, Help("lblNLAssocDone", "", {8, 336, 489, 40}));
+    // The installation written for, and the button to choose another.
+    Add(rows, Label("lblNLAssocInstall", -1, "", {8, 380, 406, 26}, kRegular, -1, kWordWrap));
+    Add(rows, Button("btnNLAssocChange", -1, kChangeButton, {422, 378, 75, 23}));
     return rows;
 }
 
@@ -75,7 +79,7 @@ class AssociationModel : public PageModel {
     std::array<int, install::kDoubleClickCount> doubleClick_{};
     std::array<int, install::kRightClickCount> rightClick_{};
     std::array<int, install::kIconChoiceCount> icon_{};
-    int ownIcon_, browse_, preview_, button_, done_;
+    int ownIcon_, browse_, preview_, button_, done_, install_, change_;
     std::string ownIconFile_;  // native path of the own icon chosen by Browse, for the preview
 };
 
@@ -85,7 +89,9 @@ AssociationModel::AssociationModel(PageContext& context, int page, std::span<con
       browse_(Row("btnNLAssocBrowse")),
       preview_(Row("imgNLAssoc")),
       button_(Row("btnNLAssoc")),
-      done_(Row("lblNLAssocDone")) {
+      done_(Row("lblNLAssocDone")),
+      install_(Row("lblNLAssocInstall")),
+      change_(Row("btnNLAssocChange")) {
     for (int i = 0; i < install::kDoubleClickCount; ++i)
         doubleClick_[static_cast<std::size_t>(i)] = Row("optNLAssocDblClk", i);
     for (int i = 0; i < install::kRightClickCount; ++i)
@@ -111,6 +117,7 @@ void AssociationModel::ShowPage() {
 }
 
 void AssociationModel::Prepare() {
+    SetText(install_, Context().InstallationLine());
     SetEnabled(button_, install::PrepareAssociation(state_, Context().MutableDoc().NoLimitsPath,
                                                     Context().RailkitProgram()));
 }
@@ -145,6 +152,11 @@ void AssociationModel::Edit(int row, const std::string& text) {
 void AssociationModel::Press(int row) {
     if (row == browse_) Browse();
     if (row == button_) SetAssociation();
+    if (row == change_) {
+        // What was written went to the old installation's registry.
+        SetText(done_, {});
+        Context().ChangeInstallation();
+    }
 }
 
 void AssociationModel::Browse() {

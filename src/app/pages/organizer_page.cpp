@@ -1,6 +1,7 @@
 #include "app/pages/organizer_page.h"
 
 #include "app/feedback.h"
+#include "app/installation_choice.h"
 #include "app/organizer_plan.h"
 #include "app/page_rows.h"
 #include "install/organizer/environment_organizer.h"
@@ -17,7 +18,10 @@ Rows BuildRows() {
             Label("Label12", -1, install::kOrganizerUnorganizedLabel, {16, 36, 150, 13}),
             Label("lblNLEnvOrganize", 1, "0", {172, 36, 80, 13}, kBold),
             Button("btnNLEnvOrganize", -1, install::kOrganizerButton, {16, 64, 161, 23}),
-            Of(ControlKind::ProgressBar, "pbNLEnvOrganize", -1, "", {16, 100, 473, 21})};
+            Of(ControlKind::ProgressBar, "pbNLEnvOrganize", -1, "", {16, 100, 473, 21}),
+            // The installation worked on, and the button to choose another.
+            Label("lblNLEnvInstall", -1, "", {16, 380, 390, 26}, kRegular, -1, kWordWrap),
+            Button("btnNLEnvChange", -1, kChangeButton, {414, 378, 75, 23})};
 }
 
 // The counts, the button and the progress bar; a run processes pending events after each
@@ -32,7 +36,7 @@ class OrganizerModel : public PageModel {
 
   private:
     install::EnvironmentState state_;
-    int total_, unorganized_, button_, progress_;
+    int total_, unorganized_, button_, progress_, install_, change_;
 };
 
 OrganizerModel::OrganizerModel(PageContext& context, int page, std::span<const ControlRow> rows)
@@ -40,9 +44,12 @@ OrganizerModel::OrganizerModel(PageContext& context, int page, std::span<const C
       total_(Row("lblNLEnvOrganize", 0)),
       unorganized_(Row("lblNLEnvOrganize", 1)),
       button_(Row("btnNLEnvOrganize")),
-      progress_(Row("pbNLEnvOrganize")) {}
+      progress_(Row("pbNLEnvOrganize")),
+      install_(Row("lblNLEnvInstall")),
+      change_(Row("btnNLEnvChange")) {}
 
 void OrganizerModel::Prepare() {
+    SetText(install_, Context().InstallationLine());
     // A run in progress owns the lists; showing the page again must not rescan under it.
     if (state_.Running) {
         SetEnabled(button_, false);
@@ -56,6 +63,10 @@ void OrganizerModel::Prepare() {
 }
 
 void OrganizerModel::Press(int row) {
+    if (row == change_ && !state_.Running) {
+        Context().ChangeInstallation();
+        return;
+    }
     if (row != button_ || state_.Running) return;
     // Nothing moves before the user has seen the plan and agreed to it.
     const OrganizerPlan plan = PlanOrganizer(Context().NoLimitsNativePath());

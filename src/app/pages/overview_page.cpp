@@ -11,16 +11,26 @@ namespace {
 using namespace rows;
 
 Rows BuildRows() {
-    ControlRow text = Of(ControlKind::TextView, "txtOverview", -1, "", {4, 4, 497, 401});
+    ControlRow text = Of(ControlKind::TextView, "txtOverview", -1, "", {4, 4, 497, 372});
     text.Font.Mono = true;
-    return {text};
+    Rows rows{text};
+    // How the track rides: the Ride Analysis window.
+    Add(rows, Button("btnOverviewRide", -1, "&Ride Analysis...", {4, 382, 121, 23}));
+    return rows;
 }
 
-// The overview report in txtOverview, rebuilt by every refresh.
+// The overview report in txtOverview, rebuilt by every refresh; the button opens the Ride
+// Analysis window.
 class OverviewModel : public PageModel {
   public:
     OverviewModel(PageContext& context, int page, std::span<const ControlRow> rows)
-        : PageModel(context, page, rows), text_(Row("txtOverview")) {}
+        : PageModel(context, page, rows),
+          text_(Row("txtOverview")),
+          ride_(Row("btnOverviewRide")) {}
+
+    void Press(int row) override {
+        if (row == ride_) Context().OpenRideAnalysis();
+    }
 
     void Refresh() override {
         const Document& doc = Doc();
@@ -43,6 +53,7 @@ class OverviewModel : public PageModel {
 
   private:
     int text_;
+    int ride_;
 };
 
 std::unique_ptr<PageModel> MakeModel(PageContext& context, int page,

@@ -1,4 +1,5 @@
-// The Overview page: the overview report of the track in txtOverview.
+// The Overview page: the overview report of the track in txtOverview, and the button that opens
+// the Ride Analysis window.
 #pragma once
 
 #include "app/page_model.h"

@@ -117,6 +117,21 @@ TEST(WineHive, KeyNamesAreUnescapedAndMatchedInAnyCase) {
     EXPECT_EQ(value->Data, Utf16Le(std::u16string(u"\u00e9a") + u'\0'));
 }
 
+// A key name holding "[" or "]" is written back with them escaped, as Wine writes it, so that the
+// header still ends at its own "]" and reads back as the same key ("\"" needs no escape there).
+TEST(WineHive, KeyNamesWithBracketsAreWrittenEscaped) {
+    WineHive hive;
+    ASSERT_TRUE(hive.Parse(testing::kUserHiveHead, nullptr));
+    hive.SetValue("Software\\Rk]Esc[Test\"q", "v", Text(u"x"), 1800000000);
+    EXPECT_NE(hive.Text().find("\n[Software\\\\Rk\\]Esc\\[Test\"q] 1800000000\n"),
+              std::string::npos)
+        << hive.Text();
+    WineHive again;
+    ASSERT_TRUE(again.Parse(hive.Text(), nullptr));
+    EXPECT_TRUE(again.FindValue("software\\RK]ESC[TEST\"Q", "v"));
+    EXPECT_FALSE(again.HasKey("Software\\Rk"));
+}
+
 TEST(WineHive, ChangingOneValueKeepsEveryOtherLine) {
     WineHive hive;
     ASSERT_TRUE(hive.Parse(kHive, nullptr));

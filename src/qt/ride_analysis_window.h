@@ -1,0 +1,95 @@
+// The Ride Analysis window on Qt: the graphs with a cursor that follows the mouse, the plan and
+// side views with the cursor's point marked, the figures at the cursor, the summary, the hot
+// spots (a click shows one) and the export. The application layer's RideViewModel holds all of
+// it; this window forwards the mouse and sizes and draws what the model says.
+#pragma once
+
+#include <QImage>
+#include <QWidget>
+
+#include "app/ride_view.h"
+#include "app/session.h"
+
+class QLabel;
+class QListWidget;
+class QPushButton;
+
+namespace railkit::qt {
+
+class RideAnalysisWindow;
+
+// The graph picture, drawn by the core at the pane's size.
+class RideGraphPane : public QWidget {
+  public:
+    explicit RideGraphPane(RideAnalysisWindow& window);
+    void Redraw();
+    const QImage& Picture() const { return picture_; }
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+  private:
+    RideAnalysisWindow& window_;
+    QImage picture_;
+};
+
+// One of the two views of the document, fitted, with the cursor's point marked.
+class RideViewPane : public QWidget {
+  public:
+    RideViewPane(RideAnalysisWindow& window, preview::ViewSide side);
+    void Redraw();
+    const QImage& Picture() const { return picture_; }
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+  private:
+    RideAnalysisWindow& window_;
+    preview::ViewSide side_;
+    QImage picture_;
+};
+
+class RideAnalysisWindow : public QWidget {
+  public:
+    RideAnalysisWindow(const app::Session& session, app::Services& services,
+                       QWidget* parent = nullptr);
+
+    // Shows the window and brings it to the front.
+    void Present();
+    // The document changed (a tool, undo, open): analyses it again and redraws.
+    void DocumentChanged();
+    // The cursor moved (mouse or hot spot): the figures, the graph and the marks again.
+    void CursorChanged();
+    // Writes the graph or the points to path (.png, .svg, .csv); true when written.
+    bool ExportTo(const QString& path);
+
+    app::RideViewModel& Model() { return model_; }
+    const app::Session& Session() const { return session_; }
+    RideGraphPane* Graph() const { return graph_; }
+    RideViewPane* Plan() const { return plan_; }
+    RideViewPane* Side() const { return side_; }
+    QLabel* Summary() const { return summary_; }
+    QLabel* Figures() const { return figures_; }
+    QListWidget* HotSpots() const { return hotSpots_; }
+
+  private:
+    void FillTexts();
+
+    const app::Session& session_;
+    app::Services& services_;
+    app::RideViewModel model_;
+    RideGraphPane* graph_;
+    RideViewPane* plan_;
+    RideViewPane* side_;
+    QLabel* summary_;
+    QLabel* figures_;
+    QListWidget* hotSpots_;
+    QPushButton* export_;
+    bool placed_ = false;
+};
+
+}  // namespace railkit::qt

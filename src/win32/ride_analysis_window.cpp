@@ -1,0 +1,227 @@
+#include "win32/ride_analysis_window.h"
+
+#include <windowsx.h>
+
+#include <algorithm>
+
+#include "preview/raster_surface.h"
+#include "win32/gdi.h"
+#include "win32/resource_ids.h"
+#include "win32/wide_text.h"
+
+namespace railkit::win32 {
+namespace {
+
+constexpr int kExportId = 201;
+constexpr int kListId = 202;
+constexpr int kSideWidth = 330;  // the column of texts, the list and the button on the right
+constexpr int kMargin = 6;
+constexpr int kFigures = 36;  // the figures under the graph: two lines
+
+std::wstring Joined(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) {
+        if (!text.empty()) text += "\r\n";
+        text += line;
+    }
+    return Widen(text);
+}
+
+}  // namespace
+
+RideAnalysisWindow::RideAnalysisWindow(const app::Session& session, app::Services& services,
+                                       HWND owner)
+    : session_(session), services_(services), owner_(owner) {}
+
+RideAnalysisWindow::~RideAnalysisWindow() {
+    if (window_ != nullptr) {
+        SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
+        DestroyWindow(window_);
+    }
+}
+
+void RideAnalysisWindow::Show() {
+    if (window_ == nullptr) {
+        HINSTANCE instance = GetModuleHandleW(nullptr);
+        WNDCLASSEXW type{};
+        type.cbSize = sizeof type;
+        if (!GetClassInfoExW(instance, kRideAnalysisClass, &type)) {
+            type.lpfnWndProc = Proc;
+            type.hInstance = instance;
+            type.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+            type.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+            type.lpszClassName = kRideAnalysisClass;
+            type.hIcon =
+                static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(IDI_RAILKIT), IMAGE_ICON,
+                                              0, 0, LR_DEFAULTSIZE | LR_SHARED));
+            RegisterClassExW(&type);
+        }
+        const std::wstring title = Widen(app::RideWindowTitle(session_.Doc()));
+        window_ = CreateWindowExW(0, kRideAnalysisClass, title.c_str(),
+                                  WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT,
+                                  CW_USEDEFAULT, 1200, 800, owner_, nullptr, instance, this);
+        if (window_ == nullptr) return;
+        HFONT font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+        auto child = [&](const wchar_t* kind, const std::wstring& text, DWORD style, int id) {
+            HWND control = CreateWindowExW(
+                0, kind, text.c_str(), WS_CHILD | WS_VISIBLE | style, 0, 0, 10, 10, window_,
+                reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
+            SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+            return control;
+        };
+        summary_ = child(L"STATIC", L"", SS_LEFT, 0);
+        figures_ = child(L"STATIC", L"", SS_LEFT, 0);
+        caption_ = child(L"STATIC", Widen(app::kRideHotSpotsCaption), SS_LEFT, 0);
+        hotSpots_ =
+            child(L"LISTBOX", L"",
+                  WS_VSCROLL | WS_BORDER | WS_TABSTOP | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT, kListId);
+        export_ = child(L"BUTTON", Widen(app::kRideExportCaption), WS_TABSTOP, kExportId);
+        model_.Refresh(session_.Doc());
+        Layout();
+        FillTexts();
+    }
+    ShowWindow(window_, SW_SHOWNORMAL);
+    SetForegroundWindow(window_);
+}
+
+RECT RideAnalysisWindow::GraphRect() const {
+    RECT client{};
+    if (window_ != nullptr) GetClientRect(window_, &client);
+    const int right = std::max<int>(kMargin + 200, client.right - kSideWidth - kMargin);
+    const int bottom = std::max<int>(kMargin + 150, (client.bottom - kFigures) * 62 / 100);
+    return {kMargin, kMargin, right, bottom};
+}
+
+RECT RideAnalysisWindow::ViewRect(int index) const {
+    RECT client{};
+    if (window_ != nullptr) GetClientRect(window_, &client);
+    const RECT graph = GraphRect();
+    const int top = graph.bottom + kFigures;
+    const int width = std::max<int>(1, (graph.right - graph.left - kMargin) / 2);
+    const int left = index == 0 ? graph.left : graph.left + width + kMargin;
+    return {left, top, left + width, std::max<int>(top + 1, client.bottom - kMargin)};
+}
+
+void RideAnalysisWindow::Layout() {
+    if (window_ == nullptr) return;
+    RECT client{};
+    GetClientRect(window_, &client);
+    const RECT graph = GraphRect();
+    model_.Resize(graph.right - graph.left, graph.bottom - graph.top);
+    const int x = graph.right + kMargin;
+    const int width = std::max<int>(50, client.right - x - kMargin);
+    MoveWindow(figures_, graph.left, graph.bottom + 4, graph.right - graph.left, kFigures - 6,
+               TRUE);
+    MoveWindow(summary_, x, kMargin, width, 120, TRUE);
+    MoveWindow(caption_, x, kMargin + 126, width, 18, TRUE);
+    MoveWindow(hotSpots_, x, kMargin + 146, width,
+               std::max<int>(40, client.bottom - kMargin - 146 - 40), TRUE);
+    MoveWindow(export_, x, client.bottom - kMargin - 28, 96, 26, TRUE);
+    InvalidateRect(window_, nullptr, FALSE);
+}
+
+void RideAnalysisWindow::DocumentChanged() {
+    if (window_ == nullptr) return;
+    SetWindowTextW(window_, Widen(app::RideWindowTitle(session_.Doc())).c_str());
+    model_.Refresh(session_.Doc());
+    FillTexts();
+    InvalidateRect(window_, nullptr, FALSE);
+}
+
+void RideAnalysisWindow::FillTexts() {
+    SetWindowTextW(summary_, Joined(model_.SummaryLines()).c_str());
+    SetWindowTextW(figures_, Widen(model_.CursorText()).c_str());
+    SendMessageW(hotSpots_, LB_RESETCONTENT, 0, 0);
+    const std::vector<std::string> rows = model_.HotSpotRows();
+    if (rows.empty()) {
+        SendMessageW(hotSpots_, LB_ADDSTRING, 0,
+                     reinterpret_cast<LPARAM>(Widen(app::kRideNoHotSpots).c_str()));
+    }
+    for (const std::string& row : rows) {
+        SendMessageW(hotSpots_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Widen(row).c_str()));
+    }
+}
+
+void RideAnalysisWindow::CursorChanged() {
+    SetWindowTextW(figures_, Widen(model_.CursorText()).c_str());
+    InvalidateRect(window_, nullptr, FALSE);
+}
+
+void RideAnalysisWindow::MouseAt(int x, int y) {
+    const RECT graph = GraphRect();
+    if (model_.HoverAt(x - graph.left, y - graph.top)) CursorChanged();
+}
+
+void RideAnalysisWindow::ClickHotSpot(int row) {
+    if (row >= 0 && model_.ShowHotSpot(static_cast<std::size_t>(row))) CursorChanged();
+}
+
+bool RideAnalysisWindow::ExportTo(const std::string& path) { return model_.Export(path).Ok; }
+
+LRESULT CALLBACK RideAnalysisWindow::Proc(HWND window, UINT message, WPARAM w, LPARAM l) {
+    if (message == WM_NCCREATE) {
+        const auto* create = reinterpret_cast<const CREATESTRUCTW*>(l);
+        auto* self = static_cast<RideAnalysisWindow*>(create->lpCreateParams);
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+        if (self != nullptr) self->window_ = window;
+    }
+    auto* self = reinterpret_cast<RideAnalysisWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (self == nullptr) return DefWindowProcW(window, message, w, l);
+    return self->Handle(message, w, l);
+}
+
+LRESULT RideAnalysisWindow::Handle(UINT message, WPARAM w, LPARAM l) {
+    switch (message) {
+        case WM_SIZE:
+            Layout();
+            return 0;
+        case WM_COMMAND:
+            if (LOWORD(w) == kExportId) {
+                app::AskAndExportRide(services_, app::OwnerHandle{window_}, model_);
+            } else if (LOWORD(w) == kListId && HIWORD(w) == LBN_SELCHANGE) {
+                ClickHotSpot(static_cast<int>(SendMessageW(hotSpots_, LB_GETCURSEL, 0, 0)));
+            }
+            return 0;
+        case WM_MOUSEMOVE:
+            MouseAt(GET_X_LPARAM(l), GET_Y_LPARAM(l));
+            return 0;
+        case WM_ERASEBKGND:
+            return 1;
+        case WM_PAINT: {
+            PAINTSTRUCT paint{};
+            HDC dc = BeginPaint(window_, &paint);
+            RECT client{};
+            GetClientRect(window_, &client);
+            FillRect(dc, &client, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
+            const RECT graph = GraphRect();
+            const analysis::RideGraphLayout& layout = model_.Layout();
+            preview::RasterSurface picture(layout.Width, layout.Height);
+            model_.Draw(picture);
+            BlitRaster(dc, graph.left, graph.top, picture);
+            for (int index = 0; index < 2; ++index) {
+                const RECT view = ViewRect(index);
+                preview::RasterSurface surface(view.right - view.left, view.bottom - view.top);
+                model_.DrawView(session_.Doc(),
+                                index == 0 ? preview::ViewSide::Plan : preview::ViewSide::Side,
+                                surface.Width(), surface.Height(), surface);
+                BlitRaster(dc, view.left, view.top, surface);
+            }
+            EndPaint(window_, &paint);
+            return 0;
+        }
+        case WM_CLOSE:
+            ShowWindow(window_, SW_HIDE);  // kept for the next time
+            return 0;
+        case WM_NCDESTROY: {
+            HWND window = window_;
+            SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+            window_ = nullptr;
+            return DefWindowProcW(window, message, w, l);
+        }
+        default:
+            break;
+    }
+    return DefWindowProcW(window_, message, w, l);
+}
+
+}  // namespace railkit::win32

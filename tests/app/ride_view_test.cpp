@@ -1,0 +1,176 @@
+// The Ride Analysis window's model: it follows the document, the mouse moves its cursor along
+// distance, a hot spot's row shows the spot, the cursor is marked on the views, exports.
+#include "app/ride_view.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include "analysis/ride_table.h"
+#include "app/large_view.h"
+#include "preview/raster_surface.h"
+#include "tests/support/chunk_builder.h"
+#include "tests/support/track_builder.h"
+
+namespace railkit::app {
+namespace {
+
+Document SampleTrackDocument() {
+    Document doc;
+    doc.Track = testing::MakeSampleTrack();
+    doc.DocumentKind = kTrackDocument;
+    doc.DocumentPath = "Sample.nltrack";
+    return doc;
+}
+
+std::string ReadText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+TEST(RideView, WithoutADocumentItSaysSo) {
+    RideViewModel model;
+    model.Refresh(Document{});
+    EXPECT_EQ(model.SummaryLines(), std::vector<std::string>{kRideNoDocument});
+    EXPECT_TRUE(model.HotSpotRows().empty());
+    EXPECT_FALSE(model.HoverAt(300, 100));
+    EXPECT_EQ(model.CursorText(), "");
+    preview::RasterSurface surface(model.Layout().Width, model.Layout().Height);
+    model.Draw(surface);  // an empty graph, no crash
+    testing::TempDir dir;
+    EXPECT_FALSE(model.Export(dir.File("ride.csv")));
+}
+
+TEST(RideView, FollowsEveryChangeOfTheDocument) {
+    Document doc = SampleTrackDocument();
+    RideViewModel model;
+    model.Refresh(doc);
+    ASSERT_TRUE(model.HasAnalysis());
+    const std::vector<std::string> before = model.SummaryLines();
+    const double length = model.Analysis().Summary.Length;
+    // A tool stretches the track: the window shows the new ride...
+    const track::TrackRecord original = doc.Track;
+    for (track::TrackNode& n : doc.Track.Nodes) {
+        for (Vector3* p : {&n.Pos, &n.CtrlIn, &n.CtrlOut}) {
+            p->X *= 2;
+            p->Z *= 2;
+        }
+    }
+    model.Refresh(doc);
+    EXPECT_GT(model.Analysis().Summary.Length, 1.5 * length);
+    EXPECT_NE(model.SummaryLines(), before);
+    // ... and undo brings the first one back exactly.
+    doc.Track = original;
+    model.Refresh(doc);
+    EXPECT_EQ(model.SummaryLines(), before);
+    // Closing the document empties it.
+    model.Refresh(Document{});
+    EXPECT_FALSE(model.HasAnalysis());
+}
+
+TEST(RideView, TheMouseMovesTheCursorAlongDistance) {
+    RideViewModel model;
+    model.Resize(800, 500);
+    model.Refresh(SampleTrackDocument());
+    const analysis::RideGraphLayout& l = model.Layout();
+    const analysis::GraphRect& panel = l.Panels[analysis::kVerticalPanel];
+    const double x = panel.Left + panel.Width / 3.0;
+    ASSERT_TRUE(model.HoverAt(x, panel.Top + 5));
+    ASSERT_TRUE(model.Cursor().has_value());
+    EXPECT_NEAR(*model.Cursor(), analysis::GraphDistance(l, x), 1e-9);
+    const analysis::RidePoint* p = model.CursorPoint();
+    ASSERT_NE(p, nullptr);
+    EXPECT_LE(std::abs(p->Distance - *model.Cursor()), 0.1);
+    EXPECT_EQ(model.CursorText().rfind(analysis::FormatFixed(p->Distance, 1) + " m: " +
+                                           analysis::FormatFixed(p->Speed, 2) + " m/s, vertical ",
+                                       0),
+              0u)
+        << model.CursorText();
+    // Outside the panels (the title, the margin) the cursor stays where it was.
+    EXPECT_FALSE(model.HoverAt(5, 5));
+    EXPECT_NEAR(*model.Cursor(), analysis::GraphDistance(l, x), 1e-9);
+    // The graph draws the cursor: a white column through the panels.
+    preview::RasterSurface surface(l.Width, l.Height);
+    model.Draw(surface);
+    const int cx = static_cast<int>(std::lround(analysis::GraphX(l, *model.Cursor())));
+    EXPECT_EQ(surface.PixelAt(cx, panel.Top + panel.Height / 2), (preview::Rgb{255, 255, 255}));
+    model.Leave();
+    EXPECT_FALSE(model.Cursor().has_value());
+}
+
+TEST(RideView, AHotSpotRowShowsTheSpotAndItsMarkOnTheViews) {
+    RideViewModel model;
+    analysis::RideSettings s;
+    s.MaxVertical = 1.2;  // so that the sample has hot spots
+    Document doc = SampleTrackDocument();
+    model.SetSettings(s, doc);
+    const std::vector<std::string> rows = model.HotSpotRows();
+    ASSERT_FALSE(rows.empty());
+    const auto& spots = model.Analysis().Summary.HotSpots;
+    ASSERT_EQ(rows.size(), spots.size());
+    EXPECT_NE(rows[0].find(" g: " + analysis::FormatFixed(spots[0].From, 1) + " to "),
+              std::string::npos)
+        << rows[0];
+    ASSERT_TRUE(model.ShowHotSpot(0));
+    EXPECT_GE(*model.Cursor(), spots[0].From - 0.1);
+    EXPECT_LE(*model.Cursor(), spots[0].To + 0.1);
+    EXPECT_FALSE(model.ShowHotSpot(rows.size()));
+    // The mark: the point's rail metres through each view's mapping.
+    const analysis::RidePoint* p = model.CursorPoint();
+    ASSERT_NE(p, nullptr);
+    preview::Viewport v;
+    v.Scale = 2;
+    v.CentreX = 100;
+    v.CentreY = 50;
+    const auto plan = model.MarkOn(preview::ViewSide::Plan, v);
+    const auto side = model.MarkOn(preview::ViewSide::Side, v);
+    ASSERT_TRUE(plan && side);
+    EXPECT_DOUBLE_EQ(plan->first, 100 + 2 * p->SpineX);
+    EXPECT_DOUBLE_EQ(plan->second, 50 + 2 * p->SpineZ);
+    EXPECT_DOUBLE_EQ(side->first, 100 + 2 * p->SpineX);
+    EXPECT_DOUBLE_EQ(side->second, 50 - 2 * p->SpineY);
+}
+
+TEST(RideView, ExportsByTheNamesEnding) {
+    RideViewModel model;
+    model.Resize(640, 400);
+    model.Refresh(SampleTrackDocument());
+    testing::TempDir dir;
+    ASSERT_TRUE(model.Export(dir.File("ride.csv")));
+    EXPECT_EQ(ReadText(dir.File("ride.csv")).rfind("distance_m,x,y,z,speed_ms,", 0), 0u);
+    ASSERT_TRUE(model.Export(dir.File("ride.SVG")));
+    EXPECT_NE(ReadText(dir.File("ride.SVG")).find("width=\"640\""), std::string::npos);
+    const common::Status wrong = model.Export(dir.File("ride.gif"));
+    EXPECT_FALSE(wrong);
+    EXPECT_EQ(wrong.Message, "The file name must end in .png, .svg or .csv.");
+}
+
+TEST(RideView, TrackColoursPaintOverTheLargeViewWithALegend) {
+    const Document doc = SampleTrackDocument();
+    const preview::ViewPair views = FitLargeView(doc, 400, 300);
+    preview::RasterSurface plain(400, 300);
+    DrawLargeView(doc, preview::ViewSide::Plan, views.Plan, plain);
+    TrackColours colours;
+    for (const auto colouring : {analysis::RideColouring::None, analysis::RideColouring::Speed,
+                                 analysis::RideColouring::Vertical}) {
+        colours.SetColouring(colouring, doc);
+        preview::RasterSurface surface(400, 300);
+        DrawLargeView(doc, preview::ViewSide::Plan, views.Plan, surface);
+        colours.DrawOver(doc, preview::ViewSide::Plan, views.Plan, surface);
+        if (colouring == analysis::RideColouring::None) {
+            EXPECT_EQ(surface.Pixels(), plain.Pixels());
+            continue;
+        }
+        EXPECT_NE(surface.Pixels(), plain.Pixels());
+        // The legend's bar at the bottom left starts blue and ends red.
+        EXPECT_EQ(surface.PixelAt(10, 300 - 40 + 15), analysis::RampColour(0));
+        EXPECT_EQ(surface.PixelAt(169, 300 - 40 + 15), analysis::RampColour(1));
+    }
+}
+
+}  // namespace
+}  // namespace railkit::app
