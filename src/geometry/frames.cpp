@@ -183,7 +183,7 @@ void BuildTable(const Cubic& c, Vec3d startFront, Vec3d startLeft, SegmentTable&
 struct SegmentPlan {
     double Start = 0;   // distance of its first node
     double Length = 0;  // metres
-    double Twist = 0;   // the angle from the level frame at its end to the frame carried
+    double Twist = 0;   // the banking, against the level frame at its end, of the frame carried
                         // without twisting from the level frame at its start
     double StartRoll = 0, Change = 0;   // banking at its first node; roll change over it
     double StartRate = 0, EndRate = 0;  // roll per unit parameter at its two ends
@@ -220,7 +220,9 @@ class Walker {
             front = table_.Front.back();
             const Vec3d carried = table_.Carried.back();
             left = LevelLeft(front, carried);
-            plan.Twist = AngleAbout(left, carried, front);
+            // Measured as banking is (turning up towards the left), so that the carried frame's
+            // banking against the level frame at the end is exactly the twist.
+            plan.Twist = AngleAbout(carried, left, front);
             start += plan.Length;
         }
         total_ = start;

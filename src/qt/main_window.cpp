@@ -34,6 +34,7 @@
 #include "qt/artwork.h"
 #include "qt/check_window.h"
 #include "qt/click_label.h"
+#include "qt/control_kinds.h"
 #include "qt/desktop_launch.h"
 #include "qt/frame_panel.h"
 #include "qt/large_view_window.h"
@@ -59,22 +60,7 @@ app::Environment WithLocale(app::Environment environment) {
     return environment;
 }
 
-QFont FontOf(const app::FontStyle& font) {
-    return font.Mono ? FixedFont() : UiFont(font.Points, font.Bold, font.Italic);
-}
-
 QString Text(const std::string& text) { return QString::fromStdString(text); }
-
-// Buttons, boxes and frames read "&" as an access key mark: a shown "&" is written "&&".
-QString Marked(const std::string& text) { return Text(text).replace("&", "&&"); }
-
-Qt::CheckState CheckStateOf(int value) {
-    return value == 0 ? Qt::Unchecked : value == 1 ? Qt::Checked : Qt::PartiallyChecked;
-}
-
-int ValueOf(Qt::CheckState state) {
-    return state == Qt::Unchecked ? 0 : state == Qt::Checked ? 1 : 2;
-}
 
 void Place(QWidget* widget, const app::Rect& place) {
     widget->setGeometry(place.Left, place.Top, place.Width, place.Height);
@@ -177,164 +163,13 @@ void MainWindow::BuildTable(int table, QWidget* host) {
 }
 
 QWidget* MainWindow::MakeWidget(ControlRef control, const ControlRow& row, QWidget* parent) {
-    auto& shown = shown_[static_cast<std::size_t>(control.Table)];
-    const std::size_t at = static_cast<std::size_t>(control.Row);
-    switch (row.Kind) {
-        case ControlKind::Panel:
-        case ControlKind::Page:
-            return new FramePanel(parent);
-        case ControlKind::WhitePanel: {
-            auto* panel = new QWidget(parent);
-            panel->setAutoFillBackground(true);
-            QPalette white = panel->palette();
-            white.setColor(QPalette::Window, Qt::white);
-            // Text on the white panel stays dark under a dark theme too.
-            for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text})
-                white.setColor(role, Qt::black);
-            panel->setPalette(white);
-            return panel;
-        }
-        case ControlKind::Label: {
-            if (row.Flags & app::kClickable) {
-                auto* label = new ClickLabel(parent);
-                label->setFont(FontOf(row.Font));
-                label->setText(Text(app::DisplayText(row.Caption)));
-                label->setCursor(Qt::PointingHandCursor);
-                connect(label, &ClickLabel::clicked, this,
-                        [this, control] { session_.Press(control); });
-                return label;
-            }
-            auto* label = new QLabel(parent);
-            label->setFont(FontOf(row.Font));
-            label->setTextFormat(Qt::PlainText);
-            label->setText(Text(app::DisplayText(row.Caption)));
-            Qt::Alignment horizontal = Qt::AlignLeft;
-            if (row.Flags & app::kAlignRight) horizontal = Qt::AlignRight;
-            if (row.Flags & app::kAlignCentre) horizontal = Qt::AlignHCenter;
-            label->setAlignment(horizontal | Qt::AlignTop);
-            label->setWordWrap((row.Flags & app::kWordWrap) != 0);
-            return label;
-        }
-        case ControlKind::Picture: {
-            // Drawn to fill its place, on the colour of the page behind it, at the window's
-            // pixel density.
-            const QColor behind = parent->palette().color(parent->backgroundRole());
-            QPixmap picture;
-            const auto shown = [&](preview::Picture art, int index) {
-                return ArtPixmap(art, index, row.Place.Width, row.Place.Height, behind,
-                                 parent->devicePixelRatioF());
-            };
-            if (row.Picture == app::Art::Toolbar)
-                picture = shown(preview::Picture::Toolbar, row.Index);
-            if (row.Picture == app::Art::Logo) picture = shown(preview::Picture::Logo, 0);
-            if (row.Picture == app::Art::TrackFileIcon) {
-                picture = shown(preview::Picture::TrackFileIcon, row.Index);
-            }
-            if (row.Flags & app::kClickable) {
-                auto* label = new ClickLabel(parent);
-                label->setPixmap(picture);
-                label->setToolTip(Text(app::DisplayText(row.Caption)));
-                label->setCursor(Qt::PointingHandCursor);
-                connect(label, &ClickLabel::clicked, this,
-                        [this, control] { session_.Press(control); });
-                return label;
-            }
-            auto* label = new QLabel(parent);
-            label->setPixmap(picture);
-            return label;
-        }
-        case ControlKind::Button: {
-            auto* button = new QPushButton(parent);
-            button->setFont(FontOf(row.Font));
-            button->setText(Text(row.Caption));
-            button->setAutoDefault(false);
-            connect(button, &QPushButton::clicked, this,
-                    [this, control] { session_.Press(control); });
-            return button;
-        }
-        case ControlKind::CheckBox: {
-            auto* box = new QCheckBox(parent);
-            box->setFont(FontOf(row.Font));
-            box->setText(Text(row.Caption));
-            box->setChecked((row.Flags & app::kChecked) != 0);
-            connect(box, &QCheckBox::stateChanged, this, [this, box, control, at, &shown] {
-                const int value = ValueOf(box->checkState());
-                shown[at].Value = value;
-                session_.Change(control, value);
-            });
-            return box;
-        }
-        case ControlKind::Option: {
-            auto* option = new QRadioButton(parent);
-            option->setFont(FontOf(row.Font));
-            option->setText(Text(row.Caption));
-            option->setChecked((row.Flags & app::kChecked) != 0);
-            connect(option, &QRadioButton::toggled, this, [this, control, at, &shown](bool on) {
-                shown[at].Value = on ? 1 : 0;
-                if (on) session_.Change(control, 1);
-            });
-            return option;
-        }
-        case ControlKind::ScrollBar: {
-            auto* bar = new QScrollBar(parent);
-            bar->setOrientation(Qt::Horizontal);
-            bar->setRange(0, row.Range.Max);
-            bar->setSingleStep(1);
-            bar->setPageStep(row.Range.LargeChange);
-            bar->setValue(row.Range.Value);
-            connect(bar, &QScrollBar::valueChanged, this, [this, control, at, &shown](int value) {
-                shown[at].Value = value;
-                session_.Change(control, value);
-            });
-            return bar;
-        }
-        case ControlKind::TextBox: {
-            auto* text = new QLineEdit(parent);
-            text->setFont(FontOf(row.Font));
-            connect(text, &QLineEdit::textChanged, this,
-                    [this, control, at, &shown](const QString& value) {
-                        shown[at].Text = value.toStdString();
-                        session_.Edit(control, shown[at].Text);
-                    });
-            connect(text, &QLineEdit::returnPressed, this,
-                    [this, control] { session_.Enter(control); });
-            return text;
-        }
-        case ControlKind::ComboBox: {
-            auto* list = new QComboBox(parent);
-            list->setFont(FontOf(row.Font));
-            connect(list, &QComboBox::currentIndexChanged, this,
-                    [this, control, at, &shown](int index) {
-                        shown[at].Value = index;
-                        session_.Change(control, index);
-                    });
-            return list;
-        }
-        case ControlKind::TextView: {
-            auto* text = new QPlainTextEdit(parent);
-            text->setFont(FontOf(row.Font));
-            text->setReadOnly(true);
-            text->setLineWrapMode(QPlainTextEdit::NoWrap);
-            return text;
-        }
-        case ControlKind::GroupBox: {
-            auto* frame = new QGroupBox(parent);
-            frame->setFont(FontOf(row.Font));
-            frame->setTitle(Text(row.Caption));
-            return frame;
-        }
-        case ControlKind::Preview:
-            return new PreviewBox(parent);
-        case ControlKind::ProgressBar:
-            return new ProgressBox(parent);
-        case ControlKind::IconPreview: {
-            auto* preview = new QLabel(parent);
-            preview->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-            preview->setAlignment(Qt::AlignCenter);
-            return preview;
-        }
-    }
-    return new QWidget(parent);
+    KindBinding binding;
+    binding.Context = this;
+    binding.Session = &session_;
+    binding.Control = control;
+    binding.Shown = &shown_[static_cast<std::size_t>(control.Table)];
+    binding.At = static_cast<std::size_t>(control.Row);
+    return KindOf(row.Kind).Make(binding, row, parent);
 }
 
 void MainWindow::BuildMenus() {
@@ -425,100 +260,14 @@ void MainWindow::ApplyRow(ControlRef control) {
         widget->setVisible(state.Visible);
         if (state.Visible && row.Kind == ControlKind::Preview) widget->raise();
     }
-    const bool text = state.Text != old.Text;
-    const bool value = state.Value != old.Value;
-    switch (row.Kind) {
-        case ControlKind::Label:
-            if (text) static_cast<QLabel*>(widget)->setText(Text(state.Text));
-            break;
-        case ControlKind::Button:
-        case ControlKind::CheckBox:
-        case ControlKind::Option:
-            if (text) static_cast<QAbstractButton*>(widget)->setText(Marked(state.Text));
-            if (value) {
-                const QSignalBlocker blocker(widget);
-                if (row.Kind == ControlKind::CheckBox) {
-                    static_cast<QCheckBox*>(widget)->setCheckState(CheckStateOf(state.Value));
-                } else if (row.Kind == ControlKind::Option) {
-                    static_cast<QRadioButton*>(widget)->setChecked(state.Value != 0);
-                }
-            }
-            break;
-        case ControlKind::GroupBox:
-            if (text) static_cast<QGroupBox*>(widget)->setTitle(Marked(state.Text));
-            break;
-        case ControlKind::TextBox: {
-            auto* box = static_cast<QLineEdit*>(widget);
-            if (text && box->text().toStdString() != state.Text) {
-                const QSignalBlocker blocker(box);
-                box->setText(Text(state.Text));
-            }
-            break;
-        }
-        case ControlKind::TextView:
-            // Laying out a long report costs time that a hidden page need not spend.
-            if (text && control.Table != session_.CurrentPage()) {
-                const std::string shownText = old.Text;
-                old = state;
-                old.Text = shownText;
-                return;
-            }
-            if (text) static_cast<QPlainTextEdit*>(widget)->setPlainText(Text(state.Text));
-            break;
-        case ControlKind::ComboBox: {
-            auto* list = static_cast<QComboBox*>(widget);
-            const QSignalBlocker blocker(list);
-            if (state.Items != old.Items) {
-                QStringList entries;
-                entries.reserve(static_cast<qsizetype>(state.Items.size()));
-                for (const std::string& item : state.Items) entries << Text(item);
-                list->clear();
-                list->addItems(entries);  // one insertion into the list's model
-            }
-            if (list->currentIndex() != state.Value) list->setCurrentIndex(state.Value);
-            break;
-        }
-        case ControlKind::ScrollBar:
-            if (value) {
-                const QSignalBlocker blocker(widget);
-                static_cast<QScrollBar*>(widget)->setValue(state.Value);
-            }
-            break;
-        case ControlKind::ProgressBar:
-            if (value || state.Colour != old.Colour) {
-                auto* bar = static_cast<ProgressBox*>(widget);
-                if (state.Value < 0) {
-                    bar->Clear();
-                } else {
-                    bar->FillPercent(state.Value, state.Colour);
-                }
-            }
-            break;
-        case ControlKind::IconPreview:
-            if (value || text) {
-                auto* preview = static_cast<QLabel*>(widget);
-                QPixmap picture;
-                if (state.Value >= 0) {
-                    if (state.Value < kBuiltInIconCount) {
-                        picture = ArtPixmap(preview::Picture::TrackFileIcon, state.Value, 32, 32,
-                                            preview->palette().color(preview->backgroundRole()),
-                                            preview->devicePixelRatioF());
-                    }
-                } else if (!state.Text.empty()) {
-                    // A file that is not a loadable icon leaves the preview empty.
-                    const QIcon icon(Text(state.Text));
-                    if (!icon.isNull()) picture = icon.pixmap(32, 32);
-                }
-                if (picture.isNull()) {
-                    preview->clear();
-                } else {
-                    preview->setPixmap(picture);
-                }
-            }
-            break;
-        default:
-            break;
+    const QtControlKind& kind = KindOf(row.Kind);
+    if (kind.TextWhenShown && state.Text != old.Text && control.Table != session_.CurrentPage()) {
+        const std::string shownText = old.Text;
+        old = state;
+        old.Text = shownText;
+        return;
     }
+    if (kind.Show != nullptr) kind.Show(widget, row, state, old);
     old = state;
 }
 

@@ -329,6 +329,73 @@ TEST(TrackFrames, CircuitWithMixedRollClosesOnItsFirstFrame) {
     }
 }
 
+// A climbing helix of radius r, `quarters` quarter turns, rising `rise` metres per quarter: the
+// track is pitched and turning at once, so the level frame twists by itself along it.
+TrackRecord Helix(double r, double rise, int quarters) {
+    const double da = kPi / 2;
+    const double k = 4.0 / 3.0 * std::tan(da / 4);
+    const double c = rise / da;  // height per radian
+    TrackRecord t;
+    for (int i = 0; i <= quarters; ++i) {
+        const double a = i * da;
+        const Vec3d p{r * std::cos(a), c * a, r * std::sin(a)};
+        const Vec3d d{-r * std::sin(a), c, r * std::cos(a)};  // derivative by the angle
+        t.Nodes.push_back(Node(F(p.X, p.Y, p.Z), F(p.X - k * d.X, p.Y - k * d.Y, p.Z - k * d.Z),
+                               F(p.X + k * d.X, p.Y + k * d.Y, p.Z + k * d.Z)));
+    }
+    t.NodeCount = quarters + 1;
+    return t;
+}
+
+struct PitchedTurnCase {
+    std::string Name;
+    double Rise;  // metres per quarter turn of radius 12 m
+    float Roll;   // at every node
+    bool Continuous, Relative;
+};
+
+class PitchedTurn : public ::testing::TestWithParam<PitchedTurnCase> {};
+
+// On a pitched turn the banking stays smooth through the nodes where the nodes' rolls are the
+// same: the up vector turns by no more between two frames 0.1 m apart at a node than elsewhere,
+// and every node's frame has its node's banking.
+TEST_P(PitchedTurn, UpIsContinuousThroughTheNodes) {
+    const PitchedTurnCase& c = GetParam();
+    TrackRecord t = Helix(12.0, c.Rise, 6);
+    for (std::size_t i = 0; i < t.Nodes.size(); ++i) {
+        t.Nodes[i].Roll = c.Relative && i > 0 ? 0.0f : c.Roll;
+        t.Nodes[i].Flag1 = c.Continuous;
+        t.Nodes[i].Flag2 = c.Relative;
+    }
+    const std::vector<Frame> frames = SampleTrackFrames(t, {.Step = 0.1});
+    ASSERT_GT(frames.size(), 100u);
+    int nodes = 0;
+    for (std::size_t i = 1; i < frames.size(); ++i) {
+        SCOPED_TRACE(i);
+        const double gap = frames[i].Distance - frames[i - 1].Distance;
+        const double angle = std::acos(std::clamp(Dot(frames[i].Up, frames[i - 1].Up), -1.0, 1.0));
+        // The front turns by about gap / 12 rad; the up vector by no more than that much again.
+        EXPECT_LT(angle, 2.0 * gap / 12.0 + 1e-6) << frames[i].Distance;
+        if (frames[i].AtNode) ++nodes;
+    }
+    EXPECT_EQ(nodes, 6);
+    if (!c.Relative) {
+        for (const Frame& f : frames) {
+            if (f.AtNode) {
+                EXPECT_NEAR(f.Roll, c.Roll, 1e-6) << f.Distance;
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Turns, PitchedTurn,
+                         ::testing::Values(PitchedTurnCase{"Climbing", 6.0, 0.0f, false, false},
+                                           PitchedTurnCase{"Diving", -8.0, 0.0f, false, false},
+                                           PitchedTurnCase{"Banked", 5.0, -0.5f, false, false},
+                                           PitchedTurnCase{"Continuous", 5.0, 0.4f, true, false},
+                                           PitchedTurnCase{"Relative", 6.0, 0.3f, false, true}),
+                         [](const auto& info) { return info.param.Name; });
+
 struct HandleCase {
     std::string Name;
     bool OutOfFirst, IntoSecond, OutOfSecond, IntoThird;
