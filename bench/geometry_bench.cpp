@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "geometry/element_curve.h"
+#include "geometry/frames.h"
 #include "geometry/track_curve.h"
 #include "preview/element_preview.h"
 #include "preview/raster_surface.h"
@@ -34,6 +35,39 @@ void BM_SampleTrackCurve(benchmark::State& state) {
         static_cast<double>(t.NodeCount) * state.iterations(), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_SampleTrackCurve)->Unit(benchmark::kMillisecond);
+
+// The frames of the large track at the ride analysis's 0.1 m step, and its spine length alone.
+void BM_SampleTrackFrames(benchmark::State& state) {
+    const track::TrackRecord& t = LargeTrack();
+    std::size_t points = 0;
+    for (auto _ : state) {
+        const std::vector<geometry::Frame> frames = geometry::SampleTrackFrames(t, {.Step = 0.1});
+        points = frames.size();
+        benchmark::DoNotOptimize(frames.data());
+    }
+    state.counters["points"] = static_cast<double>(points);
+}
+BENCHMARK(BM_SampleTrackFrames)->Unit(benchmark::kMillisecond);
+
+// The same walk without keeping the frames.
+void BM_VisitTrackFrames(benchmark::State& state) {
+    const track::TrackRecord& t = LargeTrack();
+    for (auto _ : state) {
+        double sum = 0;
+        geometry::VisitTrackFrames(t, {.Step = 0.1}, [&](const geometry::Frame& f) {
+            sum += f.Up.Y;
+            return true;
+        });
+        benchmark::DoNotOptimize(sum);
+    }
+}
+BENCHMARK(BM_VisitTrackFrames)->Unit(benchmark::kMillisecond);
+
+void BM_TrackSpineLength(benchmark::State& state) {
+    const track::TrackRecord& t = LargeTrack();
+    for (auto _ : state) benchmark::DoNotOptimize(geometry::TrackSpineLength(t));
+}
+BENCHMARK(BM_TrackSpineLength)->Unit(benchmark::kMillisecond);
 
 void BM_TrackLength(benchmark::State& state) {
     const track::TrackRecord& t = LargeTrack();

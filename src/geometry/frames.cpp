@@ -151,13 +151,16 @@ struct SegmentTable {
     double Length() const { return Run.back(); }
 };
 
-void BuildTable(const Cubic& c, Vec3d startFront, Vec3d startLeft, SegmentTable& table) {
+// The number of parameter steps of a segment's table.
+int TableSteps(const Cubic& c) {
     const double polygon = Length(c.P1 - c.P0) + Length(c.P2 - c.P1) + Length(c.P3 - c.P2);
-    int n = 1;
-    if (std::isfinite(polygon) && polygon > 0) {
-        n = static_cast<int>(
-            std::clamp(std::ceil(polygon / kTableSpacing), double{kTableMin}, double{kTableMax}));
-    }
+    if (!std::isfinite(polygon) || !(polygon > 0)) return 1;
+    return static_cast<int>(
+        std::clamp(std::ceil(polygon / kTableSpacing), double{kTableMin}, double{kTableMax}));
+}
+
+void BuildTable(const Cubic& c, Vec3d startFront, Vec3d startLeft, SegmentTable& table) {
+    const int n = TableSteps(c);
     table.T.resize(static_cast<std::size_t>(n) + 1);
     table.Run.resize(table.T.size());
     table.Front.resize(table.T.size());
@@ -177,6 +180,28 @@ void BuildTable(const Cubic& c, Vec3d startFront, Vec3d startLeft, SegmentTable&
         table.Carried[i] = Transport(table.Carried[i - 1], table.Front[i - 1], table.Front[i]);
         previous = p;
     }
+}
+
+// What the end of a segment's table holds, the same steps as BuildTable without keeping them.
+struct SegmentEnd {
+    double Length = 0;
+    Vec3d Front, Carried;
+};
+
+SegmentEnd WalkTable(const Cubic& c, Vec3d startFront, Vec3d startLeft) {
+    const int n = TableSteps(c);
+    Vec3d previous = c.P0;
+    SegmentEnd end{0, startFront, startLeft};
+    for (int j = 1; j <= n; ++j) {
+        const double t = j == n ? 1.0 : static_cast<double>(j) / n;
+        const Vec3d p = j == n ? c.P3 : c.At(t);
+        end.Length = end.Length + Length(p - previous);
+        const Vec3d front = c.Tangent(t, end.Front);
+        end.Carried = Transport(end.Carried, end.Front, front);
+        end.Front = front;
+        previous = p;
+    }
+    return end;
 }
 
 // What the first pass learns of each segment.
@@ -202,77 +227,21 @@ class Walker {
   public:
     explicit Walker(Spine spine) : spine_(std::move(spine)) {}
 
-    // First pass: lengths, twists, then the banking at every node and the roll rates.
+    // The whole first pass: lengths, twists, then the banking at every node and the roll rates.
     void Plan() {
         const std::size_t count = spine_.SegmentCount();
-        plans_.assign(count, SegmentPlan{});
-        Vec3d front = InitialFront();
-        Vec3d left = LevelLeft(front, {0, 0, -1});
-        double start = 0;
-        for (std::size_t b = 0; b < count; ++b) {
-            const Cubic c = SegmentCubic(spine_, b);
-            SegmentPlan& plan = plans_[b];
-            plan.StartFront = c.Tangent(0.0, front);
-            plan.StartLeft = LevelLeft(plan.StartFront, Transport(left, front, plan.StartFront));
-            BuildTable(c, plan.StartFront, plan.StartLeft, table_);
-            plan.Start = start;
-            plan.Length = table_.Length();
-            front = table_.Front.back();
-            const Vec3d carried = table_.Carried.back();
-            left = LevelLeft(front, carried);
-            // Measured as banking is (turning up towards the left), so that the carried frame's
-            // banking against the level frame at the end is exactly the twist.
-            plan.Twist = AngleAbout(carried, left, front);
-            start += plan.Length;
-        }
-        total_ = start;
-
-        // Banking at each node: absolute unless the node asks for relative roll; the change
-        // over a segment is what the carried frame must still turn.
-        double roll = spine_.Nodes.empty() ? 0.0 : spine_.Nodes[0].Roll;
-        for (std::size_t b = 0; b < count; ++b) {
-            SegmentPlan& plan = plans_[b];
-            plan.StartRoll = roll;
-            const std::size_t k = (b + 1) % spine_.Nodes.size();
-            const SpineNode& to = spine_.Nodes[k];
-            if (spine_.Closed && b + 1 == count) {
-                // The circuit ends on node 0 as it began.
-                plan.Change = WrapAngle(plans_[0].StartRoll - roll - plan.Twist);
-                roll = plans_[0].StartRoll;
-            } else if (to.Relative) {
-                plan.Change = to.Roll;
-                roll = roll + plan.Twist + to.Roll;
-            } else {
-                plan.Change = WrapAngle(to.Roll - roll - plan.Twist);
-                roll = to.Roll;
-            }
-        }
-        endRoll_ = roll;
-
-        // Roll rate at each node: zero, or at a continuous-roll node the length-weighted mean
-        // of its two segments' changes.
-        auto meanRate = [&](std::size_t before, std::size_t after) {
-            const double weight = plans_[before].Length + plans_[after].Length;
-            if (!(weight > 0)) return 0.0;
-            return (plans_[before].Length * plans_[before].Change +
-                    plans_[after].Length * plans_[after].Change) /
-                   weight;
-        };
-        for (std::size_t b = 0; b < count; ++b) {
-            const std::size_t k = (b + 1) % spine_.Nodes.size();
-            const bool hasNext = spine_.Closed || b + 1 < count;
-            const double rate =
-                hasNext && spine_.Nodes[k].Continuous ? meanRate(b, (b + 1) % count) : 0.0;
-            plans_[b].EndRate = rate;
-            if (b + 1 < count)
-                plans_[b + 1].StartRate = rate;
-            else if (spine_.Closed)
-                plans_[0].StartRate = rate;
-        }
+        StartPlan();
+        for (std::size_t b = 0; b < count; ++b) PlanShape(b, nullptr);
+        for (std::size_t b = 0; b < count; ++b) PlanBanking(b);
+        for (std::size_t b = 0; b < count; ++b) PlanRate(b);
+        planned_ = true;
     }
 
     double Total() const { return total_; }
 
+    // Walks the frames. Without Plan beforehand the segments are planned on the way, one ahead
+    // of the one walked, so that each segment's table is built once; a circuit whose first node
+    // has continuous roll needs the last segment's change before the first, and is planned whole.
     bool Walk(double step, const FrameVisitor& visit) {
         const std::size_t count = spine_.SegmentCount();
         if (spine_.Nodes.empty()) return true;
@@ -285,59 +254,38 @@ class Walker {
             frame.AtNode = true;
             return visit(frame);
         }
+        if (!planned_ && spine_.Closed && spine_.Nodes[0].Continuous) Plan();
+        const bool streaming = !planned_;
+        if (streaming) {
+            StartPlan();
+            PlanShape(0, &tables_[0]);
+            PlanBanking(0);
+        }
         Frame first;
         for (std::size_t b = 0; b < count; ++b) {
-            const SegmentPlan& plan = plans_[b];
-            const Cubic c = SegmentCubic(spine_, b);
-            BuildTable(c, plan.StartFront, plan.StartLeft, table_);
-            const int segment = static_cast<int>(b);
-
-            Frame node;
-            node.Distance = plan.Start;
-            node.Position = c.P0;
-            Bank(plan.StartFront, plan.StartLeft, plan.StartRoll, node);
-            node.Roll = WrapAngle(plan.StartRoll);
-            node.Segment = segment;
-            node.AtNode = true;
-            if (b == 0) first = node;
-            if (!visit(node)) return false;
-
-            const double end = plan.Start + plan.Length;
-            if (!(plan.Length > kNodeGap) || !std::isfinite(end)) continue;
-            auto k = static_cast<std::int64_t>(std::floor((plan.Start + kNodeGap) / step)) + 1;
-            std::size_t j = 0;
-            for (std::int64_t emitted = 0; emitted < kMaxPointsPerSegment; ++emitted, ++k) {
-                const double distance = static_cast<double>(k) * step;
-                if (distance >= end - kNodeGap) break;
-                const double local = distance - plan.Start;
-                while (j + 2 < table_.Run.size() && table_.Run[j + 1] <= local) ++j;
-                const double span = table_.Run[j + 1] - table_.Run[j];
-                const double fraction =
-                    span > 0 ? std::clamp((local - table_.Run[j]) / span, 0.0, 1.0) : 0.0;
-                const double t = table_.T[j] + fraction * (table_.T[j + 1] - table_.T[j]);
-
-                Frame frame;
-                frame.Distance = distance;
-                frame.Position = c.At(t);
-                const Vec3d front = c.Tangent(t, table_.Front[j]);
-                const Vec3d carried = Transport(table_.Carried[j], table_.Front[j], front);
-                const double roll = RollProfile(t, plan.StartRate, plan.EndRate, plan.Change);
-                Bank(front, carried, plan.StartRoll + roll, frame);
-                // Banking turns left about front the other way round from the right-hand rule.
-                frame.Roll = AngleAbout(frame.Left, LevelLeft(front, carried), front);
-                frame.Segment = segment;
-                if (!visit(frame)) return false;
+            SegmentTable& table = tables_[b % 2];
+            if (streaming) {
+                if (b + 1 < count) {
+                    PlanShape(b + 1, &tables_[(b + 1) % 2]);
+                    PlanBanking(b + 1);
+                }
+                PlanRate(b);
+            } else {
+                BuildTable(SegmentCubic(spine_, b), plans_[b].StartFront, plans_[b].StartLeft,
+                           table);
             }
+            if (!WalkSegment(b, table, step, visit, b == 0 ? &first : nullptr)) return false;
         }
 
+        const SegmentTable& table = tables_[(count - 1) % 2];
         Frame last;
         if (spine_.Closed) {
             last = first;
         } else {
             const Cubic c = SegmentCubic(spine_, count - 1);
             last.Position = c.P3;
-            const Vec3d front = table_.Front.back();
-            const Vec3d left = LevelLeft(front, table_.Carried.back());
+            const Vec3d front = table.Front.back();
+            const Vec3d left = LevelLeft(front, table.Carried.back());
             Bank(front, left, endRoll_, last);
             last.Roll = WrapAngle(endRoll_);
             last.AtNode = true;
@@ -348,6 +296,131 @@ class Walker {
     }
 
   private:
+    void StartPlan() {
+        plans_.assign(spine_.SegmentCount(), SegmentPlan{});
+        front_ = InitialFront();
+        left_ = LevelLeft(front_, {0, 0, -1});
+        start_ = 0;
+        total_ = 0;
+        roll_ = spine_.Nodes.empty() ? 0.0 : spine_.Nodes[0].Roll;
+        endRoll_ = roll_;
+    }
+
+    // Segment b's length, start frame and twist, in running order; keeps its table when asked.
+    void PlanShape(std::size_t b, SegmentTable* table) {
+        const Cubic c = SegmentCubic(spine_, b);
+        SegmentPlan& plan = plans_[b];
+        plan.StartFront = c.Tangent(0.0, front_);
+        plan.StartLeft = LevelLeft(plan.StartFront, Transport(left_, front_, plan.StartFront));
+        SegmentEnd end;
+        if (table) {
+            BuildTable(c, plan.StartFront, plan.StartLeft, *table);
+            end = {table->Length(), table->Front.back(), table->Carried.back()};
+        } else {
+            end = WalkTable(c, plan.StartFront, plan.StartLeft);
+        }
+        plan.Start = start_;
+        plan.Length = end.Length;
+        front_ = end.Front;
+        left_ = LevelLeft(front_, end.Carried);
+        // Measured as banking is (turning up towards the left), so that the carried frame's
+        // banking against the level frame at the end is exactly the twist.
+        plan.Twist = AngleAbout(end.Carried, left_, front_);
+        start_ += plan.Length;
+        total_ = start_;
+    }
+
+    // Banking at segment b's nodes, in running order after its shape: absolute unless the node
+    // asks for relative roll; the change over a segment is what the carried frame must still
+    // turn.
+    void PlanBanking(std::size_t b) {
+        const std::size_t count = spine_.SegmentCount();
+        SegmentPlan& plan = plans_[b];
+        plan.StartRoll = roll_;
+        const std::size_t k = (b + 1) % spine_.Nodes.size();
+        const SpineNode& to = spine_.Nodes[k];
+        if (spine_.Closed && b + 1 == count) {
+            // The circuit ends on node 0 as it began.
+            plan.Change = WrapAngle(plans_[0].StartRoll - roll_ - plan.Twist);
+            roll_ = plans_[0].StartRoll;
+        } else if (to.Relative) {
+            plan.Change = to.Roll;
+            roll_ = roll_ + plan.Twist + to.Roll;
+        } else {
+            plan.Change = WrapAngle(to.Roll - roll_ - plan.Twist);
+            roll_ = to.Roll;
+        }
+        endRoll_ = roll_;
+    }
+
+    // Roll rate at the end of segment b (once the next segment has its banking): zero, or at a
+    // continuous-roll node the length-weighted mean of its two segments' changes.
+    void PlanRate(std::size_t b) {
+        const std::size_t count = spine_.SegmentCount();
+        auto meanRate = [&](std::size_t before, std::size_t after) {
+            const double weight = plans_[before].Length + plans_[after].Length;
+            if (!(weight > 0)) return 0.0;
+            return (plans_[before].Length * plans_[before].Change +
+                    plans_[after].Length * plans_[after].Change) /
+                   weight;
+        };
+        const std::size_t k = (b + 1) % spine_.Nodes.size();
+        const bool hasNext = spine_.Closed || b + 1 < count;
+        const double rate =
+            hasNext && spine_.Nodes[k].Continuous ? meanRate(b, (b + 1) % count) : 0.0;
+        plans_[b].EndRate = rate;
+        if (b + 1 < count)
+            plans_[b + 1].StartRate = rate;
+        else if (spine_.Closed)
+            plans_[0].StartRate = rate;
+    }
+
+    // Segment b's node and the points between it and the next node, from its table.
+    bool WalkSegment(std::size_t b, const SegmentTable& table, double step,
+                     const FrameVisitor& visit, Frame* first) {
+        const SegmentPlan& plan = plans_[b];
+        const Cubic c = SegmentCubic(spine_, b);
+        const int segment = static_cast<int>(b);
+
+        Frame node;
+        node.Distance = plan.Start;
+        node.Position = c.P0;
+        Bank(plan.StartFront, plan.StartLeft, plan.StartRoll, node);
+        node.Roll = WrapAngle(plan.StartRoll);
+        node.Segment = segment;
+        node.AtNode = true;
+        if (first) *first = node;
+        if (!visit(node)) return false;
+
+        const double end = plan.Start + plan.Length;
+        if (!(plan.Length > kNodeGap) || !std::isfinite(end)) return true;
+        auto k = static_cast<std::int64_t>(std::floor((plan.Start + kNodeGap) / step)) + 1;
+        std::size_t j = 0;
+        for (std::int64_t emitted = 0; emitted < kMaxPointsPerSegment; ++emitted, ++k) {
+            const double distance = static_cast<double>(k) * step;
+            if (distance >= end - kNodeGap) break;
+            const double local = distance - plan.Start;
+            while (j + 2 < table.Run.size() && table.Run[j + 1] <= local) ++j;
+            const double span = table.Run[j + 1] - table.Run[j];
+            const double fraction =
+                span > 0 ? std::clamp((local - table.Run[j]) / span, 0.0, 1.0) : 0.0;
+            const double t = table.T[j] + fraction * (table.T[j + 1] - table.T[j]);
+
+            Frame frame;
+            frame.Distance = distance;
+            frame.Position = c.At(t);
+            const Vec3d front = c.Tangent(t, table.Front[j]);
+            const Vec3d carried = Transport(table.Carried[j], table.Front[j], front);
+            const double roll = RollProfile(t, plan.StartRate, plan.EndRate, plan.Change);
+            Bank(front, carried, plan.StartRoll + roll, frame);
+            // Banking turns left about front the other way round from the right-hand rule.
+            frame.Roll = AngleAbout(frame.Left, LevelLeft(front, carried), front);
+            frame.Segment = segment;
+            if (!visit(frame)) return false;
+        }
+        return true;
+    }
+
     // The direction of the first segment that is not a single point, so that a track that
     // starts with such a segment still has a front.
     Vec3d InitialFront() const {
@@ -360,8 +433,14 @@ class Walker {
 
     Spine spine_;
     std::vector<SegmentPlan> plans_;
-    SegmentTable table_;
+    SegmentTable tables_[2];
+    bool planned_ = false;
+    // Where the planning has come to: the end frame and distance of the last segment planned,
+    // the banking at its end.
+    Vec3d front_, left_;
+    double start_ = 0;
     double total_ = 0;
+    double roll_ = 0;
     double endRoll_ = 0;
 };
 
@@ -398,13 +477,23 @@ double UsableStep(const FrameOptions& options) {
 
 bool WalkSpine(Spine spine, const FrameOptions& options, const FrameVisitor& visit) {
     Walker walker(std::move(spine));
-    walker.Plan();
     return walker.Walk(UsableStep(options), visit);
 }
 
 std::vector<Frame> Collect(Spine spine, const FrameOptions& options) {
+    const std::size_t nodes = spine.Nodes.size();
+    const double step = UsableStep(options);
+    // Room for every point at once: the control polygons are at least as long as the spine.
+    double polygon = 0;
+    for (std::size_t b = 0; b < spine.SegmentCount(); ++b) {
+        const Cubic c = SegmentCubic(spine, b);
+        polygon += Length(c.P1 - c.P0) + Length(c.P2 - c.P1) + Length(c.P3 - c.P2);
+    }
+    Walker walker(std::move(spine));
     std::vector<Frame> frames;
-    WalkSpine(std::move(spine), options, [&](const Frame& frame) {
+    const double points = polygon / step;
+    if (points >= 0 && points < 1e7) frames.reserve(static_cast<std::size_t>(points) + nodes + 2);
+    walker.Walk(step, [&](const Frame& frame) {
         frames.push_back(frame);
         return true;
     });

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "tests/tools/track/small_track.h"
 
@@ -54,6 +57,140 @@ bool AllFinite(const track::TrackRecord& t) {
         }
     }
     return true;
+}
+
+// An independent, plain computation of the smoother, kept as close to the written rules as
+// possible: differences, cross and dot products of coordinates in 32-bit floats, the cosines and
+// the split ratio in double. halfSteps, fullProjection and place select which passes run, so
+// that the effect of each pass can be seen on its own.
+struct RefNode {
+    float P[3], In[3], Out[3];
+};
+
+std::vector<RefNode> ToRef(const track::TrackRecord& t) {
+    std::vector<RefNode> r(t.Nodes.size());
+    for (std::size_t i = 0; i < r.size(); ++i) {
+        const auto& n = t.Nodes[i];
+        r[i] = {{n.Pos.X, n.Pos.Y, n.Pos.Z},
+                {n.CtrlIn.X, n.CtrlIn.Y, n.CtrlIn.Z},
+                {n.CtrlOut.X, n.CtrlOut.Y, n.CtrlOut.Z}};
+    }
+    return r;
+}
+
+bool AllAbove(const float (&u)[3], const float (&v)[3], const float (&d)[3], bool plan) {
+    double uu = 0, vv = 0, dd = 0, vu = 0, ud = 0, vd = 0;
+    for (int c = 0; c < 3; ++c) {
+        if (plan && c == 1) continue;
+        uu += double(u[c]) * u[c];
+        vv += double(v[c]) * v[c];
+        dd += double(d[c]) * d[c];
+        vu += double(v[c]) * u[c];
+        ud += double(u[c]) * d[c];
+        vd += double(v[c]) * d[c];
+    }
+    const double lu = std::sqrt(uu), lv = std::sqrt(vv), ld = std::sqrt(dd);
+    if (lv * lu == 0 || ld * lu == 0 || lv * ld == 0) return false;
+    return vu / (lv * lu) > 0.998 && ud / (ld * lu) > 0.998 && vd / (lv * ld) > 0.998;
+}
+
+bool InBox(const float (&q)[3]) {
+    return q[0] > -220 && q[0] < 220 && q[1] > 0 && q[1] < 150 && q[2] > -220 && q[2] < 220;
+}
+
+std::vector<RefNode> ReferenceSmooth(std::vector<RefNode> nodes, int halfSteps, bool fullProjection,
+                                     bool place) {
+    const std::size_t count = nodes.size();
+    auto prev = [count](std::size_t i) { return i == 0 ? count - 1 : i - 1; };
+    auto next = [count](std::size_t i) { return i + 1 == count ? 0 : i + 1; };
+    std::vector<bool> space(count, false), planView(count, false);
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::size_t j = next(i);
+        float u[3], v[3], d[3];
+        for (int c = 0; c < 3; ++c) {
+            u[c] = nodes[i].P[c] - nodes[i].Out[c];
+            v[c] = nodes[j].In[c] - nodes[j].P[c];
+            d[c] = nodes[i].P[c] - nodes[j].P[c];
+        }
+        if (AllAbove(u, v, d, false)) space[i] = space[j] = planView[i] = planView[j] = true;
+        if (AllAbove(u, v, d, true)) planView[i] = planView[j] = true;
+    }
+    // One pass of candidates for the nodes i with i % stride == 0, then the write-back.
+    auto relax = [&](bool half, std::size_t stride) {
+        std::vector<RefNode> cand = nodes;
+        for (std::size_t i = 0; i < count; i += stride) {
+            if (space[i] || planView[i]) continue;
+            const RefNode& p = nodes[prev(i)];
+            const RefNode& n = nodes[next(i)];
+            float a[3], b[3];
+            for (int c = 0; c < 3; ++c) {
+                a[c] = p.Out[c] - nodes[i].P[c];
+                b[c] = n.In[c] - nodes[i].P[c];
+            }
+            const float normal[3] = {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2],
+                                     a[0] * b[1] - a[1] * b[0]};
+            const float s = normal[0] * normal[0] + normal[1] * normal[1] + normal[2] * normal[2];
+            if (s == 0) continue;
+            for (float(RefNode::*arm)[3] : {&RefNode::In, &RefNode::Out}) {
+                const float* q = nodes[i].*arm;
+                float along = 0;
+                for (int c = 0; c < 3; ++c) along += normal[c] * (q[c] - nodes[i].P[c]);
+                for (int c = 0; c < 3; ++c) {
+                    const float projected = q[c] - normal[c] * (along / s);
+                    (cand[i].*arm)[c] = half ? (q[c] + projected) / 2 : projected;
+                }
+            }
+        }
+        for (std::size_t i = 0; i < count; ++i) {
+            if (InBox(cand[i].In) && InBox(cand[i].Out)) {
+                for (int c = 0; c < 3; ++c) {
+                    nodes[i].In[c] = cand[i].In[c];
+                    nodes[i].Out[c] = cand[i].Out[c];
+                }
+            }
+        }
+    };
+    for (int pass = 0; pass < halfSteps; ++pass) relax(true, 1);
+    if (fullProjection) relax(false, 2);
+    if (!place) return nodes;
+    const std::vector<RefNode> fixed = nodes;
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::size_t p = prev(i), n = next(i);
+        const bool free = !space[i] && !planView[i];
+        if (!free && !(planView[i] && planView[p] && planView[n] && !space[i])) continue;
+        double w[3], e[3], f[3];
+        for (int c = 0; c < 3; ++c) {
+            w[c] = float(fixed[i].Out[c] - fixed[i].In[c]);
+            e[c] = float(fixed[i].In[c] - fixed[p].Out[c]);
+            f[c] = float(fixed[i].Out[c] - fixed[n].In[c]);
+        }
+        const float le = float(std::sqrt(e[0] * e[0] + e[1] * e[1] + e[2] * e[2]));
+        const float lf = float(std::sqrt(f[0] * f[0] + f[1] * f[1] + f[2] * f[2]));
+        const double lw = std::sqrt(w[0] * w[0] + w[1] * w[1] + w[2] * w[2]);
+        if (lf == 0) continue;
+        const double cosA = (e[0] * w[0] + e[1] * w[1] + e[2] * w[2]) / (le * lw);
+        const double cosB = -(f[0] * w[0] + f[1] * w[1] + f[2] * w[2]) / (lf * lw);
+        const double sinA = std::sqrt(1 - cosA * cosA), sinB = std::sqrt(1 - cosB * cosB);
+        double sigma = 1;
+        if (sinB != 0) sigma = std::sqrt(double(float(sinA / sinB)) * float(double(le) / lf));
+        const float k = float(1 - 1 / (sigma + 1));
+        if (!(k > 0.05f && k < 0.95f)) continue;
+        for (int c = 0; c < 3; ++c) nodes[i].P[c] = float(fixed[i].In[c] + k * w[c]);
+    }
+    return nodes;
+}
+
+// The largest coordinate difference between two runs, over positions and control points.
+double Largest(const std::vector<RefNode>& a, const std::vector<RefNode>& b) {
+    double largest = 0;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        for (int c = 0; c < 3; ++c) {
+            largest = std::max({largest, std::fabs(double(a[i].P[c]) - b[i].P[c]),
+                                std::fabs(double(a[i].In[c]) - b[i].In[c]),
+                                std::fabs(double(a[i].Out[c]) - b[i].Out[c])});
+        }
+    }
+    return largest;
 }
 
 TEST(SmoothNodes, EmptyTrackIsLeftAlone) {
@@ -271,6 +408,128 @@ TEST(SmoothNodes, RunsFromThePreviousResult) {
     SmoothNodes(t);
     EXPECT_TRUE(AllFinite(t));
     for (std::size_t i = 0; i < 8; ++i) ExpectNear(t.Nodes[i].Pos, once.Nodes[i].Pos, 0.05f);
+}
+
+// A node at pos whose control points stand handle metres either side along direction, the
+// in-side one shifted by lift and the out-side one by minus lift (tilting the tangent).
+track::TrackNode Tilted(Vector3 pos, Vector3 direction, float handle, Vector3 lift) {
+    const double len =
+        std::sqrt(double(direction.X) * direction.X + double(direction.Y) * direction.Y +
+                  double(direction.Z) * direction.Z);
+    auto at = [&](double sign, double liftSign) {
+        return Vector3{
+            static_cast<float>(pos.X + sign * handle * direction.X / len + liftSign * lift.X),
+            static_cast<float>(pos.Y + sign * handle * direction.Y / len + liftSign * lift.Y),
+            static_cast<float>(pos.Z + sign * handle * direction.Z / len + liftSign * lift.Z)};
+    };
+    track::TrackNode n;
+    n.Pos = pos;
+    n.CtrlIn = at(-1, 1);
+    n.CtrlOut = at(1, -1);
+    n.Flag3 = true;
+    return n;
+}
+
+track::TrackRecord FromNodes(std::vector<track::TrackNode> nodes) {
+    track::TrackRecord t;
+    t.Nodes = std::move(nodes);
+    t.Segments.resize(t.Nodes.size());
+    testing::SetCounts(t);
+    return t;
+}
+
+struct SmootherShape {
+    const char* Name;
+    track::TrackRecord Track;
+};
+
+std::vector<SmootherShape> SmootherShapes() {
+    std::vector<SmootherShape> shapes;
+    {  // up and down and left and right in turn
+        std::vector<track::TrackNode> nodes;
+        for (int i = 0; i < 6; ++i) {
+            const float side = i % 2 == 0 ? 1.0f : -1.0f;
+            nodes.push_back(Tilted({10.0f * i - 25.0f, 20.0f + 4.0f * side, 6.0f * side},
+                                   {1.0f, -0.3f * side, 0.5f * side}, 3.0f,
+                                   {0.0f, 0.8f * side, 0.4f}));
+        }
+        shapes.push_back({"zig-zag", FromNodes(nodes)});
+    }
+    {  // an S-curve in the top view that climbs and twists
+        std::vector<track::TrackNode> nodes;
+        for (int i = 0; i < 7; ++i) {
+            const double a = 0.9 * (i - 3);
+            nodes.push_back(
+                Tilted({static_cast<float>(8.0 * i - 24.0), static_cast<float>(15.0 + 1.5 * i),
+                        static_cast<float>(12.0 * std::sin(a))},
+                       {1.0f, 0.2f, static_cast<float>(1.2 * std::cos(a))}, 2.5f,
+                       {0.0f, i % 2 == 0 ? 1.5f : -1.0f, 0.3f}));
+        }
+        shapes.push_back({"S-curve", FromNodes(nodes)});
+    }
+    {  // a closed loop, tilted, with control points rolled out of its plane
+        std::vector<track::TrackNode> nodes;
+        for (int i = 0; i < 8; ++i) {
+            const double a = 2.0 * 3.14159265358979 * i / 8.0;
+            const float x = static_cast<float>(20.0 * std::cos(a));
+            const float z = static_cast<float>(20.0 * std::sin(a));
+            nodes.push_back(
+                Tilted({x, static_cast<float>(30.0 + 0.3 * x), z},
+                       {static_cast<float>(-std::sin(a)), static_cast<float>(-0.3 * std::sin(a)),
+                        static_cast<float>(std::cos(a))},
+                       5.0f, {0.0f, i % 2 == 0 ? 1.2f : -0.7f, 0.0f}));
+        }
+        shapes.push_back({"closed loop", FromNodes(nodes)});
+    }
+    {  // a curving track with one pitched kink
+        std::vector<track::TrackNode> nodes;
+        for (int i = 0; i < 6; ++i) {
+            const float x = 12.0f * i - 30.0f;
+            const float pitch = i == 2 ? 1.5f : 0.0f;
+            nodes.push_back(Tilted({x, 25.0f + (i == 2 ? 5.0f : 0.0f), 0.15f * x * x / 12.0f},
+                                   {1.0f, pitch, 0.05f * x}, 4.0f,
+                                   {0.0f, i % 2 == 0 ? 1.5f : -1.2f, i == 2 ? 1.0f : 0.3f}));
+        }
+        shapes.push_back({"pitched kink", FromNodes(nodes)});
+    }
+    return shapes;
+}
+
+// On these shapes every one of the twenty half steps, the full projection of the even nodes and
+// the placing of the nodes each move some coordinate by far more than the tolerance, so a pass
+// that is missing, doubled or run in the wrong order shows in the comparison with the reference.
+TEST(SmoothNodes, EveryPassMatchesTheReference) {
+    constexpr double kTolerance = 1e-5;
+    constexpr double kVisible = 10 * kTolerance;
+    for (const SmootherShape& shape : SmootherShapes()) {
+        SCOPED_TRACE(shape.Name);
+        const std::vector<RefNode> start = ToRef(shape.Track);
+        for (int k = 0; k < 20; ++k) {
+            EXPECT_GT(Largest(ReferenceSmooth(start, k, false, false),
+                              ReferenceSmooth(start, k + 1, false, false)),
+                      kVisible)
+                << "half step " << k + 1;
+        }
+        const std::vector<RefNode> relaxed = ReferenceSmooth(start, 20, false, false);
+        const std::vector<RefNode> projected = ReferenceSmooth(start, 20, true, false);
+        const std::vector<RefNode> expected = ReferenceSmooth(start, 20, true, true);
+        EXPECT_GT(Largest(relaxed, projected), kVisible) << "full projection";
+        EXPECT_GT(Largest(projected, expected), kVisible) << "placing";
+
+        track::TrackRecord t = shape.Track;
+        SmoothNodes(t);
+        const std::vector<RefNode> got = ToRef(t);
+        for (std::size_t i = 0; i < got.size(); ++i) {
+            for (int c = 0; c < 3; ++c) {
+                EXPECT_NEAR(got[i].P[c], expected[i].P[c], kTolerance) << "Pos " << i << "/" << c;
+                EXPECT_NEAR(got[i].In[c], expected[i].In[c], kTolerance)
+                    << "CtrlIn " << i << "/" << c;
+                EXPECT_NEAR(got[i].Out[c], expected[i].Out[c], kTolerance)
+                    << "CtrlOut " << i << "/" << c;
+            }
+            EXPECT_FALSE(t.Nodes[i].Flag3) << i;
+        }
+    }
 }
 
 }  // namespace
