@@ -1,8 +1,10 @@
-// railkit-cli dump and dump --json beside convert on one large generated track: wall time per run
-// and the peak memory of the program (its maximum resident set), as a user sees them.
+// railkit-cli dump and dump --json beside convert on one large generated track, and preview to
+// PNG and SVG: wall time per run and the peak memory of the program (its maximum resident set),
+// as a user sees them.
 //
 // Goals: dump's peak memory about 2x the file size plus a constant; its time within 5x of
-// convert on the same file.
+// convert on the same file. The SVG preview within 3x of the PNG preview's time, its memory
+// near the other commands'.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -26,12 +28,20 @@ struct LargeFile {
     std::string Track;
     std::uint64_t Size = 0;
 
-    LargeFile(const char* name, const railkit::testing::LargeTrackSize& size) {
+    // scale stretches the track's plan (positions and handles), for a longer track of as many
+    // nodes.
+    LargeFile(const char* name, const railkit::testing::LargeTrackSize& size, float scale = 1) {
         Folder = fs::temp_directory_path() /
                  ("railkit-dump-bench-" + std::to_string(getpid()) + "-" + name);
         fs::create_directories(Folder);
         Track = (Folder / "large.nltrack").string();
         auto t = railkit::testing::MakeLargeTrack(size);
+        for (auto& node : t.Nodes) {
+            for (railkit::Vector3* v : {&node.Pos, &node.CtrlIn, &node.CtrlOut}) {
+                v->X *= scale;
+                v->Z *= scale;
+            }
+        }
         if (!railkit::track::WriteTrackFile(Track, t)) std::abort();
         Size = fs::file_size(Track);
     }
@@ -50,6 +60,18 @@ LargeFile& TerrainFile() {
 // 100,000 nodes and segments, 400,000 beams, 50,000 objects, no terrain: 39 MB of records.
 LargeFile& RecordFile() {
     static LargeFile file("records", {100000, 400000, 50000, 0});
+    return file;
+}
+
+// 8,192 nodes and segments, 32,768 beams, 4,096 objects, no terrain: the previews' track.
+LargeFile& PreviewFile() {
+    static LargeFile file("preview", {8192, 32768, 4096, 0});
+    return file;
+}
+
+// The same nodes 30 m apart: a 250 km track with ten times the samples to draw.
+LargeFile& LongPreviewFile() {
+    static LargeFile file("long-preview", {8192, 32768, 4096, 0}, 20);
     return file;
 }
 
@@ -100,6 +122,16 @@ void BM_Dump(benchmark::State& state, LargeFile& (*file)()) {
 void BM_DumpJson(benchmark::State& state, LargeFile& (*file)()) {
     Run(state, file(), {"dump", file().Track, "--json"});
 }
+void BM_PreviewPng(benchmark::State& state, LargeFile& (*file)()) {
+    Run(state, file(), {"preview", file().Track, "-o", (file().Folder / "view.png").string()});
+    state.counters["picture_MB"] =
+        static_cast<double>(fs::file_size(file().Folder / "view.png")) / 1e6;
+}
+void BM_PreviewSvg(benchmark::State& state, LargeFile& (*file)()) {
+    Run(state, file(), {"preview", file().Track, "-o", (file().Folder / "view.svg").string()});
+    state.counters["picture_MB"] =
+        static_cast<double>(fs::file_size(file().Folder / "view.svg")) / 1e6;
+}
 
 BENCHMARK_CAPTURE(BM_Convert, terrain, TerrainFile)
     ->Unit(benchmark::kMillisecond)
@@ -110,6 +142,26 @@ BENCHMARK_CAPTURE(BM_Dump, terrain, TerrainFile)
     ->UseRealTime()
     ->Iterations(5);
 BENCHMARK_CAPTURE(BM_DumpJson, terrain, TerrainFile)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(5);
+BENCHMARK_CAPTURE(BM_Convert, preview, PreviewFile)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(5);
+BENCHMARK_CAPTURE(BM_PreviewPng, preview, PreviewFile)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(5);
+BENCHMARK_CAPTURE(BM_PreviewSvg, preview, PreviewFile)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(5);
+BENCHMARK_CAPTURE(BM_PreviewPng, long_preview, LongPreviewFile)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(5);
+BENCHMARK_CAPTURE(BM_PreviewSvg, long_preview, LongPreviewFile)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(5);

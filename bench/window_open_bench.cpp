@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QPixmap>
 #include <QTemporaryDir>
+#include <memory>
 
 #include "common/file_io.h"
 #include "geometry/track_curve.h"
@@ -73,6 +74,46 @@ void BM_OpenLargeTrackToDrawnWindow(benchmark::State& state) {
     state.counters["nodes"] = f.Track.NodeCount;
 }
 BENCHMARK(BM_OpenLargeTrackToDrawnWindow)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// The window's start-up with a track named on the command line, to a drawn window: an 8-node
+// track (track:0) against an 8,192-node one with 4,096 objects (track:1). The difference is the
+// part of the start-up that grows with the track; tools/startup/win32_startup.cpp measures the
+// same for the Win32 window (scripts/bench-startup runs both).
+void BM_StartUpWithTrack(benchmark::State& state) {
+    QTemporaryDir folder;
+    const std::string path = QDir(folder.path()).filePath("Track.nltrack").toStdString();
+    railkit::track::TrackRecord track =
+        state.range(0) ? railkit::testing::MakeLargeTrack({8192, 32768, 4096, 0})
+                       : railkit::testing::MakeLargeTrack({8, 32, 4, 0});
+    if (!railkit::track::WriteTrackFile(path, track)) {
+        state.SkipWithError("could not write the track");
+        return;
+    }
+    SilentDialogs dialogs;
+    railkit::install::MemoryRegistry registry;
+    railkit::install::IdentityPathMapper paths;
+    railkit::app::Environment environment{
+        &registry, &paths, folder.path().toStdString() + "/", {}, {}};
+    for (auto _ : state) {
+        auto window = std::make_unique<railkit::qt::MainWindow>(dialogs, environment);
+        window->StartUp({QString::fromStdString(path)});
+        window->show();
+        QApplication::processEvents();
+        const QPixmap drawn = window->grab();
+        benchmark::DoNotOptimize(drawn.cacheKey());
+        state.PauseTiming();
+        window.reset();
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_StartUpWithTrack)
+    ->ArgName("track")
+    ->Arg(0)
+    ->Arg(1)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);

@@ -225,9 +225,14 @@ common::Status ExportLargeView(const Document& doc, const preview::ViewPair& vie
     }
     const bool element = doc.DocumentKind == kElementDocument;
     if (common::EndsWithNoCase(path, ".svg")) {
-        return common::WriteFileAtomic(
-            path, element ? preview::ElementViewsSvg(doc.Element, doc.ElementCurve, views)
-                          : preview::TrackViewsSvg(doc.Track, doc.TrackCurve, views));
+        // Written as it is drawn: a large picture is never whole in memory.
+        return common::WriteFileAtomicStreamed(path, [&](const common::ByteSink& sink) {
+            const bool written =
+                element ? preview::WriteElementViewsSvg(doc.Element, doc.ElementCurve, views, sink)
+                        : preview::WriteTrackViewsSvg(doc.Track, doc.TrackCurve, views, sink);
+            return written ? common::Status::Success()
+                           : common::Status::Failure("The drawing could not be written.");
+        });
     }
     if (common::EndsWithNoCase(path, ".png")) {
         const std::vector<std::uint8_t> png =

@@ -19,6 +19,7 @@
 #include "preview/png_encoder.h"
 #include "preview/preview_sheet.h"
 #include "preview/track_preview.h"
+#include "preview/viewport.h"
 #include "tools/overview/overview.h"
 
 namespace railkit::cli {
@@ -164,24 +165,56 @@ int WritePreview(const std::string& input, const std::string& target, ImageKind 
     if (!LoadDocument(input, doc, err)) return kExitFailure;
 
     // Plan view on the left, side view on the right, as the window shows them.
-    auto draw = [&doc](preview::DrawingSurface& plan, preview::DrawingSurface& side) {
-        if (doc.Kind == DocumentKind::Track) {
-            preview::DrawTrackPreview(doc.Track, geometry::SampleTrackCurve(doc.Track), plan, side);
+    const bool track = doc.Kind == DocumentKind::Track;
+    const geometry::TrackCurve trackCurve =
+        track ? geometry::SampleTrackCurve(doc.Track) : geometry::TrackCurve{};
+    const geometry::ElementCurve elementCurve =
+        track ? geometry::ElementCurve{} : geometry::SampleElementCurve(doc.Element);
+    auto draw = [&](preview::ViewSide view, preview::DrawingSurface& surface) {
+        if (track) {
+            preview::DrawTrackView(doc.Track, trackCurve, view, preview::TrackPreviewViewport(),
+                                   surface);
         } else {
-            preview::DrawElementPreview(doc.Element, geometry::SampleElementCurve(doc.Element),
-                                        plan, side);
+            preview::DrawElementView(doc.Element, elementCurve, view,
+                                     preview::ElementPreviewViewport(elementCurve), surface);
         }
     };
     std::string picture;
     if (kind == ImageKind::Png) {
         preview::RasterSurface plan, side;
-        draw(plan, side);
+        draw(preview::ViewSide::Plan, plan);
+        draw(preview::ViewSide::Side, side);
         const std::vector<std::uint8_t> png = preview::EncodePng(preview::RasterSheet(plan, side));
         picture.assign(png.begin(), png.end());
     } else {
-        preview::SvgSurface plan, side;
-        draw(plan, side);
-        picture = preview::SvgSheet(plan, side);
+        // Both views, drawn one after the other into sink.
+        auto drawing = [&](const common::ByteSink& sink) {
+            return preview::WriteSvgSheet(
+                {preview::kPreviewSize, preview::kPreviewSize,
+                 [&](preview::SvgSurface& s) { draw(preview::ViewSide::Plan, s); }},
+                {preview::kPreviewSize, preview::kPreviewSize,
+                 [&](preview::SvgSurface& s) { draw(preview::ViewSide::Side, s); }},
+                sink);
+        };
+        if (target != kStandardStream) {
+            // Written as it is drawn, view by view: the picture is never whole in memory.
+            const common::Status status =
+                common::WriteFileAtomicStreamed(target, [&](const common::ByteSink& sink) {
+                    return drawing(sink)
+                               ? common::Status::Success()
+                               : common::Status::Failure("The drawing could not be written.");
+                });
+            if (!status) {
+                err << "Error Saving File!\n" << status.Message << "\n";
+                return kExitFailure;
+            }
+            out << "Saved " << target << "\n";
+            return kExitOk;
+        }
+        drawing([&](const std::uint8_t* data, std::size_t size) {
+            picture.append(reinterpret_cast<const char*>(data), size);
+            return true;
+        });
     }
     if (target == kStandardStream) {
         if (picture.empty()) {

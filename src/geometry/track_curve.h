@@ -19,6 +19,8 @@ struct TrackCurve {
     std::vector<std::int32_t> CurvePointSegment{0};
     // Last valid index of CurvePoints (CurvePoints.size() - 1).
     std::int32_t CurvePointLast = 0;
+    // The track's length in metres as TrackCurveLength gives it, measured in the same walk.
+    float Length = 0.0f;
 };
 
 // Samples every segment of track (the closing one too when CompleteCircuit) at t = 0, 0.01, ...
@@ -26,7 +28,13 @@ struct TrackCurve {
 // path has run since the last one kept; the first sample is always kept. Fewer than one node, or
 // an open track of one node, gives the empty-track curve. Nodes beyond the vector's size are not
 // read. A first sample that is not a number keeps nothing, which also gives the empty-track
-// curve. Never fails.
+// curve. Never fails. The same walk measures Length: each sample is blended once for both.
 TrackCurve SampleTrackCurve(const track::TrackRecord& track);
+
+// The length in metres of the chain of Bezier curves from node to node (and back to node 0 when
+// CompleteCircuit), each measured as 101 straight pieces at t = 0, 0.01, ... (the first from
+// node 0 itself) in double precision and summed in a float rounded after every piece. 0 for
+// fewer than two nodes. Only the nodes the vector holds are read.
+float TrackCurveLength(const track::TrackRecord& track);
 
 }  // namespace railkit::geometry

@@ -76,11 +76,13 @@ void RasterSurface::Line(float x1, float y1, float x2, float y2, Rgb colour) {
     // Both ends snap to their pixels; the line then steps one pixel at a time along its longer
     // direction, the other coordinate rounded exactly (ties to even) in integers. Only the steps
     // that can touch the surface are visited, so a line reaching far outside costs no more than
-    // one across it.
-    const auto ax = static_cast<long long>(Clamp(std::nearbyint(static_cast<double>(x1))));
-    const auto ay = static_cast<long long>(Clamp(std::nearbyint(static_cast<double>(y1))));
-    const auto bx = static_cast<long long>(Clamp(std::nearbyint(static_cast<double>(x2))));
-    const auto by = static_cast<long long>(Clamp(std::nearbyint(static_cast<double>(y2))));
+    // one across it. std::rint gives std::nearbyint's values (ties to even) in the default
+    // rounding mode, which the program never changes, without nearbyint's cost of keeping the
+    // inexact flag untouched (a large part of a preview's time in some runtimes).
+    const auto ax = static_cast<long long>(Clamp(std::rint(static_cast<double>(x1))));
+    const auto ay = static_cast<long long>(Clamp(std::rint(static_cast<double>(y1))));
+    const auto bx = static_cast<long long>(Clamp(std::rint(static_cast<double>(x2))));
+    const auto by = static_cast<long long>(Clamp(std::rint(static_cast<double>(y2))));
     if (ax == bx && ay == by) {
         Dab(ax, ay, colour);
         return;
@@ -159,18 +161,18 @@ void RasterSurface::Line(float x1, float y1, float x2, float y2, Rgb colour) {
 
 void RasterSurface::Point(float x, float y, Rgb colour) {
     if (!Finite(x, y)) return;
-    Dab(static_cast<long long>(Clamp(std::nearbyint(static_cast<double>(x)))),
-        static_cast<long long>(Clamp(std::nearbyint(static_cast<double>(y)))), colour);
+    Dab(static_cast<long long>(Clamp(std::rint(static_cast<double>(x)))),
+        static_cast<long long>(Clamp(std::rint(static_cast<double>(y)))), colour);
 }
 
 void RasterSurface::FillRect(float x, float y, float width, float height, Rgb colour) {
     if (!Finite(x, y) || !Finite(width, height)) return;
-    const double left = std::max(std::nearbyint(static_cast<double>(x)), 0.0);
-    const double top = std::max(std::nearbyint(static_cast<double>(y)), 0.0);
+    const double left = std::max(std::rint(static_cast<double>(x)), 0.0);
+    const double top = std::max(std::rint(static_cast<double>(y)), 0.0);
     const double right =
-        std::min(std::nearbyint(static_cast<double>(x) + width), static_cast<double>(width_));
+        std::min(std::rint(static_cast<double>(x) + width), static_cast<double>(width_));
     const double bottom =
-        std::min(std::nearbyint(static_cast<double>(y) + height), static_cast<double>(height_));
+        std::min(std::rint(static_cast<double>(y) + height), static_cast<double>(height_));
     for (double py = top; py < bottom; py += 1.0) {
         for (double px = left; px < right; px += 1.0) {
             SetPixel(static_cast<long long>(px), static_cast<long long>(py), colour);

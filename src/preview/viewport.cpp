@@ -76,12 +76,23 @@ std::vector<std::uint8_t> ViewsPng(const ViewPair& views, Draw draw) {
 }
 
 template <typename Draw>
-std::string ViewsSvg(const ViewPair& views, Draw draw) {
-    SvgSurface plan(views.Plan.Width, views.Plan.Height);
-    SvgSurface side(views.Side.Width, views.Side.Height);
-    draw(ViewSide::Plan, views.Plan, plan);
-    draw(ViewSide::Side, views.Side, side);
-    return SvgSheet(plan, side);
+bool WriteViewsSvg(const ViewPair& views, Draw draw, const common::ByteSink& sink) {
+    return WriteSvgSheet({views.Plan.Width, views.Plan.Height,
+                          [&](SvgSurface& s) { draw(ViewSide::Plan, views.Plan, s); }},
+                         {views.Side.Width, views.Side.Height,
+                          [&](SvgSurface& s) { draw(ViewSide::Side, views.Side, s); }},
+                         sink);
+}
+
+// The bytes a writer hands on, gathered into one text.
+template <typename Write>
+std::string Gathered(Write write) {
+    std::string text;
+    write([&](const std::uint8_t* data, std::size_t size) {
+        text.append(reinterpret_cast<const char*>(data), size);
+        return true;
+    });
+    return text;
 }
 
 }  // namespace
@@ -167,11 +178,20 @@ std::vector<std::uint8_t> TrackViewsPng(const track::TrackRecord& track,
     });
 }
 
+bool WriteTrackViewsSvg(const track::TrackRecord& track, const geometry::TrackCurve& curve,
+                        const ViewPair& views, const common::ByteSink& sink) {
+    return WriteViewsSvg(
+        views,
+        [&](ViewSide side, const Viewport& v, DrawingSurface& s) {
+            DrawTrackView(track, curve, side, v, s);
+        },
+        sink);
+}
+
 std::string TrackViewsSvg(const track::TrackRecord& track, const geometry::TrackCurve& curve,
                           const ViewPair& views) {
-    return ViewsSvg(views, [&](ViewSide side, const Viewport& v, DrawingSurface& s) {
-        DrawTrackView(track, curve, side, v, s);
-    });
+    return Gathered(
+        [&](const common::ByteSink& sink) { WriteTrackViewsSvg(track, curve, views, sink); });
 }
 
 std::vector<std::uint8_t> ElementViewsPng(const element::ElementRecord& element,
@@ -182,11 +202,21 @@ std::vector<std::uint8_t> ElementViewsPng(const element::ElementRecord& element,
     });
 }
 
+bool WriteElementViewsSvg(const element::ElementRecord& element,
+                          const geometry::ElementCurve& curve, const ViewPair& views,
+                          const common::ByteSink& sink) {
+    return WriteViewsSvg(
+        views,
+        [&](ViewSide side, const Viewport& v, DrawingSurface& s) {
+            DrawElementView(element, curve, side, v, s);
+        },
+        sink);
+}
+
 std::string ElementViewsSvg(const element::ElementRecord& element,
                             const geometry::ElementCurve& curve, const ViewPair& views) {
-    return ViewsSvg(views, [&](ViewSide side, const Viewport& v, DrawingSurface& s) {
-        DrawElementView(element, curve, side, v, s);
-    });
+    return Gathered(
+        [&](const common::ByteSink& sink) { WriteElementViewsSvg(element, curve, views, sink); });
 }
 
 }  // namespace railkit::preview

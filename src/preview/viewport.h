@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "common/file_io.h"
 #include "element/element_record.h"
 #include "geometry/element_curve.h"
 #include "geometry/track_curve.h"
@@ -92,5 +93,13 @@ std::vector<std::uint8_t> ElementViewsPng(const element::ElementRecord& element,
                                           const ViewPair& views);
 std::string ElementViewsSvg(const element::ElementRecord& element,
                             const geometry::ElementCurve& curve, const ViewPair& views);
+
+// The SVG documents above handed to sink piece by piece as they are drawn, for a file written
+// as it is made (common::WriteFileAtomicStreamed); false when the sink failed.
+bool WriteTrackViewsSvg(const track::TrackRecord& track, const geometry::TrackCurve& curve,
+                        const ViewPair& views, const common::ByteSink& sink);
+bool WriteElementViewsSvg(const element::ElementRecord& element,
+                          const geometry::ElementCurve& curve, const ViewPair& views,
+                          const common::ByteSink& sink);
 
 }  // namespace railkit::preview

@@ -171,6 +171,7 @@ void MainWindow::Show(int showCommand) {
         SetWindowPos(window_, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
     ShowWindow(window_, showCommand);
+    GiveWaitingTexts();
     UpdateWindow(window_);
 }
 
@@ -394,8 +395,22 @@ void MainWindow::ApplyState(BuiltControl& control, const app::ControlState& stat
         EnableWindow(window, state.Enabled ? TRUE : FALSE);
     }
     const ControlKindView& kind = KindView(row.Kind);
-    if (kind.Show != nullptr) {
-        kind.Show(window, row, state, before, first);
+    bool give = first;
+    if (row.Kind == ControlKind::TextView || row.Kind == ControlKind::ComboBox) {
+        // A multi-line box lays out every line it is given and a list adds its items one by one
+        // (a large track's report and objects: most of its start-up under Wine): a hidden one
+        // gets its text or items when it shows (GiveWaitingTexts).
+        const bool changed = first || state.Text != before.Text || state.Items != before.Items;
+        if ((changed || control.TextWaits) && !IsWindowVisible(window)) {
+            control.TextWaits = true;
+            textsWait_ = true;
+        } else if (control.TextWaits) {
+            control.TextWaits = false;
+            give = true;
+        }
+    }
+    if (kind.Show != nullptr && !control.TextWaits) {
+        kind.Show(window, row, state, before, give);
     }
     if (first || state.Visible != before.Visible) {
         ShowWindow(window, state.Visible ? SW_SHOWNA : SW_HIDE);
@@ -410,7 +425,23 @@ void MainWindow::ApplyTable(int table, bool force) {
     for (BuiltControl& control : tables_[static_cast<std::size_t>(table)]) {
         ApplyState(control, session_.State(control.Ref), force);
     }
+    GiveWaitingTexts();
     applying_ = false;
+}
+
+void MainWindow::GiveWaitingTexts() {
+    if (!textsWait_) return;
+    textsWait_ = false;
+    for (auto& table : tables_) {
+        for (BuiltControl& control : table) {
+            if (!control.TextWaits) continue;
+            if (IsWindowVisible(control.Window)) {
+                ApplyState(control, control.Shown, false);
+            } else {
+                textsWait_ = true;
+            }
+        }
+    }
 }
 
 void MainWindow::ApplyMenus() {

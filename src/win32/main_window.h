@@ -46,6 +46,10 @@ struct BuiltControl {
     app::ControlState Shown;  // the state last given to the window
     HFONT Font = nullptr;     // the font of the view's own control classes (WM_SETFONT)
     bool HasShown = false;
+    // A long text (a TextView's report, a ComboBox's items) not yet given to its hidden window:
+    // it is given when the window shows (MainWindow::GiveWaitingTexts), so that a report or list
+    // no one looks at costs nothing.
+    bool TextWaits = false;
 };
 
 class MainWindow final : public app::View {
@@ -121,6 +125,7 @@ class MainWindow final : public app::View {
     HWND MakeControl(BuiltControl& control);
     void ApplyState(BuiltControl& control, const app::ControlState& state, bool force);
     void ApplyTable(int table, bool force);
+    void GiveWaitingTexts();
     void ApplyMenus();
     void ApplyDpi(int dpi, const RECT* suggested);
     void SizeToClient();
@@ -147,6 +152,7 @@ class MainWindow final : public app::View {
     std::unordered_map<HWND, app::ControlRef> byWindow_;
     bool applying_ = false;  // states are being given to the windows: ignore their notifications
     std::vector<bool> menuVisible_;       // the rows the menus were built with
+    bool textsWait_ = false;              // some control's TextWaits is set
     std::vector<std::string> menuTexts_;  // their captions then
     std::unique_ptr<LargeViewWindow> largeView_;
     std::unique_ptr<RideAnalysisWindow> rideAnalysis_;

@@ -70,6 +70,9 @@ TEST_F(ReportCommands, PreviewWritesPngAndSvgForTracksAndElements) {
         const std::string text = ReadText(dir.File("view.SVG"));
         EXPECT_EQ(text.rfind("<?xml", 0), 0u);
         EXPECT_NE(text.find("<line"), std::string::npos);
+        // The curve is drawn as polylines, one per colour run.
+        EXPECT_NE(text.find("<polyline"), std::string::npos);
+        EXPECT_EQ(text.substr(text.size() - 7), "</svg>\n");
     }
 }
 

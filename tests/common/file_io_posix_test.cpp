@@ -371,6 +371,32 @@ TEST(FileIoHostile, AWriteFailingHalfWayLeavesTheOldFile) {
     EXPECT_EQ(NamesIn(dir.Path()), std::vector<std::string>{"t.nltrack"});
 }
 
+// The same for a streamed save: the sink says the piece past the limit failed, the old file stays.
+TEST(FileIoHostile, AStreamedWriteFailingHalfWayLeavesTheOldFile) {
+    testing::TempDir dir;
+    const std::string path = dir.File("t.svg");
+    WriteText(path, "old");
+    const ChildResult r = InChild([&] {
+        ::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{4096, 4096};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        int accepted = 0;
+        const Status s = WriteFileAtomicStreamed(path, [&](const ByteSink& sink) {
+            const std::string piece(1000, 'x');
+            for (int i = 0; i < 10; ++i) {
+                if (!sink(reinterpret_cast<const std::uint8_t*>(piece.data()), piece.size())) break;
+                ++accepted;
+            }
+            return Status::Success();
+        });
+        return s.Message + " after " + std::to_string(accepted);
+    });
+    ASSERT_EQ(r.ExitCode, 0);
+    EXPECT_EQ(r.Said, "Cannot save \"" + path + "\": " + std::strerror(EFBIG) + ". after 4");
+    EXPECT_EQ(Content(path), "old");
+    EXPECT_EQ(NamesIn(dir.Path()), std::vector<std::string>{"t.svg"});
+}
+
 // A process ended by a terminating signal in the middle of its saves leaves no temporary file,
 // and the target holds one whole version: the old one or a new one, never a mix.
 TEST(FileIoHostile, ASignalDuringASaveLeavesNoTemporaryFile) {

@@ -46,6 +46,46 @@ TEST(FileIo, AtomicWriteReplacesWholeAndLeavesNoTemporaryFile) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1);
 }
 
+// A streamed save holds every piece in order, replaces the file only as a whole, and runs the
+// producer not at all for a target it refuses.
+TEST(FileIo, StreamedWriteJoinsThePiecesAndReplacesAtomically) {
+    testing::TempDir dir;
+    const std::string path = dir.File("a.bin");
+    ASSERT_TRUE(WriteFileAtomic(path, std::string("old")));
+    std::string expected;
+    const Status saved = WriteFileAtomicStreamed(path, [&](const ByteSink& sink) {
+        for (int i = 0; i < 300; ++i) {
+            const std::string piece(static_cast<std::size_t>(i * 37 % 1000),
+                                    static_cast<char>('a' + i % 26));
+            expected += piece;
+            EXPECT_TRUE(sink(reinterpret_cast<const std::uint8_t*>(piece.data()), piece.size()));
+            // Nothing of the new file shows before the last piece.
+            if (i == 150) {
+                EXPECT_EQ(Read(path), "old");
+            }
+        }
+        return Status::Success();
+    });
+    ASSERT_TRUE(saved) << saved.Message;
+    EXPECT_EQ(Read(path), expected);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1);
+
+    std::filesystem::create_directory(dir.File("folder"));
+    bool ran = false;
+    const Status refused = WriteFileAtomicStreamed(dir.File("folder"), [&](const ByteSink&) {
+        ran = true;
+        return Status::Success();
+    });
+    EXPECT_FALSE(refused);
+    EXPECT_NE(refused.Message.find("is a folder"), std::string::npos);
+    EXPECT_FALSE(ran);
+    EXPECT_FALSE(WriteFileAtomicStreamed("", [&](const ByteSink&) {
+        ran = true;
+        return Status::Success();
+    }));
+    EXPECT_FALSE(ran);
+}
+
 TEST(FileIo, FailuresAreReportedAndTouchNothing) {
     testing::TempDir dir;
     std::filesystem::create_directory(dir.File("folder"));

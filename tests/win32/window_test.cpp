@@ -201,6 +201,35 @@ TEST_F(WindowTest, OverviewShowsTheReportOfTheCommandLine) {
     EXPECT_EQ(WithoutCarriageReturns(shown), WithoutCarriageReturns(cli));
 }
 
+// The report and the object list reach their hidden boxes only when their pages show (a large
+// track's report costs its box a long layout), and then hold what the session shows; a change
+// while hidden is given on the next showing.
+TEST_F(WindowTest, LongReportsAndListsAreGivenWhenTheirPagesShow) {
+    Start({kTrack});
+    const std::size_t objects = Session().Doc().Track.Objects.size();
+    ASSERT_GT(objects, 0u);
+    HWND list = Find("cmbTDSRenamer");
+    EXPECT_EQ(Text("txtOverview"), "");
+    EXPECT_EQ(SendMessageW(list, CB_GETCOUNT, 0, 0), 0);
+
+    Click("lblTrackTools_0");
+    const std::string report = Text("txtOverview");
+    EXPECT_NE(report.find("Track Length"), std::string::npos);
+    Click("lblTrackTools_10");
+    EXPECT_EQ(SendMessageW(list, CB_GETCOUNT, 0, 0), static_cast<LRESULT>(objects));
+    EXPECT_EQ(SendMessageW(list, CB_GETCURSEL, 0, 0),
+              Session().State(app::FindControl("cmbTDSRenamer")).Value);
+
+    // Moved up on another page: the hidden report keeps the old text until it shows again.
+    Click("lblTrackTools_2");
+    Click("btnTMove_4");
+    EXPECT_EQ(Text("txtOverview"), report);
+    Click("lblTrackTools_0");
+    const std::string now = Session().State(app::FindControl("txtOverview")).Text;
+    EXPECT_NE(now, WithoutCarriageReturns(report));
+    EXPECT_EQ(WithoutCarriageReturns(Text("txtOverview")), WithoutCarriageReturns(now));
+}
+
 // Rotate 90 degrees, mirror north and south, move east 5 m, move up without supports, toggle
 // the tunnels: by scroll bar, check box and button messages, then Save As. The bytes equal
 // those of railkit-cli apply with the same steps.

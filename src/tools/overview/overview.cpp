@@ -7,7 +7,6 @@
 
 #include "common/ansi_text.h"
 #include "common/used_count.h"
-#include "tools/overview/track_length.h"
 
 namespace railkit::tools {
 namespace {
@@ -234,7 +233,7 @@ OverviewFigures ComputeOverviewFigures(const track::TrackRecord& t, std::string_
 
     f.TrackType = t.TrackType;
     f.TrackTypeName = TrackTypeName(t.TrackType);
-    f.TrackLength = TrackLength(t);
+    f.TrackLength = curve.Length;
     f.CompleteCircuit = t.CompleteCircuit;
     f.TrainCount = t.TrainCount;
     f.CarsPerTrain = t.CarsPerTrain;

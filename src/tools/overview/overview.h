@@ -71,7 +71,8 @@ OverviewFigures ComputeOverviewFigures(const track::TrackRecord& track,
 
 // The whole report, lines ending in CR LF, in the document's single-byte text. documentPath names
 // the file (Windows or POSIX form); fileSize is its size on disk in bytes, or nothing when it
-// cannot be found, which the report says. curve is the sampled centre line of track. Numbers use
+// cannot be found, which the report says. curve is the sampled centre line of track
+// (SampleTrackCurve), whose Length the report gives as the track length. Numbers use
 // separators. Never fails; kind codes outside the table are counted in the totals only.
 std::string BuildOverview(const track::TrackRecord& track, std::string_view documentPath,
                           std::optional<std::uint64_t> fileSize, const geometry::TrackCurve& curve,

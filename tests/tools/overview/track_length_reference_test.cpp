@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "geometry/track_curve.h"
 #include "tests/geometry/random_tracks.h"
 #include "tests/support/track_builder.h"
 #include "tools/overview/track_length.h"
@@ -74,6 +75,36 @@ TEST(TrackLengthReference, ZeroAndHugeStepsMatch) {
         t.CompleteCircuit = circuit;
         EXPECT_EQ(Bits(TrackLength(t)), Bits(ReferenceTrackLength(t))) << circuit;
     }
+}
+
+// The sampling measures the length in the same walk: the same bits as the reference, also for a
+// circuit of one node (points, but no length), a first sample that is not a number and tracks
+// whose node count disagrees with the node vector.
+TEST(TrackLengthReference, SamplingMeasuresTheSameLength) {
+    std::vector<track::TrackRecord> tracks;
+    for (std::uint32_t i = 0; i < testing::kRandomTrackCount; ++i) {
+        tracks.push_back(testing::MakeRandomTrack(i));
+    }
+    tracks.push_back(testing::MakeLargeTrack({777, 0, 0, 0}));
+    track::TrackRecord one;
+    one.Nodes.resize(1);
+    one.Nodes[0].Pos = {3, 4, 5};
+    one.Nodes[0].CtrlOut = {9, 4, 5};
+    one.Nodes[0].CtrlIn = {3, 4, -1};
+    one.NodeCount = 1;
+    one.CompleteCircuit = true;
+    tracks.push_back(one);
+    track::TrackRecord undefined = testing::MakeLargeTrack({20, 0, 0, 0});
+    undefined.Nodes[0].CtrlOut.Z = NAN;
+    tracks.push_back(undefined);
+    for (std::size_t i = 0; i < tracks.size(); ++i) {
+        const float expected = ReferenceTrackLength(tracks[i]);
+        EXPECT_EQ(Bits(geometry::SampleTrackCurve(tracks[i]).Length), Bits(expected))
+            << "track " << i << ", " << tracks[i].NodeCount << " nodes, length " << expected;
+    }
+    EXPECT_GT(geometry::SampleTrackCurve(one).CurvePointLast, 0);
+    EXPECT_EQ(geometry::SampleTrackCurve(one).Length, 0.0f);
+    EXPECT_TRUE(std::isnan(geometry::SampleTrackCurve(undefined).Length));
 }
 
 }  // namespace
