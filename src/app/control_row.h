@@ -48,7 +48,7 @@ enum class Art : std::uint8_t {
     None,
     Toolbar,        // 16 x 16 toolbar picture; the row's Index: 0 Open, 1 Save As
     Logo,           // the 290 x 90 logo of the start page
-    TrackFileIcon,  // built-in track file icon Index (0 .. 6), drawn at 18 x 18
+    TrackFileIcon,  // built-in track file icon Index (0 .. 6), drawn to fill its place
 };
 
 // A font: Arial (Liberation Sans where missing) or, Mono, Courier New (Liberation Mono).

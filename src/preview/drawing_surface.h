@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 namespace railkit::preview {
 
@@ -13,6 +14,12 @@ struct Rgb {
     std::uint8_t B = 0;
 
     friend bool operator==(const Rgb&, const Rgb&) = default;
+};
+
+// A point in pixel units (see DrawingSurface for the axes).
+struct PointF {
+    float X = 0;
+    float Y = 0;
 };
 
 // A drawing area in pixel units: origin at the top left, x to the right, y downwards. Coordinates
@@ -35,6 +42,13 @@ class DrawingSurface {
 
     // Fills the rectangle of width by height pixels whose top left pixel is (x, y).
     virtual void FillRect(float x, float y, float width, float height, Rgb colour) = 0;
+
+    // Straight lines in the pen width through points in turn (nothing for fewer than two).
+    virtual void Polyline(const std::vector<PointF>& points, Rgb colour);
+
+    // Fills the polygon through points (closed, even-odd rule): on each row of pixel centres y,
+    // the pixels whose centres lie in [left, right) of each span between two crossings.
+    virtual void FillPolygon(const std::vector<PointF>& points, Rgb colour);
 };
 
 }  // namespace railkit::preview

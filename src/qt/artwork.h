@@ -1,25 +1,23 @@
-// The program's own pictures, drawn in code: toolbar pictures, the start page logo, the window
-// icon and the seven built-in file icons of the association page.
+// The program's own pictures as Qt shows them: the core's drawings (preview/artwork.h) as
+// pixmaps at the window's pixel density.
 #pragma once
 
+#include <QColor>
 #include <QIcon>
 #include <QPixmap>
 
+#include "preview/artwork.h"
+
 namespace railkit::qt {
 
-// 16 x 16 toolbar picture: index 0 Open (a folder), 1 Save As (a disk).
-QPixmap ToolbarPicture(int index);
+using preview::kBuiltInIconCount;
 
-// The 290 x 90 logo of the start page.
-QPixmap LogoPicture();
+// Returns picture number index shown at width x height layout pixels on background, drawn for
+// the device pixel ratio ratio (the pixmap carries that ratio).
+QPixmap ArtPixmap(preview::Picture picture, int index, int width, int height, QColor background,
+                  qreal ratio);
 
 // The window icon.
 QIcon WindowIcon();
-
-// Number of built-in track file icons (simulator, editor, five extras).
-inline constexpr int kBuiltInIconCount = 7;
-
-// 32 x 32 picture of built-in icon index 0 .. 6; a null pixmap for any other index.
-QPixmap TrackFileIcon(int index);
 
 }  // namespace railkit::qt

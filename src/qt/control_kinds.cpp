@@ -98,12 +98,18 @@ void ShowLabel(QWidget* widget, const ControlRow&, const ControlState& state,
 }
 
 QWidget* MakePicture(const KindBinding& b, const ControlRow& row, QWidget* parent) {
+    // Drawn to fill its place, on the colour of the page behind it, at the window's pixel
+    // density.
+    const QColor behind = parent->palette().color(parent->backgroundRole());
+    const auto shown = [&](preview::Picture art, int index) {
+        return ArtPixmap(art, index, row.Place.Width, row.Place.Height, behind,
+                         parent->devicePixelRatioF());
+    };
     QPixmap picture;
-    if (row.Picture == app::Art::Toolbar) picture = ToolbarPicture(row.Index);
-    if (row.Picture == app::Art::Logo) picture = LogoPicture();
+    if (row.Picture == app::Art::Toolbar) picture = shown(preview::Picture::Toolbar, row.Index);
+    if (row.Picture == app::Art::Logo) picture = shown(preview::Picture::Logo, 0);
     if (row.Picture == app::Art::TrackFileIcon) {
-        picture =
-            TrackFileIcon(row.Index).scaled(18, 18, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        picture = shown(preview::Picture::TrackFileIcon, row.Index);
     }
     if (row.Flags & app::kClickable) {
         ClickLabel* label = MakeClickLabel(b, parent);
@@ -305,7 +311,11 @@ void ShowIconPreview(QWidget* widget, const ControlRow&, const ControlState& sta
     auto* preview = static_cast<QLabel*>(widget);
     QPixmap picture;
     if (state.Value >= 0) {
-        picture = TrackFileIcon(state.Value);
+        if (state.Value < kBuiltInIconCount) {
+            picture = ArtPixmap(preview::Picture::TrackFileIcon, state.Value, 32, 32,
+                                preview->palette().color(preview->backgroundRole()),
+                                preview->devicePixelRatioF());
+        }
     } else if (!state.Text.empty()) {
         // A file that is not a loadable icon leaves the preview empty.
         const QIcon icon(Text(state.Text));

@@ -219,5 +219,43 @@ TEST(RasterSurface, BlitPlacesAndClips) {
     EXPECT_EQ(big.PixelAt(4, 2), kBlack);
 }
 
+TEST(RasterSurface, FillPolygonFillsPixelCentresInsideHalfOpenSpans) {
+    // A right triangle with legs along row 0 and column 0: on row y the span [0, 6 - y).
+    RasterSurface s(8, 8);
+    s.FillPolygon({{0, 0}, {6, 0}, {0, 6}}, kRed);
+    for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 8; ++x) {
+            const bool inside = y < 6 && x < 6 - y;
+            EXPECT_EQ(s.PixelAt(x, y), inside ? kRed : kBlack) << x << "," << y;
+        }
+    }
+}
+
+TEST(RasterSurface, FillPolygonUsesTheEvenOddRuleAndSkipsBadInput) {
+    // A square drawn twice round fills nothing inside: every crossing comes in pairs.
+    RasterSurface ring(6, 6);
+    ring.FillPolygon({{0, 0}, {5, 0}, {5, 5}, {0, 5}, {0, 0}, {5, 0}, {5, 5}, {0, 5}}, kRed);
+    EXPECT_EQ(CountColour(ring, kRed), 0);
+    RasterSurface s(6, 6);
+    s.FillPolygon({{0, 0}, {5, 0}}, kRed);
+    s.FillPolygon({{0, 0}, {5, std::numeric_limits<float>::quiet_NaN()}, {0, 5}}, kRed);
+    EXPECT_EQ(CountColour(s, kRed), 0);
+}
+
+TEST(RasterSurface, PolylineDrawsEachPieceAsALine) {
+    RasterSurface joined(10, 10);
+    joined.SetLineWidth(2);
+    joined.Polyline({{1, 1}, {8, 1}, {8, 8}, {2, 5}}, kRed);
+    RasterSurface lines(10, 10);
+    lines.SetLineWidth(2);
+    lines.Line(1, 1, 8, 1, kRed);
+    lines.Line(8, 1, 8, 8, kRed);
+    lines.Line(8, 8, 2, 5, kRed);
+    EXPECT_EQ(joined.Pixels(), lines.Pixels());
+    RasterSurface single(10, 10);
+    single.Polyline({{3, 3}}, kRed);
+    EXPECT_EQ(CountColour(single, kRed), 0);
+}
+
 }  // namespace
 }  // namespace railkit::preview
