@@ -236,18 +236,6 @@ int AnalyzeOne(const std::string& input, const RideSettings& settings, Report ki
     return kExitOk;
 }
 
-// path with its document extension (".nltrack", ".nlelem", any case) replaced by extension.
-std::string OutputName(const std::string& path, const char* extension) {
-    std::string name = path;
-    for (const char* document : {".nltrack", ".nlelem"}) {
-        if (common::EndsWithNoCase(name, document)) {
-            name.resize(name.size() - std::string_view(document).size());
-            break;
-        }
-    }
-    return name + extension;
-}
-
 int RunAnalyze(const Args& args, std::ostream& out, std::ostream& err) {
     if (args.Has("--json") && args.Has("--csv")) throw UsageError{"give --json or --csv, not both"};
     const Report kind = args.Has("--json")  ? Report::Json
@@ -294,15 +282,16 @@ int RunAnalyze(const Args& args, std::ostream& out, std::ostream& err) {
     const char* extension = kind == Report::Json ? ".json" : kind == Report::Csv ? ".csv" : ".txt";
     std::set<std::string> names;
     for (Job& job : jobs) {
-        if (!names.insert(common::ToLowerAscii(OutputName(job.Output, ""))).second)
-            throw UsageError{"two inputs would both be written as " + OutputName(job.Output, "")};
+        if (!names.insert(common::ToLowerAscii(WithExtension(job.Output, ""))).second)
+            throw UsageError{"two inputs would both be written as " +
+                             WithExtension(job.Output, "")};
     }
     return RunJobs(
         jobs, args,
         [&](const Job& job, std::ostream& o, std::ostream& e) {
-            return AnalyzeOne(job.Input, settings, kind, OutputName(job.Output, extension), picture,
-                              OutputName(job.Output, picture == Picture::Png ? ".png" : ".svg"), o,
-                              e);
+            return AnalyzeOne(
+                job.Input, settings, kind, WithExtension(job.Output, extension), picture,
+                WithExtension(job.Output, picture == Picture::Png ? ".png" : ".svg"), o, e);
         },
         out, err);
 }

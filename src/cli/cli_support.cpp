@@ -390,4 +390,15 @@ void PrintCommandHelp(const Command& command, std::ostream& out) {
     PrintHelpTable("steps", {command.Steps.begin(), command.Steps.end()}, out);
 }
 
+std::string WithExtension(const std::string& path, const char* extension) {
+    std::string name = path;
+    for (const char* document : {".nltrack", ".nlelem"}) {
+        if (common::EndsWithNoCase(name, document)) {
+            name.resize(name.size() - std::string_view(document).size());
+            break;
+        }
+    }
+    return name + extension;
+}
+
 }  // namespace railkit::cli

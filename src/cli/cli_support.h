@@ -95,6 +95,10 @@ bool SaveDocument(Document& doc, const std::string& path, std::ostream& out, std
 bool WriteToStandardOutput(std::string_view bytes, const std::string& what, std::ostream& out,
                            std::ostream& err);
 
+// Returns path with its document extension (".nltrack", ".nlelem", in any case) replaced by
+// extension (".svg", ".csv", ...), or with extension appended when it has neither.
+std::string WithExtension(const std::string& path, const char* extension);
+
 // One input and the file written for it.
 struct Job {
     std::string Input;

@@ -42,18 +42,6 @@ int ParseWhole(const std::string& text, const std::string& option, int low, int 
     return value;
 }
 
-// path with its document extension (".nltrack", ".nlelem", any case) replaced by extension.
-std::string ExportName(const std::string& path, const char* extension) {
-    std::string name = path;
-    for (const char* document : {".nltrack", ".nlelem"}) {
-        if (common::EndsWithNoCase(name, document)) {
-            name.resize(name.size() - std::string_view(document).size());
-            break;
-        }
-    }
-    return name + extension;
-}
-
 std::string FileNameOf(const std::string& path) {
     const std::size_t cut = path.find_last_of("/\\");
     return cut == std::string::npos ? path : path.substr(cut + 1);
@@ -92,7 +80,7 @@ int RunExport(const Args& args, std::ostream& out, std::ostream& err) {
         format = *named;
         std::set<std::string> names;
         for (Job& job : jobs) {
-            job.Output = ExportName(job.Output, exports::ExportExtension(format));
+            job.Output = WithExtension(job.Output, exports::ExportExtension(format));
             if (!names.insert(common::ToLowerAscii(job.Output)).second)
                 throw UsageError{"two inputs would both be exported into " + job.Output};
         }

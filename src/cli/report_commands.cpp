@@ -234,18 +234,6 @@ int WritePreview(const std::string& input, const std::string& target, ImageKind 
     return kExitOk;
 }
 
-// path with its document extension (".nltrack", ".nlelem", any case) replaced by extension.
-std::string PictureName(const std::string& path, const char* extension) {
-    std::string name = path;
-    for (const char* document : {".nltrack", ".nlelem"}) {
-        if (common::EndsWithNoCase(name, document)) {
-            name.resize(name.size() - std::string_view(document).size());
-            break;
-        }
-    }
-    return name + extension;
-}
-
 int RunPreview(const Args& args, std::ostream& out, std::ostream& err) {
     std::vector<Job> jobs = PlanJobs(args.Positional, args);
     ImageKind kind;
@@ -255,7 +243,7 @@ int RunPreview(const Args& args, std::ostream& out, std::ostream& err) {
         kind = format == "png" ? ImageKind::Png : ImageKind::Svg;
         std::set<std::string> names;
         for (Job& job : jobs) {
-            job.Output = PictureName(job.Output, kind == ImageKind::Png ? ".png" : ".svg");
+            job.Output = WithExtension(job.Output, kind == ImageKind::Png ? ".png" : ".svg");
             if (!names.insert(common::ToLowerAscii(job.Output)).second)
                 throw UsageError{"two inputs would both be drawn into " + job.Output};
         }

@@ -12,6 +12,7 @@
 #include "app/large_view.h"
 #include "preview/raster_surface.h"
 #include "tests/support/chunk_builder.h"
+#include "tests/support/file_text.h"
 #include "tests/support/track_builder.h"
 
 namespace railkit::app {
@@ -25,12 +26,7 @@ Document SampleTrackDocument() {
     return doc;
 }
 
-std::string ReadText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using railkit::testing::ReadText;
 
 TEST(RideView, WithoutADocumentItSaysSo) {
     RideViewModel model;

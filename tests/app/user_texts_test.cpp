@@ -11,16 +11,12 @@
 
 #include "app/layout.h"
 #include "app/shortcuts.h"
+#include "tests/support/file_text.h"
 
 namespace railkit::app {
 namespace {
 
-std::string ReadText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using railkit::testing::ReadText;
 
 // "Save &As..." as the reader sees it: "Save As".
 std::string Plain(std::string caption) {

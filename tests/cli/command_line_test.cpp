@@ -13,6 +13,7 @@
 
 #include "common/number_format.h"
 #include "tests/support/chunk_builder.h"
+#include "tests/support/file_text.h"
 #include "tests/support/run_cli.h"
 #include "tests/support/track_builder.h"
 #include "tools/track/mirror_track.h"
@@ -28,12 +29,7 @@ const std::string kSampleTrack = std::string(RAILKIT_SAMPLES_DIR) + "/Sample Coa
 const std::string kSampleElement = std::string(RAILKIT_SAMPLES_DIR) + "/Sample Element.nlelem";
 const std::string kDumpData = std::string(RAILKIT_TEST_DATA_DIR) + "/dump/";
 
-std::string ReadText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using railkit::testing::ReadText;
 
 bool Contains(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;

@@ -8,6 +8,7 @@
 #include "export/exports.h"
 #include "export/track_check.h"
 #include "tests/support/chunk_builder.h"
+#include "tests/support/file_text.h"
 #include "tests/support/folder_listing.h"
 #include "tests/support/run_cli.h"
 #include "track/track_io.h"
@@ -21,12 +22,7 @@ const std::string kCli = RAILKIT_CLI_PATH;
 const std::string kSampleTrack = std::string(RAILKIT_SAMPLES_DIR) + "/Sample Coaster.nltrack";
 const std::string kSampleElement = std::string(RAILKIT_SAMPLES_DIR) + "/Sample Element.nlelem";
 
-std::string ReadText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using railkit::testing::ReadText;
 
 // What the command writes is what the export layer writes for the same document and options,
 // the element's description naming the source and the version.

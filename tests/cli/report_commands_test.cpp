@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "tests/support/chunk_builder.h"
+#include "tests/support/file_text.h"
 #include "tests/support/run_cli.h"
 
 namespace railkit::cli {
@@ -16,12 +17,7 @@ const std::string kCli = RAILKIT_CLI_PATH;
 const std::string kSampleTrack = std::string(RAILKIT_SAMPLES_DIR) + "/Sample Coaster.nltrack";
 const std::string kSampleElement = std::string(RAILKIT_SAMPLES_DIR) + "/Sample Element.nlelem";
 
-std::string ReadText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using railkit::testing::ReadText;
 
 class ReportCommands : public ::testing::Test {
   protected:

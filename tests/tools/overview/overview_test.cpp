@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "common/file_io.h"
+#include "tests/support/file_text.h"
 #include "track/track_io.h"
 
 namespace railkit::tools {
@@ -54,12 +55,7 @@ std::string LineAfter(const std::string& report, const std::string& label) {
     return {};
 }
 
-std::string ReadText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using railkit::testing::ReadText;
 
 TEST(OverviewReport, SampleTrackMatchesTheCheckedText) {
     const std::string path = std::string(RAILKIT_SAMPLES_DIR) + "/Sample Coaster.nltrack";
