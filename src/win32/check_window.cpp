@@ -1,7 +1,7 @@
 #include "win32/check_window.h"
 
-#include "win32/resource_ids.h"
 #include "win32/wide_text.h"
+#include "win32/window_class.h"
 
 namespace railkit::win32 {
 namespace {
@@ -26,19 +26,7 @@ CheckWindow::~CheckWindow() {
 void CheckWindow::Show(const app::CheckList& list) {
     if (window_ == nullptr) {
         HINSTANCE instance = GetModuleHandleW(nullptr);
-        WNDCLASSEXW type{};
-        type.cbSize = sizeof type;
-        if (!GetClassInfoExW(instance, kCheckClass, &type)) {
-            type.lpfnWndProc = Proc;
-            type.hInstance = instance;
-            type.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-            type.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-            type.lpszClassName = kCheckClass;
-            type.hIcon =
-                static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(IDI_RAILKIT), IMAGE_ICON,
-                                              0, 0, LR_DEFAULTSIZE | LR_SHARED));
-            RegisterClassExW(&type);
-        }
+        RegisterSecondaryWindowClass(instance, kCheckClass, Proc);
         const std::wstring title = Widen(app::kCheckTitle);
         window_ = CreateWindowExW(0, kCheckClass, title.c_str(), WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
                                   CW_USEDEFAULT, 640, 360, owner_, nullptr, instance, this);

@@ -8,8 +8,8 @@
 
 #include "preview/raster_surface.h"
 #include "win32/gdi.h"
-#include "win32/resource_ids.h"
 #include "win32/wide_text.h"
+#include "win32/window_class.h"
 
 namespace railkit::win32 {
 namespace {
@@ -37,23 +37,7 @@ LargeViewWindow::~LargeViewWindow() {
 void LargeViewWindow::Show() {
     if (window_ == nullptr) {
         HINSTANCE instance = GetModuleHandleW(nullptr);
-        WNDCLASSEXW type{};
-        type.cbSize = sizeof type;
-        if (!GetClassInfoExW(instance, kLargeViewClass, &type)) {
-            type.lpfnWndProc = Proc;
-            type.hInstance = instance;
-            type.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-            type.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-            type.lpszClassName = kLargeViewClass;
-            // The program's icon, as the main window shows it.
-            type.hIcon =
-                static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(IDI_RAILKIT), IMAGE_ICON,
-                                              0, 0, LR_DEFAULTSIZE | LR_SHARED));
-            type.hIconSm = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(IDI_RAILKIT),
-                                                         IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
-                                                         GetSystemMetrics(SM_CYSMICON), LR_SHARED));
-            RegisterClassExW(&type);
-        }
+        RegisterSecondaryWindowClass(instance, kLargeViewClass, Proc);
         const std::wstring title = Widen(app::LargeViewTitle(session_.Doc()));
         window_ = CreateWindowExW(0, kLargeViewClass, title.c_str(),
                                   WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT,

@@ -6,8 +6,8 @@
 
 #include "preview/raster_surface.h"
 #include "win32/gdi.h"
-#include "win32/resource_ids.h"
 #include "win32/wide_text.h"
+#include "win32/window_class.h"
 
 namespace railkit::win32 {
 namespace {
@@ -43,19 +43,7 @@ RideAnalysisWindow::~RideAnalysisWindow() {
 void RideAnalysisWindow::Show() {
     if (window_ == nullptr) {
         HINSTANCE instance = GetModuleHandleW(nullptr);
-        WNDCLASSEXW type{};
-        type.cbSize = sizeof type;
-        if (!GetClassInfoExW(instance, kRideAnalysisClass, &type)) {
-            type.lpfnWndProc = Proc;
-            type.hInstance = instance;
-            type.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-            type.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-            type.lpszClassName = kRideAnalysisClass;
-            type.hIcon =
-                static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(IDI_RAILKIT), IMAGE_ICON,
-                                              0, 0, LR_DEFAULTSIZE | LR_SHARED));
-            RegisterClassExW(&type);
-        }
+        RegisterSecondaryWindowClass(instance, kRideAnalysisClass, Proc);
         const std::wstring title = Widen(app::RideWindowTitle(session_.Doc()));
         window_ = CreateWindowExW(0, kRideAnalysisClass, title.c_str(),
                                   WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT,
