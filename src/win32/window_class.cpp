@@ -16,8 +16,8 @@ void RegisterSecondaryWindowClass(HINSTANCE instance, const wchar_t* name, WNDPR
     // The program's icon, as the main window shows it.
     type.hIcon = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(IDI_RAILKIT), IMAGE_ICON,
                                                0, 0, LR_DEFAULTSIZE | LR_SHARED));
-    type.hIconSm = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(IDI_RAILKIT), IMAGE_ICON,
-                                                 GetSystemMetrics(SM_CXSMICON),
+    type.hIconSm = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(IDI_RAILKIT),
+                                                 IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
                                                  GetSystemMetrics(SM_CYSMICON), LR_SHARED));
     RegisterClassExW(&type);
 }
