@@ -55,9 +55,9 @@ TEST(ProgramOptions, AnsweredWithoutAWindow) {
 // variables to set ("DISPLAY=:5"): its exit code (-1 when it ended by a signal) and its output.
 std::pair<int, std::string> RunWindowProgram(const std::string& arguments,
                                              const std::string& display = "") {
-    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM " +
-                                display + " '" + std::string(RAILKIT_WINDOW_PATH) + "' " +
-                                arguments + " 2>&1";
+    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM " + display +
+                                " '" + std::string(RAILKIT_WINDOW_PATH) + "' " + arguments +
+                                " 2>&1";
     std::string output;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return std::make_pair(-1, output);
