@@ -168,22 +168,29 @@ Vec3d ReflectOn(Vec3d v, Vec3d a, Vec3d fa, Vec3d b, Vec3d fb) {
     return LevelLeft(fb, v);
 }
 
-// The five-point Gauss-Legendre rule on [-1, 1]: nodes and weights.
-constexpr double kGaussX[5] = {-0.9061798459386640, -0.5384693101056831, 0.0, 0.5384693101056831,
-                               0.9061798459386640};
-constexpr double kGaussW[5] = {0.2369268850561891, 0.4786286704993665, 0.5688888888888889,
-                               0.4786286704993665, 0.2369268850561891};
-
 // The speed of the curve at t: the length of the derivative, metres per unit parameter.
 double SpeedAt(const Cubic& c, double t) { return 3.0 * Length(c.Slope(t)); }
 
-// The length of the curve between parameters a and b, by the Gauss-Legendre rule: a short piece
-// of a cubic is measured to far below a micrometre.
+// The length of the curve between parameters a and b by the five-point Gauss-Legendre rule,
+// for the table's steps.
 double ArcLength(const Cubic& c, double a, double b) {
+    constexpr double kX[5] = {-0.9061798459386640, -0.5384693101056831, 0.0, 0.5384693101056831,
+                              0.9061798459386640};
+    constexpr double kW[5] = {0.2369268850561891, 0.4786286704993665, 0.5688888888888889,
+                              0.4786286704993665, 0.2369268850561891};
     const double half = 0.5 * (b - a), mid = 0.5 * (a + b);
     double sum = 0;
-    for (int i = 0; i < 5; ++i) sum += kGaussW[i] * SpeedAt(c, mid + half * kGaussX[i]);
+    for (int i = 0; i < 5; ++i) sum += kW[i] * SpeedAt(c, mid + half * kX[i]);
     return half * sum;
+}
+
+// The same by the three-point rule, for a part of one step: on a few decimetres of a cubic the
+// rule is still far below a micrometre off.
+double ShortArcLength(const Cubic& c, double a, double b) {
+    constexpr double kX = 0.7745966692414834;  // sqrt(3 / 5)
+    const double half = 0.5 * (b - a), mid = 0.5 * (a + b);
+    return half * ((5.0 / 9.0) * (SpeedAt(c, mid - half * kX) + SpeedAt(c, mid + half * kX)) +
+                   (8.0 / 9.0) * SpeedAt(c, mid));
 }
 
 // The arc-length table of one segment: points at parameter steps with the length up to each,
@@ -255,8 +262,9 @@ double ParameterAt(const Cubic& c, const SegmentTable& table, std::size_t j, dou
     }
     double lo = t0, hi = t1;
     for (int iteration = 0; iteration < 60; ++iteration) {
-        const double error = s0 + ArcLength(c, t0, t) - local;
-        if (!std::isfinite(error)) return t;
+        const double error = s0 + ShortArcLength(c, t0, t) - local;
+        // A nanometre off is as good as exact (the guess usually is, on a smooth segment).
+        if (std::abs(error) <= 1e-9 || !std::isfinite(error)) return t;
         if (error > 0) {
             hi = t;
         } else {
