@@ -142,7 +142,7 @@ void Bank(Vec3d f, Vec3d levelLeft, double roll, Frame& frame) {
 
 // v carried from point a with front fa to point b with front fb without twisting about the
 // curve: two reflections, the first in the plane halfway between the points, the second turning
-// the reflected front onto fb. Exact on a plane curve and a helix, and accurate to the fourth
+// the reflected front onto fb. Exact on a plane curve, and accurate to the fourth
 // power of the step elsewhere, so that steps of a few decimetres carry the frame as well as
 // steps of a few millimetres by the smallest rotation. Reflections keep lengths and angles, so
 // a unit v perpendicular to fa comes out unit and perpendicular to fb, up to rounding; where the
