@@ -22,8 +22,13 @@ QPixmap ArtPixmap(preview::Picture picture, int index, int width, int height, QC
 
 QIcon WindowIcon() {
     QIcon icon;
-    for (int side : {16, 32, 48}) {
-        icon.addPixmap(ArtPixmap(preview::Picture::ProgramIcon, 0, side, side, Qt::white, 1.0));
+    // The sizes and the drawing of the Windows program's icon file (tools/icons).
+    for (int side : {16, 24, 32, 48, 256}) {
+        const preview::RgbaImage image =
+            preview::RenderIcon(preview::Picture::ProgramIcon, 0, side, side);
+        icon.addPixmap(QPixmap::fromImage(QImage(image.Pixels.data(), image.Width, image.Height,
+                                                 4 * image.Width, QImage::Format_RGBA8888)
+                                              .copy()));
     }
     return icon;
 }

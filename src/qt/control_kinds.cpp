@@ -101,16 +101,8 @@ QWidget* MakePicture(const KindBinding& b, const ControlRow& row, QWidget* paren
     // Drawn to fill its place, on the colour of the page behind it, at the window's pixel
     // density.
     const QColor behind = parent->palette().color(parent->backgroundRole());
-    const auto shown = [&](preview::Picture art, int index) {
-        return ArtPixmap(art, index, row.Place.Width, row.Place.Height, behind,
-                         parent->devicePixelRatioF());
-    };
-    QPixmap picture;
-    if (row.Picture == app::Art::Toolbar) picture = shown(preview::Picture::Toolbar, row.Index);
-    if (row.Picture == app::Art::Logo) picture = shown(preview::Picture::Logo, 0);
-    if (row.Picture == app::Art::TrackFileIcon) {
-        picture = shown(preview::Picture::TrackFileIcon, row.Index);
-    }
+    const QPixmap picture = ArtPixmap(row.Picture, row.Index, row.Place.Width, row.Place.Height,
+                                      behind, parent->devicePixelRatioF());
     if (row.Flags & app::kClickable) {
         ClickLabel* label = MakeClickLabel(b, parent);
         label->setPixmap(picture);

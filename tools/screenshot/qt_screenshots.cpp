@@ -26,6 +26,7 @@ namespace {
 
 using namespace railkit::qt;
 namespace app = railkit::app;
+namespace preview = railkit::preview;
 
 // The screenshots open files by path only; every question gets its cancelling answer.
 class NoDialogs : public app::Services {
@@ -64,13 +65,15 @@ void Wait(int ms) {
 // The name of a picture row in masks.txt ("artwork:logo", "artwork:toolbar_1").
 std::string ArtName(const app::ControlRow& row) {
     switch (row.Picture) {
-        case app::Art::Toolbar:
+        case preview::Picture::Toolbar:
             return "artwork:toolbar_" + std::to_string(row.Index);
-        case app::Art::Logo:
+        case preview::Picture::Logo:
             return "artwork:logo";
-        case app::Art::TrackFileIcon:
+        case preview::Picture::TrackFileIcon:
             return "artwork:file_icon_" + std::to_string(row.Index);
-        case app::Art::None:
+        case preview::Picture::ElementFileIcon:
+        case preview::Picture::ProgramIcon:
+        case preview::Picture::None:
             break;
     }
     return "artwork:icon_preview";
@@ -83,7 +86,8 @@ void ListArtwork(const QWidget& window, const QString& file, QString& masks,
     const double scale = window.devicePixelRatioF();
     for (int table = 0; table < app::kTableCount; ++table) {
         for (const app::ControlRow& row : app::Layout(table)) {
-            if (row.Picture == app::Art::None && row.Kind != app::ControlKind::IconPreview) {
+            if (row.Picture == preview::Picture::None &&
+                row.Kind != app::ControlKind::IconPreview) {
                 continue;
             }
             const auto* widget =

@@ -67,15 +67,17 @@ void CALLBACK TakeMenuShot(HWND, UINT, UINT_PTR, DWORD) {
 
 // The name of a picture row in masks.txt ("artwork:logo", "artwork:toolbar_1").
 std::string ArtName(const railkit::app::ControlRow& row) {
-    using railkit::app::Art;
+    using railkit::preview::Picture;
     switch (row.Picture) {
-        case Art::Toolbar:
+        case Picture::Toolbar:
             return "artwork:toolbar_" + std::to_string(row.Index);
-        case Art::Logo:
+        case Picture::Logo:
             return "artwork:logo";
-        case Art::TrackFileIcon:
+        case Picture::TrackFileIcon:
             return "artwork:file_icon_" + std::to_string(row.Index);
-        case Art::None:
+        case Picture::ElementFileIcon:
+        case Picture::ProgramIcon:
+        case Picture::None:
             break;
     }
     return "artwork:icon_preview";
@@ -116,7 +118,8 @@ void ListArtwork(HWND window, const std::string& file, std::string& masks) {
         const auto rows = app::Layout(table);
         for (int index = 0; index < static_cast<int>(rows.size()); ++index) {
             const app::ControlRow& row = rows[index];
-            if (row.Picture == app::Art::None && row.Kind != app::ControlKind::IconPreview) {
+            if (row.Picture == preview::Picture::None &&
+                row.Kind != app::ControlKind::IconPreview) {
                 continue;
             }
             ChildSearch search;
