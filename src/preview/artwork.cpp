@@ -289,6 +289,45 @@ long long Taps(int source, int target, std::vector<std::vector<Tap>>& taps) {
     return target >= source ? 1 : source;
 }
 
+// Returns picture number index at width x height pixels, drawn at scale and shrunk (or, at scale
+// 1, scaled) to that size, with its empty parts transparent.
+RgbaImage Transparent(Picture picture, int index, int width, int height, int scale) {
+    RgbaImage image;
+    const PictureSize size = DesignSize(picture);
+    if (size.Width == 0 || size.Height == 0 || width <= 0 || height <= 0) return image;
+    // Drawn once on black and once on white: where the two agree the picture covers the pixel,
+    // and how far they differ after scaling tells how much of the pixel it leaves empty.
+    auto render = [&](Rgb background) {
+        RasterSurface large(size.Width * scale, size.Height * scale);
+        large.Clear(background);
+        DrawPicture(large, picture, index, scale);
+        if (large.Width() == width && large.Height() == height) return large;
+        return ScaleRaster(large, width, height);
+    };
+    const RasterSurface onBlack = render({0, 0, 0});
+    const RasterSurface onWhite = render({255, 255, 255});
+    image.Width = width;
+    image.Height = height;
+    image.Pixels.reserve(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const Rgb b = onBlack.PixelAt(x, y);
+            const Rgb w = onWhite.PixelAt(x, y);
+            const int gap = (w.R - b.R) + (w.G - b.G) + (w.B - b.B);
+            const int alpha = std::clamp(255 - (gap + 1) / 3, 0, 255);
+            auto colour = [&](int dark) {
+                if (alpha == 0) return std::uint8_t{0};
+                return static_cast<std::uint8_t>(std::min(255, (dark * 255 + alpha / 2) / alpha));
+            };
+            image.Pixels.push_back(colour(b.R));
+            image.Pixels.push_back(colour(b.G));
+            image.Pixels.push_back(colour(b.B));
+            image.Pixels.push_back(static_cast<std::uint8_t>(alpha));
+        }
+    }
+    return image;
+}
+
 }  // namespace
 
 PictureSize DesignSize(Picture picture) {
@@ -368,44 +407,43 @@ RasterSurface RenderPicture(Picture picture, int index, int width, int height, R
     return ScaleRaster(design, width, height);
 }
 
+RgbaImage RenderTransparent(Picture picture, int index, int width, int height) {
+    return Transparent(picture, index, width, height, 1);
+}
+
 RgbaImage RenderIcon(Picture picture, int index, int width, int height) {
-    RgbaImage image;
     const PictureSize size = DesignSize(picture);
-    if (size.Width == 0 || size.Height == 0 || width <= 0 || height <= 0) return image;
+    if (size.Width == 0 || size.Height == 0) return {};
     // Four samples a pixel along each axis (at least), so that edges come out smooth.
     const int scale = std::max({1, (4 * width + size.Width - 1) / size.Width,
                                 (4 * height + size.Height - 1) / size.Height});
-    // Drawn once on black and once on white: where the two agree the picture covers the pixel,
-    // and how far they differ after shrinking tells how much of the pixel it leaves empty.
-    auto render = [&](Rgb background) {
-        RasterSurface large(size.Width * scale, size.Height * scale);
-        large.Clear(background);
-        DrawPicture(large, picture, index, scale);
-        if (large.Width() == width && large.Height() == height) return large;
-        return ScaleRaster(large, width, height);
+    return Transparent(picture, index, width, height, scale);
+}
+
+RasterSurface Blend(const RgbaImage& image, Rgb background) {
+    RasterSurface out(image.Width, image.Height);
+    if (image.Pixels.size() != static_cast<std::size_t>(image.Width) * image.Height * 4) {
+        return out;
+    }
+    // Premultiplied source over: each product of two bytes divided by 255 and rounded.
+    const auto times = [](int a, int b) {
+        const int t = a * b + 0x80;
+        return (t + (t >> 8)) >> 8;
     };
-    const RasterSurface onBlack = render({0, 0, 0});
-    const RasterSurface onWhite = render({255, 255, 255});
-    image.Width = width;
-    image.Height = height;
-    image.Pixels.reserve(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            const Rgb b = onBlack.PixelAt(x, y);
-            const Rgb w = onWhite.PixelAt(x, y);
-            const int gap = (w.R - b.R) + (w.G - b.G) + (w.B - b.B);
-            const int alpha = std::clamp(255 - (gap + 1) / 3, 0, 255);
-            auto colour = [&](int dark) {
-                if (alpha == 0) return std::uint8_t{0};
-                return static_cast<std::uint8_t>(std::min(255, (dark * 255 + alpha / 2) / alpha));
+    const std::uint8_t* p = image.Pixels.data();
+    for (int y = 0; y < image.Height; ++y) {
+        for (int x = 0; x < image.Width; ++x, p += 4) {
+            const int a = p[3];
+            const auto over = [&](int colour, int behind) {
+                return static_cast<std::uint8_t>(
+                    std::min(255, times(colour, a) + times(behind, 255 - a)));
             };
-            image.Pixels.push_back(colour(b.R));
-            image.Pixels.push_back(colour(b.G));
-            image.Pixels.push_back(colour(b.B));
-            image.Pixels.push_back(static_cast<std::uint8_t>(alpha));
+            out.FillRect(
+                static_cast<float>(x), static_cast<float>(y), 1, 1,
+                {over(p[0], background.R), over(p[1], background.G), over(p[2], background.B)});
         }
     }
-    return image;
+    return out;
 }
 
 }  // namespace railkit::preview

@@ -51,6 +51,17 @@ struct RgbaImage {
     std::vector<std::uint8_t> Pixels;
 };
 
+// Returns what RenderPicture shows at width x height, with the parts the picture leaves empty
+// transparent: laid over a background with Blend, it gives RenderPicture's pixels on that
+// background (to a step of rounding). Both windows lay it over the colour really behind the
+// picture. Empty for Picture::None or a size below 1.
+RgbaImage RenderTransparent(Picture picture, int index, int width, int height);
+
+// Returns image laid over background: each pixel's colour times its alpha plus background times
+// the rest, as premultiplied "source over" with every product rounded to the nearest byte (as Qt
+// composes a transparent picture).
+RasterSurface Blend(const RgbaImage& image, Rgb background);
+
 // Returns picture number index at width x height pixels with transparent empty parts: drawn at
 // the smallest whole multiple of its design size that covers four times width x height and
 // shrunk as ScaleRaster shrinks, so that its edges are smooth. The icon files and the window icon

@@ -98,11 +98,9 @@ void ShowLabel(QWidget* widget, const ControlRow&, const ControlState& state,
 }
 
 QWidget* MakePicture(const KindBinding& b, const ControlRow& row, QWidget* parent) {
-    // Drawn to fill its place, on the colour of the page behind it, at the window's pixel
-    // density.
-    const QColor behind = parent->palette().color(parent->backgroundRole());
+    // Drawn to fill its place at the window's pixel density, over what is painted behind it.
     const QPixmap picture = ArtPixmap(row.Picture, row.Index, row.Place.Width, row.Place.Height,
-                                      behind, parent->devicePixelRatioF());
+                                      parent->devicePixelRatioF());
     if (row.Flags & app::kClickable) {
         ClickLabel* label = MakeClickLabel(b, parent);
         label->setPixmap(picture);
@@ -305,7 +303,6 @@ void ShowIconPreview(QWidget* widget, const ControlRow&, const ControlState& sta
     if (state.Value >= 0) {
         if (state.Value < kBuiltInIconCount) {
             picture = ArtPixmap(preview::Picture::TrackFileIcon, state.Value, 32, 32,
-                                preview->palette().color(preview->backgroundRole()),
                                 preview->devicePixelRatioF());
         }
     } else if (!state.Text.empty()) {

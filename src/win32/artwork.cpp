@@ -11,8 +11,10 @@ void DrawArt(HDC dc, const RECT& target, preview::Picture picture, int index, CO
         return;
     }
     const preview::Rgb behind{GetRValue(background), GetGValue(background), GetBValue(background)};
+    // The same transparent picture as the Qt window's, laid over the colour behind it as Qt lays
+    // it.
     BlitRaster(dc, target.left, target.top,
-               preview::RenderPicture(picture, index, width, height, behind));
+               preview::Blend(preview::RenderTransparent(picture, index, width, height), behind));
 }
 
 }  // namespace railkit::win32

@@ -101,6 +101,50 @@ TEST(Artwork, NoPictureDrawsNothing) {
     EXPECT_TRUE(RenderIcon(Picture::None, 0, 16, 16).Pixels.empty());
 }
 
+struct ShownCase {
+    Picture Art;
+    int Index;
+    int Width;
+    int Height;
+};
+
+TEST(Artwork, TheTransparentPictureOverABackgroundIsThePictureDrawnOnIt) {
+    // The sizes the windows show the pictures at, at 96 and 144 dpi.
+    const ShownCase cases[] = {
+        {Picture::Toolbar, 0, 16, 16},       {Picture::Toolbar, 1, 24, 24},
+        {Picture::TrackFileIcon, 3, 20, 20}, {Picture::TrackFileIcon, 1, 30, 30},
+        {Picture::TrackFileIcon, 0, 48, 48}, {Picture::Logo, 0, 435, 135}};
+    const Rgb backgrounds[] = {{239, 239, 239}, {245, 245, 245}, {255, 255, 255}, kBehind};
+    for (const ShownCase& c : cases) {
+        const RgbaImage transparent = RenderTransparent(c.Art, c.Index, c.Width, c.Height);
+        ASSERT_EQ(transparent.Width, c.Width);
+        ASSERT_EQ(transparent.Height, c.Height);
+        for (const Rgb& background : backgrounds) {
+            const RasterSurface blended = Blend(transparent, background);
+            const RasterSurface drawn =
+                RenderPicture(c.Art, c.Index, c.Width, c.Height, background);
+            for (int y = 0; y < c.Height; ++y) {
+                for (int x = 0; x < c.Width; ++x) {
+                    const Rgb a = blended.PixelAt(x, y);
+                    const Rgb b = drawn.PixelAt(x, y);
+                    ASSERT_NEAR(a.R, b.R, 1) << c.Width << " px at " << x << "," << y;
+                    ASSERT_NEAR(a.G, b.G, 1) << c.Width << " px at " << x << "," << y;
+                    ASSERT_NEAR(a.B, b.B, 1) << c.Width << " px at " << x << "," << y;
+                }
+            }
+        }
+    }
+}
+
+TEST(Artwork, BlendLaysEachPixelOverTheBackgroundByItsAlpha) {
+    const RgbaImage image{3, 1, {10, 20, 30, 255, 200, 0, 0, 0, 100, 100, 100, 128}};
+    const RasterSurface out = Blend(image, {239, 239, 239});
+    EXPECT_EQ(out.PixelAt(0, 0), (Rgb{10, 20, 30}));
+    EXPECT_EQ(out.PixelAt(1, 0), (Rgb{239, 239, 239}));
+    // 100 * 128 / 255 rounds to 50, 239 * 127 / 255 to 119.
+    EXPECT_EQ(out.PixelAt(2, 0), (Rgb{169, 169, 169}));
+}
+
 struct IconCase {
     Picture Art;
     int Side;

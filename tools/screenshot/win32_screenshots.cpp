@@ -95,6 +95,9 @@ BOOL CALLBACK MatchChild(HWND child, LPARAM l) {
     return FALSE;
 }
 
+// The density the window is shown at.
+int shotDpi = 96;
+
 // Adds the rectangles (in the picture's pixels) of window's visible pictures and of its
 // caption's icon to masks, for a picture of the whole window named file.
 void ListArtwork(HWND window, const std::string& file, std::string& masks) {
@@ -128,6 +131,18 @@ void ListArtwork(HWND window, const std::string& file, std::string& masks) {
             if (search.Found == nullptr || !IsWindowVisible(search.Found)) continue;
             RECT box{};
             GetWindowRect(search.Found, &box);
+            if (row.Kind == app::ControlKind::IconPreview) {
+                // Only the icon in the middle of the box, as the box paints it.
+                RECT client{};
+                GetClientRect(search.Found, &client);
+                POINT origin{0, 0};
+                ClientToScreen(search.Found, &origin);
+                const int side = win32::Scale(32, shotDpi);
+                box.left = origin.x + (client.right - side) / 2;
+                box.top = origin.y + (client.bottom - side) / 2;
+                box.right = box.left + side;
+                box.bottom = box.top + side;
+            }
             add(ArtName(row), box);
         }
     }
@@ -147,6 +162,7 @@ int wmain(int argc, wchar_t** argv) {
     win32::ApplicationOptions options;
     options.Services = &services;
     options.Dpi = argc > 2 ? _wtoi(argv[2]) : 96;
+    shotDpi = options.Dpi;
     options.OwnFolder = MakeInstallation();
     win32::Application application(options);
     services.Pump = [&] { win32::PumpPendingMessages([&](MSG& m) { application.Dispatch(m); }); };
