@@ -18,6 +18,7 @@
 #include "qt/ui_fonts.h"
 #include "tests/support/track_builder.h"
 #include "tools/overview/overview.h"
+#include "app/layout.h"
 #include "track/track_io.h"
 
 namespace {
@@ -138,6 +139,43 @@ void BM_WindowSteps(benchmark::State& state) {
 }
 BENCHMARK(BM_WindowSteps)
     ->ArgName("paint")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// A tool as the user sees it with the Ride Analysis window open and the large view coloured by
+// speed (analysis:1; analysis:0 without them): undo or redo of a scale of the large track, then every window drawn again (the events
+// processed, so the windows paint). The analysis itself runs on the models' own thread and is not
+// waited for here; BM_RideAnalysisArrives measures the redraw when it comes.
+void BM_RedrawAfterTool(benchmark::State& state) {
+    LargeTrackWindow f;
+    if (!f.Write(state)) return;
+    f.Window.StartUp({QString::fromStdString(f.Path)});
+    f.Window.show();
+    railkit::app::Session& session = f.Window.Session();
+    session.Press(railkit::app::FindControl("lblTrackTools_3"));
+    session.Change(railkit::app::FindControl("hsTScale"), 11000);
+    session.Press(railkit::app::FindControl("btnTScale"));
+    if (state.range(0) != 0) {
+        session.RequestRideAnalysis();
+        session.ChooseTrackColours(1);
+    }
+    QApplication::processEvents();
+    bool undo = true;
+    for (auto _ : state) {
+        if (undo ? !session.Undo() : !session.Redo()) {
+            state.SkipWithError("nothing to undo or redo");
+            return;
+        }
+        undo = !undo;
+        QApplication::processEvents();
+    }
+    state.counters["nodes"] = f.Track.NodeCount;
+}
+BENCHMARK(BM_RedrawAfterTool)
+    ->ArgName("analysis")
     ->Arg(0)
     ->Arg(1)
     ->Unit(benchmark::kMillisecond)
