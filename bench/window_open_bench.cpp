@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QPixmap>
 #include <QTemporaryDir>
+#include <chrono>
 #include <memory>
 
 #include "common/file_io.h"
@@ -14,7 +15,9 @@
 #include "install/registry/memory_registry.h"
 #include "preview/raster_surface.h"
 #include "preview/track_preview.h"
+#include "qt/large_view_window.h"
 #include "qt/main_window.h"
+#include "qt/ride_analysis_window.h"
 #include "qt/ui_fonts.h"
 #include "tests/support/track_builder.h"
 #include "tools/overview/overview.h"
@@ -147,8 +150,9 @@ BENCHMARK(BM_WindowSteps)
 
 // A tool as the user sees it with the Ride Analysis window open and the large view coloured by
 // speed (analysis:1; analysis:0 without them): undo or redo of a scale of the large track, then every window drawn again (the events
-// processed, so the windows paint). The analysis itself runs on the models' own thread and is not
-// waited for here; BM_RideAnalysisArrives measures the redraw when it comes.
+// processed, so the windows paint). The analysis itself runs on the models' own thread: it is
+// waited for outside the timing, and the counter arrival_ms gives the mean time the windows then
+// take to show it (the events processed once more).
 void BM_RedrawAfterTool(benchmark::State& state) {
     LargeTrackWindow f;
     if (!f.Write(state)) return;
@@ -163,7 +167,14 @@ void BM_RedrawAfterTool(benchmark::State& state) {
         session.ChooseTrackColours(1);
     }
     QApplication::processEvents();
+    auto settle = [&f] {
+        if (f.Window.RideAnalysis() != nullptr) f.Window.RideAnalysis()->Model().WaitForAnalysis();
+        if (f.Window.LargeView() != nullptr) f.Window.LargeView()->Colours().WaitForAnalysis();
+    };
+    settle();
+    QApplication::processEvents();
     bool undo = true;
+    double arrival = 0;
     for (auto _ : state) {
         if (undo ? !session.Undo() : !session.Redo()) {
             state.SkipWithError("nothing to undo or redo");
@@ -171,8 +182,16 @@ void BM_RedrawAfterTool(benchmark::State& state) {
         }
         undo = !undo;
         QApplication::processEvents();
+        state.PauseTiming();
+        settle();
+        const auto start = std::chrono::steady_clock::now();
+        QApplication::processEvents();
+        arrival += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                       .count();
+        state.ResumeTiming();
     }
     state.counters["nodes"] = f.Track.NodeCount;
+    state.counters["arrival_ms"] = arrival / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_RedrawAfterTool)
     ->ArgName("analysis")

@@ -48,6 +48,17 @@ std::uint64_t RideWorker::Request(const Document& doc, const analysis::RideSetti
     return generation;
 }
 
+void RideWorker::Drop() {
+    {
+        const std::lock_guard lock(mutex_);
+        ++requested_;
+        next_.reset();
+        result_.reset();
+        taken_ = true;
+    }
+    done_.notify_all();
+}
+
 std::optional<analysis::RideAnalysis> RideWorker::Take() {
     const std::lock_guard lock(mutex_);
     if (!result_ || finished_ != requested_) return std::nullopt;
@@ -65,6 +76,12 @@ std::optional<analysis::RideAnalysis> RideWorker::Finish() {
     result_.reset();
     taken_ = true;
     return out;
+}
+
+void RideWorker::Wait() const {
+    std::unique_lock lock(mutex_);
+    done_.wait(lock,
+               [this] { return taken_ || (result_.has_value() && finished_ == requested_); });
 }
 
 bool RideWorker::Pending() const {

@@ -34,12 +34,19 @@ class RideWorker {
     // generation. An older request that has not started is dropped.
     std::uint64_t Request(const Document& doc, const analysis::RideSettings& settings);
 
+    // Forgets every request: one that is running is dropped when it ends, and nothing is
+    // pending.
+    void Drop();
+
     // The result of the newest request when it is done and not yet taken.
     std::optional<analysis::RideAnalysis> Take();
 
     // Waits until the newest request is done, then takes its result (nothing when it was taken
     // already or nothing was ever asked).
     std::optional<analysis::RideAnalysis> Finish();
+
+    // Waits until the newest request is done (or dropped), without taking its result.
+    void Wait() const;
 
     // True from a request until its result is taken.
     bool Pending() const;
@@ -59,7 +66,7 @@ class RideWorker {
     std::function<void()> ready_;
     mutable std::mutex mutex_;
     std::condition_variable wake_;  // a job came, or the worker is to stop
-    std::condition_variable done_;  // a result came
+    mutable std::condition_variable done_;  // a result came, or the requests were dropped
     std::optional<Job> next_;       // the newest request not yet started
     std::uint64_t requested_ = 0;   // the newest request's generation
     std::uint64_t finished_ = 0;    // the generation of result_ (or of the last one taken)

@@ -91,9 +91,15 @@ void RideViewPane::paintEvent(QPaintEvent*) {
 
 void RideViewPane::resizeEvent(QResizeEvent*) { Redraw(); }
 
-RideAnalysisWindow::RideAnalysisWindow(const app::Session& session, app::Services& services,
+RideAnalysisWindow::RideAnalysisWindow(app::Session& session, app::Services& services,
                                        QWidget* parent)
-    : QWidget(parent, Qt::Window), session_(session), services_(services) {
+    : QWidget(parent, Qt::Window),
+      session_(session),
+      services_(services),
+      model_([this] {
+          // On the analysis thread: the result is taken on the window's own.
+          QMetaObject::invokeMethod(this, [this] { AnalysisReady(); }, Qt::QueuedConnection);
+      }) {
     setObjectName("frmRideAnalysis");
     setWindowIcon(parent != nullptr ? parent->windowIcon() : QApplication::windowIcon());
     graph_ = new RideGraphPane(*this);
@@ -111,6 +117,8 @@ RideAnalysisWindow::RideAnalysisWindow(const app::Session& session, app::Service
     hotSpots_->setObjectName("lstRideHotSpots");
     export_ = new QPushButton(app::kRideExportCaption, this);
     export_->setObjectName("btnRideExport");
+    settings_ = new QPushButton(app::kRideSettingsCaption, this);
+    settings_->setObjectName("btnRideSettings");
     // A click (or Enter) on a row shows that spot; merely moving the selection does not.
     auto show = [this](QListWidgetItem* item) {
         const int row = hotSpots_->row(item);
@@ -120,6 +128,9 @@ RideAnalysisWindow::RideAnalysisWindow(const app::Session& session, app::Service
     connect(hotSpots_, &QListWidget::itemActivated, this, show);
     connect(export_, &QPushButton::clicked, this,
             [this] { app::AskAndExportRide(services_, app::OwnerHandle{this}, model_); });
+    // The session keeps the settings and tells every window that shows the analysis.
+    connect(settings_, &QPushButton::clicked, this,
+            [this] { session_.EditAnalysisSettings(app::OwnerHandle{this}); });
 
     auto* views = new QHBoxLayout;
     views->addWidget(plan_, 1);
@@ -132,7 +143,11 @@ RideAnalysisWindow::RideAnalysisWindow(const app::Session& session, app::Service
     right->addWidget(summary_);
     right->addWidget(spotsCaption);
     right->addWidget(hotSpots_, 1);
-    right->addWidget(export_, 0, Qt::AlignLeft);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(settings_);
+    buttons->addWidget(export_);
+    buttons->addStretch(1);
+    right->addLayout(buttons);
     auto* layout = new QHBoxLayout(this);
     layout->addLayout(left, 3);
     layout->addLayout(right, 1);
@@ -154,7 +169,20 @@ void RideAnalysisWindow::Present() {
 
 void RideAnalysisWindow::DocumentChanged() {
     setWindowTitle(QString::fromStdString(app::RideWindowTitle(session_.Doc())));
-    model_.Refresh(session_.Doc());
+    model_.SetSettings(session_.AnalysisSettings(), session_.Doc());
+    ShowAnalysis();
+}
+
+void RideAnalysisWindow::AnalysisReady() {
+    if (model_.Update()) ShowAnalysis();
+}
+
+void RideAnalysisWindow::FinishAnalysis() {
+    model_.Finish();
+    ShowAnalysis();
+}
+
+void RideAnalysisWindow::ShowAnalysis() {
     FillTexts();
     graph_->Redraw();
     plan_->Redraw();

@@ -45,6 +45,7 @@ TEST(RideView, FollowsEveryChangeOfTheDocument) {
     Document doc = SampleTrackDocument();
     RideViewModel model;
     model.Refresh(doc);
+    model.Finish();
     ASSERT_TRUE(model.HasAnalysis());
     const std::vector<std::string> before = model.SummaryLines();
     const double length = model.Analysis().Summary.Length;
@@ -57,11 +58,13 @@ TEST(RideView, FollowsEveryChangeOfTheDocument) {
         }
     }
     model.Refresh(doc);
+    model.Finish();
     EXPECT_GT(model.Analysis().Summary.Length, 1.5 * length);
     EXPECT_NE(model.SummaryLines(), before);
     // ... and undo brings the first one back exactly.
     doc.Track = original;
     model.Refresh(doc);
+    model.Finish();
     EXPECT_EQ(model.SummaryLines(), before);
     // Closing the document empties it.
     model.Refresh(Document{});
@@ -72,6 +75,7 @@ TEST(RideView, TheMouseMovesTheCursorAlongDistance) {
     RideViewModel model;
     model.Resize(800, 500);
     model.Refresh(SampleTrackDocument());
+    model.Finish();
     const analysis::RideGraphLayout& l = model.Layout();
     const analysis::GraphRect& panel = l.Panels[analysis::kVerticalPanel];
     const double x = panel.Left + panel.Width / 3.0;
@@ -104,6 +108,7 @@ TEST(RideView, AHotSpotRowShowsTheSpotAndItsMarkOnTheViews) {
     s.MaxVertical = 1.2;  // so that the sample has hot spots
     Document doc = SampleTrackDocument();
     model.SetSettings(s, doc);
+    model.Finish();
     const std::vector<std::string> rows = model.HotSpotRows();
     ASSERT_FALSE(rows.empty());
     const auto& spots = model.Analysis().Summary.HotSpots;
@@ -154,6 +159,7 @@ TEST(RideView, TrackColoursPaintOverTheLargeViewWithALegend) {
     for (const auto colouring : {analysis::RideColouring::None, analysis::RideColouring::Speed,
                                  analysis::RideColouring::Vertical}) {
         colours.SetColouring(colouring, doc);
+        colours.Finish();
         preview::RasterSurface surface(400, 300);
         DrawLargeView(doc, preview::ViewSide::Plan, views.Plan, surface);
         colours.DrawOver(doc, preview::ViewSide::Plan, views.Plan, surface);
