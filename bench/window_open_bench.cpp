@@ -148,8 +148,8 @@ BENCHMARK(BM_WindowSteps)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
-// A tool as the user sees it with the Ride Analysis window open and the large view coloured by
-// speed (analysis:1; analysis:0 without them): undo or redo of a scale of the large track, then every window drawn again (the events
+// A tool as the user sees it with the Ride Analysis window open (windows:1), the large view
+// coloured by speed (windows:2), both (windows:3) or neither (windows:0): undo or redo of a scale of the large track, then every window drawn again (the events
 // processed, so the windows paint). The analysis itself runs on the models' own thread: it is
 // waited for outside the timing, and the counter arrival_ms gives the mean time the windows then
 // take to show it (the events processed once more).
@@ -162,10 +162,8 @@ void BM_RedrawAfterTool(benchmark::State& state) {
     session.Press(railkit::app::FindControl("lblTrackTools_3"));
     session.Change(railkit::app::FindControl("hsTScale"), 11000);
     session.Press(railkit::app::FindControl("btnTScale"));
-    if (state.range(0) != 0) {
-        session.RequestRideAnalysis();
-        session.ChooseTrackColours(1);
-    }
+    if (state.range(0) & 1) session.RequestRideAnalysis();
+    if (state.range(0) & 2) session.ChooseTrackColours(1);
     QApplication::processEvents();
     auto settle = [&f] {
         if (f.Window.RideAnalysis() != nullptr) f.Window.RideAnalysis()->Model().WaitForAnalysis();
@@ -194,9 +192,11 @@ void BM_RedrawAfterTool(benchmark::State& state) {
     state.counters["arrival_ms"] = arrival / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_RedrawAfterTool)
-    ->ArgName("analysis")
+    ->ArgName("windows")
     ->Arg(0)
     ->Arg(1)
+    ->Arg(2)
+    ->Arg(3)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);

@@ -52,11 +52,12 @@ std::string DescribeRide(const analysis::RideAnalysis& analysis) {
            analysis::FormatFixed(analysis.Settings.Step, 2) + " m";
 }
 
-std::string RideWindowTitle(const Document& doc) {
+std::string RideWindowTitle(const Document& doc, bool analysing) {
     if (doc.DocumentKind != kTrackDocument && doc.DocumentKind != kElementDocument) {
         return kRideWindowTitle;
     }
-    return std::string(kRideWindowTitle) + " - " + DocumentFileName(doc.DocumentPath);
+    return std::string(kRideWindowTitle) + " - " + DocumentFileName(doc.DocumentPath) +
+           (analysing ? kRideAnalysing : "");
 }
 
 RideViewModel::RideViewModel(std::function<void()> ready)
@@ -163,7 +164,6 @@ std::string RideViewModel::CursorText() const {
 std::vector<std::string> RideViewModel::SummaryLines() const {
     if (kind_ != kTrackDocument && kind_ != kElementDocument) return {kRideNoDocument};
     std::vector<std::string> lines;
-    if (Pending()) lines.push_back(kRideAnalysing);
     if (analysis_.Points.empty()) return lines;
     const analysis::RideSummary& m = analysis_.Summary;
     lines.insert(lines.end(), {
@@ -246,6 +246,13 @@ TrackColours::TrackColours(std::function<void()> ready)
 
 void TrackColours::SetColouring(analysis::RideColouring colouring, const Document& doc) {
     colouring_ = colouring;
+    Refresh(doc);
+}
+
+void TrackColours::SetColouring(analysis::RideColouring colouring,
+                                const analysis::RideSettings& settings, const Document& doc) {
+    colouring_ = colouring;
+    settings_ = settings;
     Refresh(doc);
 }
 

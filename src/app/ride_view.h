@@ -31,8 +31,8 @@ inline constexpr const char* kRideExportFilter =
 inline constexpr const char* kRideNoDocument = "Open a track or an element to see how it rides.";
 inline constexpr const char* kRideNoHotSpots = "No hot spots.";
 inline constexpr const char* kRideHotSpotsCaption = "Hot spots (click one to show it):";
-// The summary's first line while the analysis of a change is still running.
-inline constexpr const char* kRideAnalysing = "Analysing the change...";
+// Added to the window's title while the analysis of a change is still running.
+inline constexpr const char* kRideAnalysing = " (analysing...)";
 // The cross that marks the cursor's point on the plan and side views.
 inline constexpr preview::Rgb kRideMarkColour{255, 0, 255};
 
@@ -41,8 +41,9 @@ inline constexpr preview::Rgb kRideMarkColour{255, 0, 255};
 // every 0.10 m".
 std::string DescribeRide(const analysis::RideAnalysis& analysis);
 
-// "Ride Analysis - Sample.nltrack", or the title alone without a document.
-std::string RideWindowTitle(const Document& doc);
+// "Ride Analysis - Sample.nltrack", or the title alone without a document; with kRideAnalysing
+// after it while analysing.
+std::string RideWindowTitle(const Document& doc, bool analysing = false);
 
 class RideViewModel {
   public:
@@ -142,6 +143,9 @@ class TrackColours {
 
     // A new colouring, and the analysis of doc it needs (started as Refresh does).
     void SetColouring(analysis::RideColouring colouring, const Document& doc);
+    // The same with the estimate's settings too (one analysis for both).
+    void SetColouring(analysis::RideColouring colouring, const analysis::RideSettings& settings,
+                      const Document& doc);
     analysis::RideColouring Colouring() const { return colouring_; }
     // The settings of the estimate the colours show (the Ride Analysis window's).
     void SetSettings(const analysis::RideSettings& settings, const Document& doc);

@@ -161,7 +161,8 @@ void LargeViewWindow::DocumentChanged() {
 }
 
 void LargeViewWindow::SetColouring(int choice) {
-    colours_.SetColouring(static_cast<analysis::RideColouring>(choice), session_.Doc());
+    colours_.SetColouring(static_cast<analysis::RideColouring>(choice), session_.AnalysisSettings(),
+                          session_.Doc());
     Redraw();
 }
 

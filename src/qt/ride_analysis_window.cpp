@@ -168,9 +168,17 @@ void RideAnalysisWindow::Present() {
 }
 
 void RideAnalysisWindow::DocumentChanged() {
-    setWindowTitle(QString::fromStdString(app::RideWindowTitle(session_.Doc())));
     model_.SetSettings(session_.AnalysisSettings(), session_.Doc());
-    ShowAnalysis();
+    setWindowTitle(
+        QString::fromStdString(app::RideWindowTitle(session_.Doc(), model_.Pending())));
+    if (!model_.Pending()) {
+        ShowAnalysis();
+        return;
+    }
+    // Until the analysis comes only the views show the document as it is now; the graph and
+    // the texts keep the last analysis.
+    plan_->Redraw();
+    side_->Redraw();
 }
 
 void RideAnalysisWindow::AnalysisReady() {
@@ -183,6 +191,8 @@ void RideAnalysisWindow::FinishAnalysis() {
 }
 
 void RideAnalysisWindow::ShowAnalysis() {
+    setWindowTitle(
+        QString::fromStdString(app::RideWindowTitle(session_.Doc(), model_.Pending())));
     FillTexts();
     graph_->Redraw();
     plan_->Redraw();
@@ -199,9 +209,12 @@ void RideAnalysisWindow::CursorChanged() {
 void RideAnalysisWindow::FillTexts() {
     summary_->setText(Lines(model_.SummaryLines()));
     figures_->setText(QString::fromStdString(model_.CursorText()));
+    std::vector<std::string> rows = model_.HotSpotRows();
+    // The list is built again only when its rows changed (a change often leaves them).
+    if (hotSpots_->count() > 0 && rows == shownSpots_) return;
+    shownSpots_ = rows;
     const QSignalBlocker quiet(hotSpots_);
     hotSpots_->clear();
-    const std::vector<std::string> rows = model_.HotSpotRows();
     if (rows.empty()) {
         hotSpots_->addItem(app::kRideNoHotSpots);
         hotSpots_->item(0)->setFlags(Qt::NoItemFlags);

@@ -97,6 +97,7 @@ class RideAnalysisWindow : public QWidget {
     QListWidget* hotSpots_;
     QPushButton* export_;
     QPushButton* settings_;
+    std::vector<std::string> shownSpots_;  // the rows the hot-spot list holds
     bool placed_ = false;
 };
 
