@@ -9,6 +9,7 @@
 #include <chrono>
 #include <memory>
 
+#include "app/layout.h"
 #include "common/file_io.h"
 #include "geometry/track_curve.h"
 #include "install/path_mapper.h"
@@ -21,7 +22,6 @@
 #include "qt/ui_fonts.h"
 #include "tests/support/track_builder.h"
 #include "tools/overview/overview.h"
-#include "app/layout.h"
 #include "track/track_io.h"
 
 namespace {
@@ -149,10 +149,11 @@ BENCHMARK(BM_WindowSteps)
     ->ReportAggregatesOnly(true);
 
 // A tool as the user sees it with the Ride Analysis window open (windows:1), the large view
-// coloured by speed (windows:2), both (windows:3) or neither (windows:0): undo or redo of a scale of the large track, then every window drawn again (the events
-// processed, so the windows paint). The analysis itself runs on the models' own thread: it is
-// waited for outside the timing, and the counter arrival_ms gives the mean time the windows then
-// take to show it (the events processed once more).
+// coloured by speed (windows:2), both (windows:3) or neither (windows:0): undo or redo of a scale
+// of the large track, then every window drawn again (the events processed, so the windows paint).
+// The analysis itself runs on the models' own thread: it is waited for outside the timing, and the
+// counter arrival_ms gives the mean time the windows then take to show it (the events processed
+// once more).
 void BM_RedrawAfterTool(benchmark::State& state) {
     LargeTrackWindow f;
     if (!f.Write(state)) return;
@@ -184,8 +185,9 @@ void BM_RedrawAfterTool(benchmark::State& state) {
         settle();
         const auto start = std::chrono::steady_clock::now();
         QApplication::processEvents();
-        arrival += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-                       .count();
+        arrival +=
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count();
         state.ResumeTiming();
     }
     state.counters["nodes"] = f.Track.NodeCount;

@@ -33,8 +33,8 @@ constexpr NumberRule kElementStepRule{"&Step between roll points (m; empty: 5):"
                                       exports::kMinStep, 5.0};
 constexpr NumberRule kHeartlineRule{"&Heartline (m above the rail):", "ExportHeartline",
                                     -exports::kMaxHeartline, exports::kMaxHeartline};
-constexpr NumberRule kRadiusRule{"Smallest &radius (m; 0: no curvature check):",
-                                 "CheckMinRadius", 0, 1000};
+constexpr NumberRule kRadiusRule{"Smallest &radius (m; 0: no curvature check):", "CheckMinRadius",
+                                 0, 1000};
 constexpr double kDefaultMinRadius = 2.0;
 
 // The caption without its mnemonic and colon, for a sentence: "Friction (mu)".
@@ -54,13 +54,10 @@ std::string RangeError(const NumberRule& rule, const std::string& typed) {
     return out.str();
 }
 
-bool Blank(const std::string& text) {
-    return text.find_first_not_of(" \t") == std::string::npos;
-}
+bool Blank(const std::string& text) { return text.find_first_not_of(" \t") == std::string::npos; }
 
 // The field's number into value; false with error set when it is wrong.
-bool ReadField(const FormField& field, const NumberRule& rule, double& value,
-               std::string& error) {
+bool ReadField(const FormField& field, const NumberRule& rule, double& value, std::string& error) {
     const std::optional<double> read = ReadFormNumber(field.Text, rule.Low, rule.High);
     if (!read) {
         error = RangeError(rule, field.Text);
@@ -71,8 +68,8 @@ bool ReadField(const FormField& field, const NumberRule& rule, double& value,
 }
 
 // An optional field: empty text is unset.
-bool ReadOptionalField(const FormField& field, const NumberRule& rule,
-                       std::optional<double>& value, std::string& error) {
+bool ReadOptionalField(const FormField& field, const NumberRule& rule, std::optional<double>& value,
+                       std::string& error) {
     if (Blank(field.Text)) {
         value.reset();
         return true;
@@ -337,8 +334,6 @@ double LoadMinRadius(const SettingsStore& store) {
     return Stored(store, kRadiusRule).value_or(kDefaultMinRadius);
 }
 
-void SaveMinRadius(SettingsStore& store, double minRadius) {
-    Store(store, kRadiusRule, minRadius);
-}
+void SaveMinRadius(SettingsStore& store, double minRadius) { Store(store, kRadiusRule, minRadius); }
 
 }  // namespace railkit::app

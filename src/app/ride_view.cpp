@@ -166,15 +166,15 @@ std::vector<std::string> RideViewModel::SummaryLines() const {
     std::vector<std::string> lines;
     if (analysis_.Points.empty()) return lines;
     const analysis::RideSummary& m = analysis_.Summary;
-    lines.insert(lines.end(), {
-        DescribeRide(analysis_),
-        "Length " + FormatFixed(m.Length, 1) + " m",
-        "Top speed " + FormatFixed(m.MaxSpeed, 2) + " m/s (" + FormatFixed(m.MaxSpeed * 3.6, 1) +
-            " km/h) at " + FormatFixed(m.MaxSpeedAt, 1) + " m",
-        "Vertical " + FormatFixed(m.MaxVertical, 2) + " g highest, " +
-            FormatFixed(m.MinVertical, 2) + " g lowest",
-        "Lateral " + FormatFixed(m.MaxLateral, 2) + " g highest (either side)",
-        "Airtime " + FormatFixed(m.Airtime, 2) + " s below 0 g"});
+    lines.insert(
+        lines.end(),
+        {DescribeRide(analysis_), "Length " + FormatFixed(m.Length, 1) + " m",
+         "Top speed " + FormatFixed(m.MaxSpeed, 2) + " m/s (" + FormatFixed(m.MaxSpeed * 3.6, 1) +
+             " km/h) at " + FormatFixed(m.MaxSpeedAt, 1) + " m",
+         "Vertical " + FormatFixed(m.MaxVertical, 2) + " g highest, " +
+             FormatFixed(m.MinVertical, 2) + " g lowest",
+         "Lateral " + FormatFixed(m.MaxLateral, 2) + " g highest (either side)",
+         "Airtime " + FormatFixed(m.Airtime, 2) + " s below 0 g"});
     if (m.StalledAt) {
         lines.push_back("Stalls at " + FormatFixed(*m.StalledAt, 1) +
                         " m: the estimate runs out of speed there");
@@ -294,8 +294,7 @@ void TrackColours::DrawOver(const Document& doc, preview::ViewSide side,
     analysis::DrawColourLegend(analysis::ScaleFor(analysis_, colouring_), 10, top, surface);
     // How the figures were made, above the legend.
     const std::string made = DescribeRide(analysis_);
-    surface.FillRect(6, top - 16, static_cast<float>(analysis::TextWidth(made) + 8), 12,
-                     {0, 0, 0});
+    surface.FillRect(6, top - 16, static_cast<float>(analysis::TextWidth(made) + 8), 12, {0, 0, 0});
     analysis::DrawText(surface, 10, top - 14, made, {220, 220, 220});
 }
 

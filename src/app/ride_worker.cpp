@@ -80,8 +80,7 @@ std::optional<analysis::RideAnalysis> RideWorker::Finish() {
 
 void RideWorker::Wait() const {
     std::unique_lock lock(mutex_);
-    done_.wait(lock,
-               [this] { return taken_ || (result_.has_value() && finished_ == requested_); });
+    done_.wait(lock, [this] { return taken_ || (result_.has_value() && finished_ == requested_); });
 }
 
 bool RideWorker::Pending() const {

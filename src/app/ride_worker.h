@@ -65,11 +65,11 @@ class RideWorker {
 
     std::function<void()> ready_;
     mutable std::mutex mutex_;
-    std::condition_variable wake_;  // a job came, or the worker is to stop
+    std::condition_variable wake_;          // a job came, or the worker is to stop
     mutable std::condition_variable done_;  // a result came, or the requests were dropped
-    std::optional<Job> next_;       // the newest request not yet started
-    std::uint64_t requested_ = 0;   // the newest request's generation
-    std::uint64_t finished_ = 0;    // the generation of result_ (or of the last one taken)
+    std::optional<Job> next_;               // the newest request not yet started
+    std::uint64_t requested_ = 0;           // the newest request's generation
+    std::uint64_t finished_ = 0;            // the generation of result_ (or of the last one taken)
     std::optional<analysis::RideAnalysis> result_;
     bool taken_ = true;  // the newest request's result was taken (or there was none)
     bool stop_ = false;

@@ -83,12 +83,10 @@ void ViewPane::mouseReleaseEvent(QMouseEvent* event) {
 
 LargeViewWindow::LargeViewWindow(const app::Session& session, app::Services& services,
                                  QWidget* parent)
-    : QWidget(parent, Qt::Window),
-      session_(session),
-      services_(services),
-      colours_([this] {
+    : QWidget(parent, Qt::Window), session_(session), services_(services), colours_([this] {
           // On the analysis thread: the result is taken on the window's own.
-          QMetaObject::invokeMethod(this, [this] { ColoursReady(); }, Qt::QueuedConnection);
+          QMetaObject::invokeMethod(
+              this, [this] { ColoursReady(); }, Qt::QueuedConnection);
       }) {
     setObjectName("frmLargeView");
     setWindowTitle(QString::fromStdString(app::LargeViewTitle(session.Doc())));

@@ -1,16 +1,16 @@
 #include "qt/qt_services.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QCheckBox>
+#include <QDesktopServices>
 #include <QDialog>
-#include <QFormLayout>
-#include <QLineEdit>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFormLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QTreeWidget>
 #include <QUrl>

@@ -93,12 +93,10 @@ void RideViewPane::resizeEvent(QResizeEvent*) { Redraw(); }
 
 RideAnalysisWindow::RideAnalysisWindow(app::Session& session, app::Services& services,
                                        QWidget* parent)
-    : QWidget(parent, Qt::Window),
-      session_(session),
-      services_(services),
-      model_([this] {
+    : QWidget(parent, Qt::Window), session_(session), services_(services), model_([this] {
           // On the analysis thread: the result is taken on the window's own.
-          QMetaObject::invokeMethod(this, [this] { AnalysisReady(); }, Qt::QueuedConnection);
+          QMetaObject::invokeMethod(
+              this, [this] { AnalysisReady(); }, Qt::QueuedConnection);
       }) {
     setObjectName("frmRideAnalysis");
     setWindowIcon(parent != nullptr ? parent->windowIcon() : QApplication::windowIcon());
@@ -169,8 +167,7 @@ void RideAnalysisWindow::Present() {
 
 void RideAnalysisWindow::DocumentChanged() {
     model_.SetSettings(session_.AnalysisSettings(), session_.Doc());
-    setWindowTitle(
-        QString::fromStdString(app::RideWindowTitle(session_.Doc(), model_.Pending())));
+    setWindowTitle(QString::fromStdString(app::RideWindowTitle(session_.Doc(), model_.Pending())));
     if (!model_.Pending()) {
         ShowAnalysis();
         return;
@@ -191,8 +188,7 @@ void RideAnalysisWindow::FinishAnalysis() {
 }
 
 void RideAnalysisWindow::ShowAnalysis() {
-    setWindowTitle(
-        QString::fromStdString(app::RideWindowTitle(session_.Doc(), model_.Pending())));
+    setWindowTitle(QString::fromStdString(app::RideWindowTitle(session_.Doc(), model_.Pending())));
     FillTexts();
     graph_->Redraw();
     plan_->Redraw();

@@ -55,8 +55,7 @@ class RideViewPane : public QWidget {
 
 class RideAnalysisWindow : public QWidget {
   public:
-    RideAnalysisWindow(app::Session& session, app::Services& services,
-                       QWidget* parent = nullptr);
+    RideAnalysisWindow(app::Session& session, app::Services& services, QWidget* parent = nullptr);
 
     // Shows the window and brings it to the front.
     void Present();

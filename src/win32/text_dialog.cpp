@@ -242,9 +242,9 @@ INT_PTR CALLBACK FormProc(HWND dialog, UINT message, WPARAM w, LPARAM l) {
                     text.resize(static_cast<std::size_t>(length));
                     field.Text = Narrow(text);
                     if (field.HasCheck) {
-                        field.Checked = IsDlgButtonChecked(dialog, kFormCheckId + static_cast<int>(
-                                                                                      i)) ==
-                                        BST_CHECKED;
+                        field.Checked =
+                            IsDlgButtonChecked(dialog, kFormCheckId + static_cast<int>(i)) ==
+                            BST_CHECKED;
                     }
                 }
                 EndDialog(dialog, IDOK);
@@ -292,12 +292,11 @@ bool AskForm(HWND owner, app::FormRequest& request) {
         } else {
             t.Item(SS_LEFT, 7, y + 2, kLabel, 10, check, 0x0082, L"");
         }
-        t.Item(ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, 7 + kLabel + 4, y,
-               kWidth - 14 - kLabel - 4, 13, edit, 0x0081, L"");
+        t.Item(ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, 7 + kLabel + 4, y, kWidth - 14 - kLabel - 4,
+               13, edit, 0x0081, L"");
     }
     t.Item(BS_DEFPUSHBUTTON | WS_TABSTOP, kWidth - 111, buttons, 50, 14, IDOK, 0x0080, L"OK");
-    t.Item(BS_PUSHBUTTON | WS_TABSTOP, kWidth - 57, buttons, 50, 14, IDCANCEL, 0x0080,
-           L"Cancel");
+    t.Item(BS_PUSHBUTTON | WS_TABSTOP, kWidth - 57, buttons, 50, 14, IDCANCEL, 0x0080, L"Cancel");
     const INT_PTR result = DialogBoxIndirectParamW(GetModuleHandleW(nullptr), t.Get(), owner,
                                                    FormProc, reinterpret_cast<LPARAM>(&request));
     return result == IDOK;

@@ -53,7 +53,7 @@ struct FieldCase {
     const char* Name;
     RideField Field;
     const char* Typed;
-    bool Ticked;  // the constant speed's box
+    bool Ticked;        // the constant speed's box
     const char* Error;  // empty: accepted
 };
 
@@ -78,21 +78,21 @@ TEST_P(RideFieldCase, ReadsOrSaysWhy) {
 
 INSTANTIATE_TEST_SUITE_P(
     Fields, RideFieldCase,
-    ::testing::Values(
-        FieldCase{"FrictionNotANumber", kRideFriction, "abc", false,
-                  "Friction (mu) takes a number from 0 to 1, not \"abc\"."},
-        FieldCase{"FrictionTooHigh", kRideFriction, "2", false,
-                  "Friction (mu) takes a number from 0 to 1, not \"2\"."},
-        FieldCase{"StepZero", kRideStep, "0", false,
-                  "Step (m between points) takes a number from 0.01 to 10, not \"0\"."},
-        FieldCase{"GravityInfinite", kRideGravity, "inf", false,
-                  "Gravity (m/s^2) takes a number from 0.01 to 100, not \"inf\"."},
-        FieldCase{"ConstantTickedEmpty", kRideConstantSpeed, "", true,
-                  "Constant speed (m/s) takes a number from 0 to 1000, not \"\"."},
-        FieldCase{"ConstantUntickedIgnored", kRideConstantSpeed, "fast", false, ""},
-        FieldCase{"CommaDecimal", kRideDrag, " 0,00005 ", false, ""},
-        FieldCase{"StartEmptyIsUnset", kRideStartSpeed, "", false, ""},
-        FieldCase{"HeartlineNegative", kRideHeartline, "-1.5", false, ""}),
+    ::testing::Values(FieldCase{"FrictionNotANumber", kRideFriction, "abc", false,
+                                "Friction (mu) takes a number from 0 to 1, not \"abc\"."},
+                      FieldCase{"FrictionTooHigh", kRideFriction, "2", false,
+                                "Friction (mu) takes a number from 0 to 1, not \"2\"."},
+                      FieldCase{
+                          "StepZero", kRideStep, "0", false,
+                          "Step (m between points) takes a number from 0.01 to 10, not \"0\"."},
+                      FieldCase{"GravityInfinite", kRideGravity, "inf", false,
+                                "Gravity (m/s^2) takes a number from 0.01 to 100, not \"inf\"."},
+                      FieldCase{"ConstantTickedEmpty", kRideConstantSpeed, "", true,
+                                "Constant speed (m/s) takes a number from 0 to 1000, not \"\"."},
+                      FieldCase{"ConstantUntickedIgnored", kRideConstantSpeed, "fast", false, ""},
+                      FieldCase{"CommaDecimal", kRideDrag, " 0,00005 ", false, ""},
+                      FieldCase{"StartEmptyIsUnset", kRideStartSpeed, "", false, ""},
+                      FieldCase{"HeartlineNegative", kRideHeartline, "-1.5", false, ""}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(OptionForms, ACommaIsReadAsThePoint) {

@@ -90,7 +90,9 @@ class ScriptedServices : public Services {
 
     // The next form is answered by answer, which may change its fields and returns true for OK,
     // false for Cancel. A form with no answer queued is confirmed as shown.
-    void QueueForm(std::function<bool(FormRequest&)> answer) { forms_.push_back(std::move(answer)); }
+    void QueueForm(std::function<bool(FormRequest&)> answer) {
+        forms_.push_back(std::move(answer));
+    }
     bool AskForm(FormRequest& request) override {
         formRequests.push_back(request);
         if (forms_.empty()) return true;

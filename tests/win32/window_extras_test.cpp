@@ -584,8 +584,8 @@ TEST_F(WindowExtrasTest, TheRideAnalysisWindowFollowsTheMouseTheDocumentAndExpor
     Session().Change(app::FindControl("hsTScale"), 20000);
     Session().Press(app::FindControl("btnTScale"));
     // At once the title says it is analysing and the last figures stay; then the new ones come.
-    EXPECT_EQ(text(ride->Handle()), Widen(std::string("Ride Analysis - Sample Coaster.nltrack") +
-                                          app::kRideAnalysing));
+    EXPECT_EQ(text(ride->Handle()),
+              Widen(std::string("Ride Analysis - Sample Coaster.nltrack") + app::kRideAnalysing));
     EXPECT_EQ(text(ride->SummaryLabel()), before);
     ride->FinishAnalysis();
     EXPECT_NE(text(ride->SummaryLabel()), before);
