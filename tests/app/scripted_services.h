@@ -151,6 +151,7 @@ class RecordingView : public View {
             all.Pages |= c.Pages;
             all.CloseWindow |= c.CloseWindow;
             all.AnalysisSettings |= c.AnalysisSettings;
+            all.FocusPage |= c.FocusPage;
         }
         seen.clear();
         return all;
