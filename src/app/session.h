@@ -41,20 +41,15 @@ struct Changes {
     bool CheckTrack = false;    // open (or raise) the check window with Session::Check()
     bool RideAnalysis = false;  // open (or raise) the Ride Analysis window
     bool TrackColours = false;  // Session::TrackColouring() changed: the large view redraws
-<<<<<<< HEAD
+    bool FocusPage = false;     // the user picked the page shown (tool column or menu): the
+                                // keyboard's focus goes to its first control
     // Session::AnalysisSettings() changed: the Ride Analysis window and the coloured large view
     // analyse again.
     bool AnalysisSettings = false;
     bool Any() const {
         return Title || Frame || Menus || Previews || Pages != 0 || CloseWindow || Feedback ||
-               LargeView || CheckTrack || RideAnalysis || TrackColours || AnalysisSettings;
-=======
-    bool FocusPage = false;     // the user picked the page shown (tool column or menu): the
-                                // keyboard's focus goes to its first control
-    bool Any() const {
-        return Title || Frame || Menus || Previews || Pages != 0 || CloseWindow || Feedback ||
-               LargeView || CheckTrack || RideAnalysis || TrackColours || FocusPage;
->>>>>>> main
+               LargeView || CheckTrack || RideAnalysis || TrackColours || FocusPage ||
+               AnalysisSettings;
     }
 };
 
