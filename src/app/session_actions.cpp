@@ -150,8 +150,7 @@ void Session::DropDocument() {
     std::string title = title_;
     if (!title.empty() && title.back() == '*') title.pop_back();
     SetTitle(std::move(title));
-    previews_ = {preview::RasterSurface(), preview::RasterSurface()};
-    pending_.Previews = true;
+    DrawPreviews();
 }
 
 void Session::OpenRecent(int index) {
