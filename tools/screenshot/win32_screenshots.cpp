@@ -1,6 +1,7 @@
 // railkit-win32-screenshots OUTDIR [DPI]: shows every page of the Win32 window with the samples
 // loaded and writes each as OUTDIR\win32_<page>.png (scripts/screenshot-windows runs it under
-// Wine on Xvfb). OUTDIR\masks.txt lists the rectangles of the program's pictures in each file,
+// Wine on Xvfb), then the other windows and some pages with the window maximised
+// (win32_maximised_<page>.png). OUTDIR\masks.txt lists the rectangles of the program's pictures in each file,
 // the caption's icon included (scripts/compare-screenshots).
 #include <windows.h>
 
@@ -249,6 +250,42 @@ int wmain(int argc, wchar_t** argv) {
         std::fprintf(stderr, "screenshots: no ride analysis window\n");
         ++failures;
     }
+    // The window maximised over the screen's work area: the pages, the previews and the
+    // controls below them follow it.
+    if (win32::LargeViewWindow* large = application.Window().LargeView()) {
+        ShowWindow(large->Handle(), SW_HIDE);
+    }
+    if (win32::RideAnalysisWindow* ride = application.Window().RideAnalysis()) {
+        ShowWindow(ride->Handle(), SW_HIDE);
+    }
+    ShowWindow(window, SW_MAXIMIZE);
+    win32::Settle(dispatch, 300);
+    struct Maximised {
+        app::PageId Page;
+        const char* Name;
+    };
+    const Maximised maximised[] = {
+        {app::PageId::Start, "win32_maximised_start.png"},
+        {app::PageId::Overview, "win32_maximised_overview.png"},
+        {app::PageId::Move, "win32_maximised_move.png"},
+        {app::PageId::ElementRotate, "win32_maximised_element_rotate.png"},
+        {app::PageId::Mirror, "win32_maximised_mirror.png"}};
+    for (const Maximised& shot : maximised) {
+        const bool wantElement =
+            app::PageOf(app::PageIndex(shot.Page)).DocumentKind == app::kElementDocument;
+        const bool haveElement = application.Session().Doc().DocumentKind == app::kElementDocument;
+        if (wantElement != haveElement) {
+            application.Session().OpenDocument(wantElement ? element : track);
+        }
+        application.Session().ShowTab(shot.Page);
+        win32::Settle(dispatch, 300);
+        capture(window, shot.Name);
+    }
+    // The previews framing the whole track (View > Fit Previews).
+    application.Session().SetPreviewsFit(true);
+    win32::Settle(dispatch, 300);
+    capture(window, "win32_maximised_mirror_fit.png");
+    application.Session().SetPreviewsFit(false);
     for (const std::string& question : services.Unexpected) {
         std::fprintf(stderr, "screenshots: unanswered: %s\n", question.c_str());
     }
