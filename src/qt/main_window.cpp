@@ -473,8 +473,9 @@ std::vector<std::string> DroppedFiles(const QMimeData* mime) {
 }
 
 void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
+    // A track or element by its extension, or by its tag when it has neither.
     for (const std::string& path : DroppedFiles(event->mimeData())) {
-        if (app::FileTypeOf(path) != app::FileType::Unknown) {
+        if (app::FileTypeOfFile(path) != app::FileType::Unknown) {
             event->acceptProposedAction();
             return;
         }

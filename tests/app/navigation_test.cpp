@@ -129,9 +129,9 @@ TEST_P(LoadFailureTest, ShowsItsMessageAndTakesTheToolsAway) {
     EXPECT_EQ(Doc().DocumentKind, kNoDocument);
     EXPECT_FALSE(Doc().DocumentChanged);
     EXPECT_EQ(Doc().DocumentPath, GetParam().KeepsPath ? track : "");
-    // The title stays (without "*"); there is no document, so the start page is shown and the
-    // tools of the failed record are no longer offered.
-    EXPECT_EQ(Title(), "NoLimits Rail-Kit: Sample.nltrack");
+    // There is no document: the title names no file, the start page is shown and the tools of
+    // the failed record are no longer offered.
+    EXPECT_EQ(Title(), "NoLimits Rail-Kit");
     EXPECT_EQ(session->CurrentPage(), 0);
     EXPECT_FALSE(MenuReachable("mnuT"));
     EXPECT_FALSE(MenuReachable("mnuSaveAs"));
