@@ -74,16 +74,16 @@ inline constexpr std::uint32_t kClickable = 1u << 6;    // label or picture that
 // containing Panel, WhitePanel or GroupBox, else the page's ucFTab or the client area). The
 // window never lays out smaller than its design size, where every row stands at its Place.
 enum class Anchor : std::uint8_t {
-    Fixed,          // keeps its place and size
-    Right,          // keeps its distance to the host's right edge
-    Centre,         // keeps its place relative to the host's horizontal middle
-    Bottom,         // keeps its distance to the host's bottom edge
-    Across,         // grows as wide as the host grows
-    Down,           // grows as tall as the host grows
-    Both,           // grows as wide and as tall as the host grows
-    Preview,        // a preview box: half the host's extra width, all its extra height, box 1
-                    // moved right by the growth of box 0
-    BelowPreviews,  // moves down with the previews' bottom
+    Fixed,                // keeps its place and size
+    Right,                // keeps its distance to the host's right edge
+    Centre,               // keeps its place relative to the host's horizontal middle
+    Bottom,               // keeps its distance to the host's bottom edge
+    Across,               // grows as wide as the host grows
+    Down,                 // grows as tall as the host grows
+    Both,                 // grows as wide and as tall as the host grows
+    Preview,              // a preview box: half the host's extra width, all its extra height, box 1
+                          // moved right by the growth of box 0
+    BelowPreviews,        // moves down with the previews' bottom
     BelowPreviewsAcross,  // moves down with the previews' bottom and grows as wide as the host
 };
 

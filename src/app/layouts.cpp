@@ -32,8 +32,8 @@ Rows BuildFrame() {
     Rows rows;
     // The tool column grows down with the window, the title bar across it; the pages fill the
     // rest and the previews grow with them.
-    const int column = Add(rows, Anchored(Of(ControlKind::Panel, "ucFrame1", -1, "", {4, 4, 117, 437}),
-                                          Anchor::Down));
+    const int column = Add(
+        rows, Anchored(Of(ControlKind::Panel, "ucFrame1", -1, "", {4, 4, 117, 437}), Anchor::Down));
     Add(rows, Label("Label1", -1, "NoLimits Rail-Kit", {4, 4, 101, 13}, kBold, column));
     Add(rows, Label("Label2", -1, "Track Tools", {8, 24, 89, 13}, kBold, column));
     for (int i = 0; i < ToolLabelCount("lblTrackTools"); ++i) {
@@ -50,8 +50,9 @@ Rows BuildFrame() {
     }
     Add(rows, Label("lblIndicator", -1, ">", {4, 40, 6, 14}, kBold, column, kHidden));
 
-    const int bar = Add(rows, Anchored(Of(ControlKind::Panel, "ucFrame2", -1, "", {124, 4, 505, 25}),
-                                       Anchor::Across));
+    const int bar = Add(
+        rows,
+        Anchored(Of(ControlKind::Panel, "ucFrame2", -1, "", {124, 4, 505, 25}), Anchor::Across));
     for (int i = 0; i < 2; ++i) {
         ControlRow picture =
             Of(ControlKind::Picture, "imgToolBar", i, i == 0 ? "Open..." : "Save As...",
@@ -60,9 +61,9 @@ Rows BuildFrame() {
         picture.Action = i == 0 ? Command::Open : Command::SaveAs;
         Add(rows, picture);
     }
-    Add(rows, Anchored(Label("lblTitle", -1, kDesignCaption, {236, 6, 265, 13}, kBold, bar,
-                             kAlignRight),
-                       Anchor::Right));
+    Add(rows,
+        Anchored(Label("lblTitle", -1, kDesignCaption, {236, 6, 265, 13}, kBold, bar, kAlignRight),
+                 Anchor::Right));
 
     for (int page = 0; page < kPageCount; ++page) {
         ControlRow host =
@@ -141,8 +142,8 @@ struct Menus {
                 Command::TrackColours, i);
         }
         Add(MenuKind::Separator, "mnuV2", "-", view);
-        const int fit = Add(MenuKind::Entry, "mnuViewFit", kPreviewsFitCaption, view,
-                            Command::PreviewsFit);
+        const int fit =
+            Add(MenuKind::Entry, "mnuViewFit", kPreviewsFitCaption, view, Command::PreviewsFit);
         Rows[static_cast<std::size_t>(fit)].Checkable = true;
 
         const int track = Add(MenuKind::Menu, "mnuT", "&Track", -1);

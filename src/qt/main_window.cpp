@@ -143,7 +143,8 @@ void MainWindow::ClientResized() {
     if (widgets_[app::kFrameTable].empty()) return;  // not built yet
     session_.ResizeClient({client_->width(), client_->height()});
     // The previews are drawn at the pixels their boxes show on the screen.
-    const ControlRef box{app::kFrameTable, app::FindRow(app::Layout(app::kFrameTable), "pbView", 0)};
+    const ControlRef box{app::kFrameTable,
+                         app::FindRow(app::Layout(app::kFrameTable), "pbView", 0)};
     const QWidget* preview = Widget(box);
     const double ratio = preview->devicePixelRatioF();
     const QRect inner = static_cast<const PreviewBox*>(preview)->contentsRect();

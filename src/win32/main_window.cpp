@@ -190,8 +190,7 @@ void MainWindow::Show(int showCommand) {
                      SWP_NOZORDER | SWP_NOACTIVATE);
         // Maximised again, unless the shell asked for a minimised or hidden start.
         const bool minimised = showCommand == SW_HIDE || showCommand == SW_MINIMIZE ||
-                               showCommand == SW_SHOWMINIMIZED ||
-                               showCommand == SW_SHOWMINNOACTIVE;
+                               showCommand == SW_SHOWMINIMIZED || showCommand == SW_SHOWMINNOACTIVE;
         ShowWindow(window_, placement->Maximised && !minimised ? SW_SHOWMAXIMIZED : showCommand);
         GiveWaitingTexts();
         UpdateWindow(window_);
@@ -536,9 +535,9 @@ void MainWindow::ApplyMenus() {
             EnableMenuItem(menu, static_cast<UINT>(position),
                            MF_BYPOSITION | (session_.MenuEnabled(row) ? MF_ENABLED : MF_GRAYED));
             if (rows[static_cast<std::size_t>(row)].Checkable) {
-                CheckMenuItem(menu, static_cast<UINT>(position),
-                              MF_BYPOSITION |
-                                  (session_.MenuChecked(row) ? MF_CHECKED : MF_UNCHECKED));
+                CheckMenuItem(
+                    menu, static_cast<UINT>(position),
+                    MF_BYPOSITION | (session_.MenuChecked(row) ? MF_CHECKED : MF_UNCHECKED));
             }
         }
     }
@@ -663,8 +662,8 @@ void MainWindow::ClientResized() {
     if (tables_.empty() || IsIconic(window_)) return;  // not built yet, or minimised
     RECT client{};
     GetClientRect(window_, &client);
-    session_.ResizeClient({MulDiv(client.right, kLayoutDpi, dpi_),
-                           MulDiv(client.bottom, kLayoutDpi, dpi_)});
+    session_.ResizeClient(
+        {MulDiv(client.right, kLayoutDpi, dpi_), MulDiv(client.bottom, kLayoutDpi, dpi_)});
     // The previews are drawn by the core at the pixels their boxes show.
     for (const BuiltControl& control : tables_[app::kFrameTable]) {
         if (control.Row->Kind != ControlKind::Preview || control.Window == nullptr) continue;

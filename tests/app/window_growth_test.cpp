@@ -37,8 +37,8 @@ TEST(WindowGrowthTest, AtTheDesignSizeAndBelowEveryRowStandsAtItsPlace) {
             const std::vector<Rect> places = Arrange(table, client);
             ASSERT_EQ(places.size(), rows.size()) << table;
             for (std::size_t i = 0; i < rows.size(); ++i) {
-                EXPECT_EQ(places[i], rows[i].Place) << ObjectName(rows[i]) << " at "
-                                                    << client.Width << " x " << client.Height;
+                EXPECT_EQ(places[i], rows[i].Place)
+                    << ObjectName(rows[i]) << " at " << client.Width << " x " << client.Height;
             }
         }
     }
@@ -162,8 +162,8 @@ TEST(WindowGrowthTest, TheStartPageKeepsItsLogoInTheMiddle) {
     const std::size_t logo = static_cast<std::size_t>(RowOf(start, "imgLogo"));
     for (const ClientSize client : kLarger) {
         const std::vector<Rect> places = Arrange(start, client);
-        const int designMiddle = rows[panel].Place.Width / 2 - (rows[logo].Place.Left +
-                                                                rows[logo].Place.Width / 2);
+        const int designMiddle =
+            rows[panel].Place.Width / 2 - (rows[logo].Place.Left + rows[logo].Place.Width / 2);
         const int middle = places[panel].Width / 2 - (places[logo].Left + places[logo].Width / 2);
         EXPECT_LE(std::abs(middle - designMiddle), 1) << client.Width;
     }
@@ -177,9 +177,9 @@ TEST_F(SessionGrowthTest, AResizeMovesTheStatesAndKeepsTheMarker) {
     Start({SampleTrack()});
     session->ShowTab(PageId::Move);
     const Rect marker = State("lblIndicator").Place;
-    ASSERT_NE(marker.Top, Layout(kFrameTable)[static_cast<std::size_t>(
-                                                  RowOf(kFrameTable, "lblIndicator"))]
-                              .Place.Top);
+    ASSERT_NE(marker.Top,
+              Layout(kFrameTable)[static_cast<std::size_t>(RowOf(kFrameTable, "lblIndicator"))]
+                  .Place.Top);
     view.seen.clear();
     const ClientSize client{1200, 800};
     session->ResizeClient(client);
@@ -309,10 +309,10 @@ TEST(WindowPlacementTest, TextRoundTripsAndDamagedTextsAreRefused) {
     EXPECT_EQ(PlacementText(placement), "-1200 30 900 700 1");
     EXPECT_EQ(ParsePlacement(PlacementText(placement)), placement);
     EXPECT_EQ(ParsePlacement("10 20 633 445 0"), (WindowPlacement{{10, 20, 633, 445}, false}));
-    for (const char* bad : {"", "10 20 633 445", "10 20 633 445 2", "10 20 0 445 0",
-                            "10 20 633 -5 0", "10 20 633 445 0 7", "10,20,633,445,0",
-                            "10 20 633 445 0 ", " 10 20 633 445 0", "a b c d e",
-                            "99999999999 20 633 445 0", "10  20 633 445 0"}) {
+    for (const char* bad :
+         {"", "10 20 633 445", "10 20 633 445 2", "10 20 0 445 0", "10 20 633 -5 0",
+          "10 20 633 445 0 7", "10,20,633,445,0", "10 20 633 445 0 ", " 10 20 633 445 0",
+          "a b c d e", "99999999999 20 633 445 0", "10  20 633 445 0"}) {
         EXPECT_FALSE(ParsePlacement(bad)) << '"' << bad << '"';
     }
 }
@@ -324,14 +324,14 @@ TEST(WindowPlacementTest, ASavedPlaceIsUsedOnlyOnAScreenItFits) {
         bool Restored;
     };
     const Case cases[] = {
-        {{100, 100, 800, 600}, true},     // on the first screen
-        {{0, 0, 1920, 1040}, true},       // exactly the first screen's work area
-        {{2000, -150, 900, 700}, true},   // on the second screen
-        {{1500, 100, 800, 600}, false},   // across both screens
-        {{-50, 100, 800, 600}, false},    // partly left of every screen
-        {{100, 900, 800, 600}, false},    // below the first screen
-        {{3300, 100, 800, 600}, false},   // on a screen that is gone
-        {{0, 0, 1921, 1040}, false},      // larger than the screen
+        {{100, 100, 800, 600}, true},         // on the first screen
+        {{0, 0, 1920, 1040}, true},           // exactly the first screen's work area
+        {{2000, -150, 900, 700}, true},       // on the second screen
+        {{1500, 100, 800, 600}, false},       // across both screens
+        {{-50, 100, 800, 600}, false},        // partly left of every screen
+        {{100, 900, 800, 600}, false},        // below the first screen
+        {{3300, 100, 800, 600}, false},       // on a screen that is gone
+        {{0, 0, 1921, 1040}, false},          // larger than the screen
         {{2147483000, 0, 2000, 100}, false},  // far off, without overflowing
     };
     for (const Case& c : cases) {

@@ -47,8 +47,8 @@ class GrowthTest : public WindowTest, public ::testing::WithParamInterface<int> 
                 const RECT expected = ScaleRect(r.Left, r.Top, r.Width, r.Height, dpi);
                 const RECT actual = PlaceInParent(built->Window);
                 SCOPED_TRACE(app::ObjectName(rows[i]) + " at " + std::to_string(client.Width) +
-                             " x " + std::to_string(client.Height) + ", " +
-                             std::to_string(dpi) + " dpi");
+                             " x " + std::to_string(client.Height) + ", " + std::to_string(dpi) +
+                             " dpi");
                 EXPECT_EQ(actual.left, expected.left);
                 EXPECT_EQ(actual.top, expected.top);
                 EXPECT_EQ(actual.right, expected.right);
@@ -121,9 +121,9 @@ TEST_F(WindowTest, TheWindowHasASizingBorderAndAMaximiseBox) {
     EXPECT_NE(style & WS_MAXIMIZEBOX, 0);
     MINMAXINFO info{};
     SendMessageW(Main(), WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
-    const SIZE least = OuterSizeForClient(Scale(app::kClientWidth, 96),
-                                          Scale(app::kClientHeight, 96), kMainStyle, kMainExStyle,
-                                          true, 96);
+    const SIZE least =
+        OuterSizeForClient(Scale(app::kClientWidth, 96), Scale(app::kClientHeight, 96), kMainStyle,
+                           kMainExStyle, true, 96);
     EXPECT_EQ(info.ptMinTrackSize.x, least.cx);
     EXPECT_EQ(info.ptMinTrackSize.y, least.cy);
 }

@@ -1,8 +1,8 @@
 // railkit-win32-screenshots OUTDIR [DPI]: shows every page of the Win32 window with the samples
 // loaded and writes each as OUTDIR\win32_<page>.png (scripts/screenshot-windows runs it under
 // Wine on Xvfb), then the other windows and some pages with the window maximised
-// (win32_maximised_<page>.png). OUTDIR\masks.txt lists the rectangles of the program's pictures in each file,
-// the caption's icon included (scripts/compare-screenshots).
+// (win32_maximised_<page>.png). OUTDIR\masks.txt lists the rectangles of the program's pictures in
+// each file, the caption's icon included (scripts/compare-screenshots).
 #include <windows.h>
 
 #include <cstdio>

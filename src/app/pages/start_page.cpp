@@ -10,9 +10,9 @@ using namespace rows;
 Rows BuildRows() {
     Rows rows;
     // The white panel fills the page; the logo and the centred texts stay in its middle.
-    const int panel = Add(rows, Anchored(Of(ControlKind::WhitePanel, "picAbout", -1, "",
-                                            {4, 4, 497, 401}),
-                                         Anchor::Both));
+    const int panel = Add(
+        rows,
+        Anchored(Of(ControlKind::WhitePanel, "picAbout", -1, "", {4, 4, 497, 401}), Anchor::Both));
     ControlRow logo = Of(ControlKind::Picture, "imgLogo", -1, "", {108, 8, 290, 90}, panel);
     logo.Picture = Art::Logo;
     logo.Anchoring = Anchor::Centre;
