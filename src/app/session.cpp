@@ -592,7 +592,7 @@ void Session::ResizeClient(ClientSize client) {
     }
 }
 
-void Session::SetPreviewPixels(const PreviewPixels& pixels) {
+void Session::SetPreviewPixels(const PreviewPair& pixels) {
     if (pixels == previewPixels_) return;
     Batch batch(*this);
     previewPixels_ = pixels;

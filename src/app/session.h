@@ -181,8 +181,11 @@ class Session : private PageContext {
     ClientSize Client() const { return client_; }
     // The drawing area of the small previews on the screen: both are drawn again at that size
     // when it changed.
-    void SetPreviewPixels(const PreviewPixels& pixels);
-    const PreviewPixels& PreviewArea() const { return previewPixels_; }
+    void SetPreviewPixels(const PreviewPair& pixels);
+    // The drawing area of preview 0 (plan) or 1 (side).
+    const PreviewPixels& PreviewArea(int index) const {
+        return previewPixels_[index == 1 ? 1 : 0];
+    }
     // View > Fit Previews: the small previews frame the whole document (on) or keep the
     // design's fixed scale (off, the first setting); remembered in the settings store.
     void SetPreviewsFit(bool fit);
@@ -306,7 +309,7 @@ class Session : private PageContext {
     ControlState none_ = NoControlState();
     std::array<preview::RasterSurface, 2> previews_;
     ClientSize client_{};
-    PreviewPixels previewPixels_{};
+    PreviewPair previewPixels_{};
     bool previewsFit_ = false;
     std::array<std::unique_ptr<PageModel>, kPageCount> pages_;
     std::unique_ptr<MemorySettingsStore> ownSettings_;  // when the environment gives no store

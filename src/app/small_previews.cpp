@@ -30,22 +30,24 @@ preview::Viewport SmallPreviewViewport(const Document& doc, preview::ViewSide vi
     return viewport;
 }
 
-void DrawSmallPreviews(const Document& doc, const PreviewPixels& pixels, bool fit,
+void DrawSmallPreviews(const Document& doc, const PreviewPair& pixels, bool fit,
                        std::array<preview::RasterSurface, 2>& previews) {
-    const int width = std::max(pixels.Width, 1);
-    const int height = std::max(pixels.Height, 1);
-    previews = {preview::RasterSurface(width, height), preview::RasterSurface(width, height)};
+    for (std::size_t i = 0; i < 2; ++i) {
+        previews[i] = preview::RasterSurface(std::max(pixels[i].Width, 1),
+                                             std::max(pixels[i].Height, 1));
+    }
     const bool track = doc.DocumentKind == kTrackDocument;
     if (!track && doc.DocumentKind != kElementDocument) return;
-    const bool design = pixels == PreviewPixels{} && !fit;
+    const bool design = pixels == PreviewPair{} && !fit;
     if (design && track) {
         preview::DrawTrackPreview(doc.Track, doc.TrackCurve, previews[0], previews[1]);
     } else if (design) {
         preview::DrawElementPreview(doc.Element, doc.ElementCurve, previews[0], previews[1]);
     } else {
         for (const preview::ViewSide view : {preview::ViewSide::Plan, preview::ViewSide::Side}) {
-            preview::RasterSurface& surface = previews[view == preview::ViewSide::Plan ? 0 : 1];
-            DrawLargeView(doc, view, SmallPreviewViewport(doc, view, pixels, fit), surface);
+            const std::size_t i = view == preview::ViewSide::Plan ? 0 : 1;
+            DrawLargeView(doc, view, SmallPreviewViewport(doc, view, pixels[i], fit),
+                          previews[i]);
         }
     }
 }

@@ -33,10 +33,14 @@ struct PreviewPixels {
 preview::Viewport SmallPreviewViewport(const Document& doc, preview::ViewSide view,
                                        const PreviewPixels& pixels, bool fit);
 
-// Draws both small previews of doc (plan into previews[0], side into previews[1]) at pixels'
-// size; at 220 x 220 pixels, scale 1 and without fit the pictures are those of
+// The drawing areas of both small previews (plan, side): the two boxes can differ by a pixel
+// where the screen's scale rounds their edges apart.
+using PreviewPair = std::array<PreviewPixels, 2>;
+
+// Draws both small previews of doc (plan into previews[0] at pixels[0], side into previews[1]
+// at pixels[1]); at 220 x 220 pixels, scale 1 and without fit the pictures are those of
 // DrawTrackPreview and DrawElementPreview. Without a document both are black.
-void DrawSmallPreviews(const Document& doc, const PreviewPixels& pixels, bool fit,
+void DrawSmallPreviews(const Document& doc, const PreviewPair& pixels, bool fit,
                        std::array<preview::RasterSurface, 2>& previews);
 
 }  // namespace railkit::app

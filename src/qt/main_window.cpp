@@ -143,13 +143,17 @@ void MainWindow::ClientResized() {
     if (widgets_[app::kFrameTable].empty()) return;  // not built yet
     session_.ResizeClient({client_->width(), client_->height()});
     // The previews are drawn at the pixels their boxes show on the screen.
-    const ControlRef box{app::kFrameTable,
-                         app::FindRow(app::Layout(app::kFrameTable), "pbView", 0)};
-    const QWidget* preview = Widget(box);
-    const double ratio = preview->devicePixelRatioF();
-    const QRect inner = static_cast<const PreviewBox*>(preview)->contentsRect();
-    session_.SetPreviewPixels({static_cast<int>(std::lround(inner.width() * ratio)),
-                               static_cast<int>(std::lround(inner.height() * ratio)), ratio});
+    app::PreviewPair pixels;
+    for (std::size_t i = 0; i < 2; ++i) {
+        const ControlRef box{app::kFrameTable, app::FindRow(app::Layout(app::kFrameTable),
+                                                            "pbView", static_cast<int>(i))};
+        const QWidget* preview = Widget(box);
+        const double ratio = preview->devicePixelRatioF();
+        const QRect inner = static_cast<const PreviewBox*>(preview)->contentsRect();
+        pixels[i] = {static_cast<int>(std::lround(inner.width() * ratio)),
+                     static_cast<int>(std::lround(inner.height() * ratio)), ratio};
+    }
+    session_.SetPreviewPixels(pixels);
 }
 
 void MainWindow::CentreOnScreen() {
@@ -348,7 +352,7 @@ void MainWindow::ApplyPreviews() {
         const ControlRef box{app::kFrameTable,
                              app::FindRow(app::Layout(app::kFrameTable), "pbView", i)};
         static_cast<PreviewBox*>(Widget(box))
-            ->SetPicture(session_.Preview(i), session_.PreviewArea().Scale);
+            ->SetPicture(session_.Preview(i), session_.PreviewArea(i).Scale);
     }
 }
 

@@ -665,14 +665,15 @@ void MainWindow::ClientResized() {
     session_.ResizeClient(
         {MulDiv(client.right, kLayoutDpi, dpi_), MulDiv(client.bottom, kLayoutDpi, dpi_)});
     // The previews are drawn by the core at the pixels their boxes show.
+    app::PreviewPair pixels;
     for (const BuiltControl& control : tables_[app::kFrameTable]) {
         if (control.Row->Kind != ControlKind::Preview || control.Window == nullptr) continue;
         RECT inner{};
         GetClientRect(control.Window, &inner);
-        session_.SetPreviewPixels(
-            {inner.right, inner.bottom, static_cast<double>(dpi_) / kLayoutDpi});
-        break;
+        pixels[control.Row->Index == 1 ? 1 : 0] = {inner.right, inner.bottom,
+                                                   static_cast<double>(dpi_) / kLayoutDpi};
     }
+    session_.SetPreviewPixels(pixels);
 }
 
 void MainWindow::ApplyDpi(int dpi, const RECT* suggested) {

@@ -225,11 +225,12 @@ TEST_F(SessionGrowthTest, AtTheDesignPixelsThePreviewsAreTheCoresOwnPictures) {
     EXPECT_EQ(session->Preview(1).Pixels(), side.Pixels());
 
     // Drawn at the screen's pixels: at 144 dpi the boxes' inner area is 332 pixels.
-    session->SetPreviewPixels({332, 332, 1.5});
+    const PreviewPixels at144{332, 332, 1.5};
+    session->SetPreviewPixels({at144, at144});
     ASSERT_EQ(session->Preview(0).Width(), 332);
     ASSERT_EQ(session->Preview(1).Height(), 332);
     const preview::Viewport viewport = SmallPreviewViewport(
-        Doc(), preview::ViewSide::Plan, session->PreviewArea(), session->PreviewsFit());
+        Doc(), preview::ViewSide::Plan, session->PreviewArea(0), session->PreviewsFit());
     EXPECT_DOUBLE_EQ(viewport.Scale, 0.75);
     EXPECT_DOUBLE_EQ(viewport.GridStep, 7.5);
     EXPECT_DOUBLE_EQ(viewport.CentreX, 166.0);
@@ -255,8 +256,10 @@ TEST(SmallPreviewsTest, TheFixedScaleKeepsTheOriginInTheMiddleOfALargerBox) {
     EXPECT_EQ(v.Height, 400);
     // Without a document both pictures stay black at any size.
     std::array<preview::RasterSurface, 2> previews;
-    DrawSmallPreviews(Document{}, {300, 200, 1.0}, true, previews);
+    DrawSmallPreviews(Document{}, {PreviewPixels{300, 200, 1.0}, PreviewPixels{301, 200, 1.0}},
+                      true, previews);
     EXPECT_EQ(previews[0].Width(), 300);
+    EXPECT_EQ(previews[1].Width(), 301);
     EXPECT_FALSE(Drawn(previews[0]));
     EXPECT_FALSE(Drawn(previews[1]));
 }

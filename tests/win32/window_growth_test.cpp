@@ -9,6 +9,7 @@
 #include "app/window_placement.h"
 #include "tests/win32/window_fixture.h"
 #include "win32/dpi.h"
+#include "win32/gdi.h"
 
 namespace railkit::win32::testing {
 namespace {
@@ -56,13 +57,27 @@ class GrowthTest : public WindowTest, public ::testing::WithParamInterface<int> 
             }
         }
     }
-    // The previews' pictures have the inner size of their boxes.
+    // The previews' pictures have the inner size of their boxes, and the screen shows them
+    // there pixel for pixel (not stretched, not painted over by the page below them).
     void ExpectPreviewsAtTheirPixels() {
-        RECT inner{};
-        GetClientRect(Find("pbView_0"), &inner);
-        EXPECT_EQ(Session().Preview(0).Width(), inner.right);
-        EXPECT_EQ(Session().Preview(0).Height(), inner.bottom);
-        EXPECT_EQ(Session().Preview(1).Width(), inner.right);
+        for (int i = 0; i < 2; ++i) {
+            HWND box = Find("pbView_" + std::to_string(i));
+            RECT inner{};
+            GetClientRect(box, &inner);
+            const preview::RasterSurface& picture = Session().Preview(i);
+            EXPECT_EQ(picture.Width(), inner.right);
+            EXPECT_EQ(picture.Height(), inner.bottom);
+            RedrawWindow(Main(), nullptr, nullptr,
+                         RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+            Settle();
+            POINT origin{0, 0};
+            ClientToScreen(box, &origin);
+            HDC screen = GetDC(nullptr);
+            const preview::RasterSurface shown =
+                CaptureDc(screen, origin.x, origin.y, inner.right, inner.bottom);
+            ReleaseDC(nullptr, screen);
+            EXPECT_TRUE(shown.Pixels() == picture.Pixels()) << "pbView_" << i << " on the screen";
+        }
     }
 };
 
@@ -73,7 +88,8 @@ TEST_P(GrowthTest, AResizeAndAMaximiseArrangeTheControlsAndThePreviews) {
     ASSERT_EQ(ClientOf(Main(), dpi), (app::ClientSize{}));
     ExpectPreviewsAtTheirPixels();
     // At 144 dpi the core draws the pictures at the screen's scale, not a 220-pixel bitmap.
-    EXPECT_EQ(Session().PreviewArea().Scale, dpi / 96.0);
+    EXPECT_EQ(Session().PreviewArea(0).Scale, dpi / 96.0);
+    EXPECT_EQ(Session().PreviewArea(1).Scale, dpi / 96.0);
     EXPECT_EQ(Session().Preview(0).Width() > preview::kPreviewSize, dpi > 96);
 
     Grow(Main(), Scale(300, dpi), Scale(160, dpi));

@@ -258,6 +258,9 @@ int wmain(int argc, wchar_t** argv) {
     if (win32::RideAnalysisWindow* ride = application.Window().RideAnalysis()) {
         ShowWindow(ride->Handle(), SW_HIDE);
     }
+    // The tunnels taken back, so that opening the element asks nothing.
+    while (application.Session().Undo()) {
+    }
     ShowWindow(window, SW_MAXIMIZE);
     win32::Settle(dispatch, 300);
     struct Maximised {
