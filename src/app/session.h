@@ -183,9 +183,7 @@ class Session : private PageContext {
     // when it changed.
     void SetPreviewPixels(const PreviewPair& pixels);
     // The drawing area of preview 0 (plan) or 1 (side).
-    const PreviewPixels& PreviewArea(int index) const {
-        return previewPixels_[index == 1 ? 1 : 0];
-    }
+    const PreviewPixels& PreviewArea(int index) const { return previewPixels_[index == 1 ? 1 : 0]; }
     // View > Fit Previews: the small previews frame the whole document (on) or keep the
     // design's fixed scale (off, the first setting); remembered in the settings store.
     void SetPreviewsFit(bool fit);

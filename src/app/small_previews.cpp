@@ -33,8 +33,8 @@ preview::Viewport SmallPreviewViewport(const Document& doc, preview::ViewSide vi
 void DrawSmallPreviews(const Document& doc, const PreviewPair& pixels, bool fit,
                        std::array<preview::RasterSurface, 2>& previews) {
     for (std::size_t i = 0; i < 2; ++i) {
-        previews[i] = preview::RasterSurface(std::max(pixels[i].Width, 1),
-                                             std::max(pixels[i].Height, 1));
+        previews[i] =
+            preview::RasterSurface(std::max(pixels[i].Width, 1), std::max(pixels[i].Height, 1));
     }
     const bool track = doc.DocumentKind == kTrackDocument;
     if (!track && doc.DocumentKind != kElementDocument) return;
@@ -46,8 +46,7 @@ void DrawSmallPreviews(const Document& doc, const PreviewPair& pixels, bool fit,
     } else {
         for (const preview::ViewSide view : {preview::ViewSide::Plan, preview::ViewSide::Side}) {
             const std::size_t i = view == preview::ViewSide::Plan ? 0 : 1;
-            DrawLargeView(doc, view, SmallPreviewViewport(doc, view, pixels[i], fit),
-                          previews[i]);
+            DrawLargeView(doc, view, SmallPreviewViewport(doc, view, pixels[i], fit), previews[i]);
         }
     }
 }

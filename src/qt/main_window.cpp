@@ -145,8 +145,8 @@ void MainWindow::ClientResized() {
     // The previews are drawn at the pixels their boxes show on the screen.
     app::PreviewPair pixels;
     for (std::size_t i = 0; i < 2; ++i) {
-        const ControlRef box{app::kFrameTable, app::FindRow(app::Layout(app::kFrameTable),
-                                                            "pbView", static_cast<int>(i))};
+        const ControlRef box{app::kFrameTable, app::FindRow(app::Layout(app::kFrameTable), "pbView",
+                                                            static_cast<int>(i))};
         const QWidget* preview = Widget(box);
         const double ratio = preview->devicePixelRatioF();
         const QRect inner = static_cast<const PreviewBox*>(preview)->contentsRect();

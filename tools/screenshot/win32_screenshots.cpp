@@ -17,6 +17,7 @@
 #include "win32/application.h"
 #include "win32/capture.h"
 #include "win32/dpi.h"
+#include "win32/gdi.h"
 #include "win32/large_view.h"
 #include "win32/ride_analysis_window.h"
 #include "win32/wide_text.h"
@@ -82,6 +83,30 @@ std::string ArtName(const railkit::app::ControlRow& row) {
     return "artwork:icon_preview";
 }
 
+// The part of window's rectangle that its monitor shows (a maximised window's border lies
+// beyond the screen's edges).
+RECT VisibleRect(HWND window) {
+    RECT frame{};
+    GetWindowRect(window, &frame);
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    RECT visible = frame;
+    if (GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &monitor)) {
+        IntersectRect(&visible, &frame, &monitor.rcMonitor);
+    }
+    return visible;
+}
+
+// The pixels of the visible part of window as the screen shows them.
+railkit::preview::RasterSurface CaptureVisible(HWND window) {
+    const RECT r = VisibleRect(window);
+    HDC screen = GetDC(nullptr);
+    railkit::preview::RasterSurface picture =
+        railkit::win32::CaptureDc(screen, r.left, r.top, r.right - r.left, r.bottom - r.top);
+    ReleaseDC(nullptr, screen);
+    return picture;
+}
+
 struct ChildSearch {
     int Id = 0;
     HWND Found = nullptr;
@@ -98,8 +123,7 @@ BOOL CALLBACK MatchChild(HWND child, LPARAM l) {
 // caption's icon to masks, for a picture of the whole window named file.
 void ListArtwork(HWND window, const std::string& file, std::string& masks) {
     using namespace railkit;
-    RECT frame{};
-    GetWindowRect(window, &frame);
+    const RECT frame = VisibleRect(window);
     auto add = [&](const std::string& name, const RECT& box) {
         masks += file + " " + name + " " + std::to_string(box.left - frame.left) + " " +
                  std::to_string(box.top - frame.top) + " " + std::to_string(box.right - box.left) +
@@ -173,7 +197,7 @@ int wmain(int argc, wchar_t** argv) {
         const std::string name = std::string("win32_") + kPageNames[page] + ".png";
         const std::string file = out + "\\" + name;
         ListArtwork(window, name, masks);
-        if (!win32::WritePng(win32::CaptureWindow(window), file)) {
+        if (!win32::WritePng(CaptureVisible(window), file)) {
             std::fprintf(stderr, "screenshots: cannot write %s\n", file.c_str());
             ++failures;
         }
@@ -184,7 +208,7 @@ int wmain(int argc, wchar_t** argv) {
         win32::Settle(dispatch, 300);
         const std::string file = out + "\\" + name;
         ListArtwork(shown, name, masks);
-        if (!win32::WritePng(win32::CaptureWindow(shown), file)) {
+        if (!win32::WritePng(CaptureVisible(shown), file)) {
             std::fprintf(stderr, "screenshots: cannot write %s\n", file.c_str());
             ++failures;
         }
