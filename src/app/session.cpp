@@ -39,6 +39,9 @@ Session::Session(Services& services, const Environment& environment)
     for (int i = 0; i < kPageCount; ++i) pages_[i] = MakePageModel(*this, i);
     previewsFit_ = Store().Read(kPreviewsFitKey) == std::optional<std::string>("1");
     history_.Clear();
+    analysisSettings_ = LoadRideSettings(Store());
+    exportChoices_ = LoadExportChoices(Store());
+    minRadius_ = LoadMinRadius(Store());
     UpdateEditMenus();
     pending_ = {};
 }
@@ -454,7 +457,11 @@ void Session::Run(Command command, int argument) {
             pending_.CloseWindow = true;
             break;
         case Command::ShowPage:
-            ShowTab(argument);
+            if (argument != currentPage_) {
+                ShowTab(argument);
+                // Picked by the user: the keyboard goes on in the page.
+                pending_.FocusPage = currentPage_ == argument;
+            }
             break;
         case Command::Save:
             SaveDocument();

@@ -37,6 +37,7 @@
 #include "qt/click_label.h"
 #include "qt/control_kinds.h"
 #include "qt/desktop_launch.h"
+#include "qt/dialog_focus.h"
 #include "qt/frame_panel.h"
 #include "qt/large_view_window.h"
 #include "qt/preview_box.h"
@@ -274,19 +275,32 @@ void MainWindow::Changed(const app::Changes& changes) {
         ApplyTable(session_.CurrentPage());
     }
     if (changes.Menus) ApplyMenus();
+    if (changes.FocusPage) FocusFirstControl(session_.CurrentPage());
     if (changes.Previews) ApplyPreviews();
-    if ((changes.Previews || changes.Title) && largeView_ != nullptr) largeView_->DocumentChanged();
+    const bool analysed = changes.Previews || changes.Title || changes.AnalysisSettings;
+    if (analysed && largeView_ != nullptr) largeView_->DocumentChanged();
     if (changes.LargeView) OpenLargeView();
     if (changes.TrackColours && largeView_ != nullptr) {
         largeView_->SetColouring(session_.TrackColouring());
     }
-    if ((changes.Previews || changes.Title) && rideAnalysis_ != nullptr) {
-        rideAnalysis_->DocumentChanged();
-    }
+    if (analysed && rideAnalysis_ != nullptr) rideAnalysis_->DocumentChanged();
     if (changes.RideAnalysis) OpenRideAnalysis();
     if (changes.CheckTrack) OpenCheck();
     // Exit closes the window through its close request, so unsaved changes are asked about.
     if (changes.CloseWindow) close();
+}
+
+void MainWindow::FocusFirstControl(int page) {
+    if (page < 0 || page >= app::kPageCount) return;
+    const std::span<const ControlRow> rows = app::Layout(page);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        QWidget* widget = Widget({page, static_cast<int>(i)});
+        if (widget == nullptr || !app::TakesFocus(rows[i]) || !widget->isVisibleTo(this) ||
+            !widget->isEnabled() || widget->focusPolicy() == Qt::NoFocus)
+            continue;
+        widget->setFocus(Qt::OtherFocusReason);
+        return;
+    }
 }
 
 void MainWindow::ApplyTable(int table) {
@@ -420,6 +434,7 @@ void MainWindow::AskAmount(int page) {
     // The page's question ("Distance to Move:"), with the amount its label shows.
     const ControlState& label = session_.State({page, model.AmountLabel()});
     bool ok = false;
+    const DialogFocus focus(this);
     const QString text =
         QInputDialog::getText(this, Text(app::PageTitle(page)), Text(model.AmountQuestion()),
                               QLineEdit::Normal, Text(label.Text), &ok);

@@ -199,6 +199,22 @@ TEST_F(NavigationTest, TheViewIsToldWhatChanged) {
     EXPECT_TRUE(view.seen.empty());
 }
 
+// A page picked by the user (tool column or menu) takes the keyboard's focus to its first
+// control; a page shown by the program (the start page after an open) does not.
+TEST_F(NavigationTest, APagePickedByTheUserTakesTheFocus) {
+    Start({SampleTrack()});
+    view.Take();
+    Press("lblTrackTools_2");
+    EXPECT_TRUE(view.Take().FocusPage);
+    Choose("mnuTRotate");
+    EXPECT_TRUE(view.Take().FocusPage);
+    EXPECT_EQ(session->CurrentPage(), PageIndex(PageId::Rotate));
+    EXPECT_TRUE(session->OpenDocument(SampleTrack("b.nltrack")));
+    Changes opened = view.Take();
+    EXPECT_TRUE(opened.Frame);  // the start page shows
+    EXPECT_FALSE(opened.FocusPage);
+}
+
 TEST_F(NavigationTest, EventsForNoControlAreIgnored) {
     Start({SampleTrack()});
     view.Take();

@@ -14,7 +14,7 @@ Rows BuildRows() {
         rows,
         Anchored(Of(ControlKind::WhitePanel, "picAbout", -1, "", {4, 4, 497, 401}), Anchor::Both));
     ControlRow logo = Of(ControlKind::Picture, "imgLogo", -1, "", {108, 8, 290, 90}, panel);
-    logo.Picture = Art::Logo;
+    logo.Picture = preview::Picture::Logo;
     logo.Anchoring = Anchor::Centre;
     Add(rows, logo);
     Add(rows, Anchored(Label("lblAboutName", -1, "NoLimits Rail-Kit", {8, 108, 489, 37},
