@@ -459,7 +459,11 @@ void Session::Run(Command command, int argument) {
             pending_.CloseWindow = true;
             break;
         case Command::ShowPage:
-            ShowTab(argument);
+            if (argument != currentPage_) {
+                ShowTab(argument);
+                // Picked by the user: the keyboard goes on in the page.
+                pending_.FocusPage = currentPage_ == argument;
+            }
             break;
         case Command::Save:
             SaveDocument();

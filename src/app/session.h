@@ -40,9 +40,11 @@ struct Changes {
     bool CheckTrack = false;    // open (or raise) the check window with Session::Check()
     bool RideAnalysis = false;  // open (or raise) the Ride Analysis window
     bool TrackColours = false;  // Session::TrackColouring() changed: the large view redraws
+    bool FocusPage = false;     // the user picked the page shown (tool column or menu): the
+                                // keyboard's focus goes to its first control
     bool Any() const {
         return Title || Frame || Menus || Previews || Pages != 0 || CloseWindow || Feedback ||
-               LargeView || CheckTrack || RideAnalysis || TrackColours;
+               LargeView || CheckTrack || RideAnalysis || TrackColours || FocusPage;
     }
 };
 

@@ -147,9 +147,8 @@ void Session::DropDocument() {
     doc_.DocumentChanged = false;
     ShowTab(PageId::Start);
     UpdateMenus();
-    std::string title = title_;
-    if (!title.empty() && title.back() == '*') title.pop_back();
-    SetTitle(std::move(title));
+    // No file is loaded, so the title names none.
+    SetTitle(kDesignCaption);
     previews_ = {preview::RasterSurface(), preview::RasterSurface()};
     pending_.Previews = true;
 }
@@ -169,8 +168,13 @@ void Session::OpenRecent(int index) {
 bool Session::OpenDropped(const std::vector<std::string>& paths) {
     Batch batch(*this);
     if (Busy()) return false;
+    // The first file named as a track or element, else the first whose tag names one (a file
+    // without either extension goes to the reader its tag names, as on Open).
     for (const std::string& path : paths) {
         if (FileTypeOf(path) != FileType::Unknown) return OpenDocument(path);
+    }
+    for (const std::string& path : paths) {
+        if (FileTypeOfFile(path) != FileType::Unknown) return OpenDocument(path);
     }
     return false;
 }

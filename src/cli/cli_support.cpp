@@ -170,14 +170,9 @@ bool WriteToStandardOutput(std::string_view bytes, const std::string& what, std:
 }
 
 DocumentKind KindOfPath(const std::string& path) {
-    const DocumentKind byName = KindOfType(app::FileTypeOf(path));
-    if (byName != DocumentKind::None || path == kStandardStream) return byName;
+    if (path == kStandardStream) return KindOfType(app::FileTypeOf(path));
     // Neither extension: the file's tag says, as the reader decides.
-    std::ifstream in(common::PathFromUtf8(path), std::ios::binary);
-    char tag[4] = {};
-    in.read(tag, sizeof tag);
-    return KindOfType(app::FileTypeOfTag(
-        {reinterpret_cast<const std::uint8_t*>(tag), static_cast<std::size_t>(in.gcount())}));
+    return KindOfType(app::FileTypeOfFile(path));
 }
 
 // Loading and saving are the window's, with its messages.

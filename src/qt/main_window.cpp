@@ -36,6 +36,7 @@
 #include "qt/click_label.h"
 #include "qt/control_kinds.h"
 #include "qt/desktop_launch.h"
+#include "qt/dialog_focus.h"
 #include "qt/frame_panel.h"
 #include "qt/large_view_window.h"
 #include "qt/preview_box.h"
@@ -227,6 +228,7 @@ void MainWindow::Changed(const app::Changes& changes) {
         ApplyTable(session_.CurrentPage());
     }
     if (changes.Menus) ApplyMenus();
+    if (changes.FocusPage) FocusFirstControl(session_.CurrentPage());
     if (changes.Previews) ApplyPreviews();
     if ((changes.Previews || changes.Title) && largeView_ != nullptr) largeView_->DocumentChanged();
     if (changes.LargeView) OpenLargeView();
@@ -240,6 +242,19 @@ void MainWindow::Changed(const app::Changes& changes) {
     if (changes.CheckTrack) OpenCheck();
     // Exit closes the window through its close request, so unsaved changes are asked about.
     if (changes.CloseWindow) close();
+}
+
+void MainWindow::FocusFirstControl(int page) {
+    if (page < 0 || page >= app::kPageCount) return;
+    const std::span<const ControlRow> rows = app::Layout(page);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        QWidget* widget = Widget({page, static_cast<int>(i)});
+        if (widget == nullptr || !app::TakesFocus(rows[i]) || !widget->isVisibleTo(this) ||
+            !widget->isEnabled() || widget->focusPolicy() == Qt::NoFocus)
+            continue;
+        widget->setFocus(Qt::OtherFocusReason);
+        return;
+    }
 }
 
 void MainWindow::ApplyTable(int table) {
@@ -369,6 +384,7 @@ void MainWindow::AskAmount(int page) {
     // The page's question ("Distance to Move:"), with the amount its label shows.
     const ControlState& label = session_.State({page, model.AmountLabel()});
     bool ok = false;
+    const DialogFocus focus(this);
     const QString text =
         QInputDialog::getText(this, QText(app::PageTitle(page)), QText(model.AmountQuestion()),
                               QLineEdit::Normal, QText(label.Text), &ok);
@@ -421,8 +437,9 @@ std::vector<std::string> DroppedFiles(const QMimeData* mime) {
 }
 
 void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
+    // A track or element by its extension, or by its tag when it has neither.
     for (const std::string& path : DroppedFiles(event->mimeData())) {
-        if (app::FileTypeOf(path) != app::FileType::Unknown) {
+        if (app::FileTypeOfFile(path) != app::FileType::Unknown) {
             event->acceptProposedAction();
             return;
         }

@@ -69,6 +69,8 @@ class MainWindow : public QMainWindow, public app::View {
     void ApplyRow(app::ControlRef control);
     void ApplyMenus();
     void ApplyPreviews();
+    // Puts the keyboard's focus on the page's first control that takes it, in the Tab order.
+    void FocusFirstControl(int page);
     void OpenLargeView();
     void OpenRideAnalysis();
     void OpenCheck();

@@ -14,6 +14,8 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "qt/dialog_focus.h"
+
 namespace railkit::qt {
 
 using app::FileDialogRequest;
@@ -38,6 +40,7 @@ QStringList QtNameFilters(const std::vector<FilterEntry>& filters) {
 }
 
 bool QtServices::RunFileDialog(FileDialogRequest& request) {
+    const DialogFocus focus(static_cast<QWidget*>(request.Owner.Native));
     QFileDialog dialog(static_cast<QWidget*>(request.Owner.Native),
                        QString::fromStdString(request.Title));
     dialog.setOption(QFileDialog::HideNameFilterDetails, true);
@@ -88,6 +91,7 @@ bool QtServices::RunFileDialog(FileDialogRequest& request) {
 }
 
 MessageAnswer QtServices::ShowMessage(const MessageRequest& request) {
+    const DialogFocus focus(static_cast<QWidget*>(request.Owner.Native));
     QMessageBox box(static_cast<QWidget*>(request.Owner.Native));
     box.setWindowTitle(QString::fromStdString(request.Title));
     box.setText(QString::fromStdString(request.Text).replace("\r\n", "\n"));
@@ -144,6 +148,7 @@ void QtServices::ProcessPendingEvents() { QApplication::processEvents(); }
 
 int QtServices::ChooseFromList(const app::ChoiceRequest& request) {
     if (request.Rows.empty()) return -1;
+    const DialogFocus focus(static_cast<QWidget*>(request.Owner.Native));
     QDialog dialog(static_cast<QWidget*>(request.Owner.Native));
     dialog.setObjectName("dlgChoice");
     dialog.setWindowTitle(QString::fromStdString(request.Title));

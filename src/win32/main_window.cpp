@@ -343,6 +343,9 @@ HWND MainWindow::MakeControl(BuiltControl& control) {
     if (app::TakesFocus(row)) {
         style |= WS_TABSTOP;
     }
+    if (IsAmountLabel(control.Ref)) {
+        style |= SS_NOTIFY;  // a double-click on it asks for an exact amount (STN_DBLCLK)
+    }
     if (kind.Grouped && (row.Index <= 0 || (control.Ref.Row > 0 &&
                                             tables_[static_cast<std::size_t>(control.Ref.Table)]
                                                    [static_cast<std::size_t>(control.Ref.Row - 1)]
@@ -414,6 +417,11 @@ void MainWindow::ApplyState(BuiltControl& control, const app::ControlState& stat
     }
     if (first || state.Visible != before.Visible) {
         ShowWindow(window, state.Visible ? SW_SHOWNA : SW_HIDE);
+        // The previews stand over the page panel they share the window with, so that the mouse
+        // reaches them.
+        if (state.Visible && row.Kind == ControlKind::Preview) {
+            SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        }
     }
 }
 
@@ -625,6 +633,12 @@ void MainWindow::ApplyDpi(int dpi, const RECT* suggested) {
 
 // ---- Lookup ----
 
+bool MainWindow::IsAmountLabel(app::ControlRef ref) const {
+    if (ref.Table < 0 || ref.Table >= app::kPageCount) return false;
+    const app::PageModel& model = session_.Page(ref.Table);
+    return model.AmountBar() >= 0 && ref.Row == model.AmountLabel();
+}
+
 HWND MainWindow::Find(std::string_view objectName) const {
     if (objectName == "frmMain") {
         return window_;
@@ -693,6 +707,10 @@ void MainWindow::OnCommand(WPARAM w, LPARAM l) {
     const app::ControlRef ref = app::ControlFromId(id);
     const BuiltControl* control = Control(ref);
     if (control == nullptr || control->Window != reinterpret_cast<HWND>(l)) {
+        return;
+    }
+    if (code == STN_DBLCLK && IsAmountLabel(ref)) {
+        AskAmount(ref.Table);
         return;
     }
     const ControlKindView& kind = KindView(control->Row->Kind);

@@ -131,6 +131,8 @@ class MainWindow final : public app::View {
     void SizeToClient();
     // Gives every picture with a caption (the toolbar's) its tooltip.
     void AddTooltips();
+    // True for the label that shows a page's amount (its bar's value).
+    bool IsAmountLabel(app::ControlRef ref) const;
     void OnCommand(WPARAM w, LPARAM l);
     void OnScroll(WPARAM w, LPARAM l);
 

@@ -133,6 +133,7 @@ class RecordingView : public View {
             all.Previews |= c.Previews;
             all.Pages |= c.Pages;
             all.CloseWindow |= c.CloseWindow;
+            all.FocusPage |= c.FocusPage;
         }
         seen.clear();
         return all;

@@ -386,15 +386,67 @@ TEST_F(WindowExtrasTest, TheToolbarPicturesHaveTooltips) {
     EXPECT_TRUE(shown) << "the tooltip did not show over the Open picture";
 }
 
+// A double-click of the left button (real mouse input) at the middle of a control on the screen.
+void DoubleClickOn(WindowTest& test, HWND control) {
+    SetForegroundWindow(test.Main());
+    test.Settle(60);
+    RECT place{};
+    GetWindowRect(control, &place);
+    SetCursorPos((place.left + place.right) / 2, (place.top + place.bottom) / 2);
+    test.Settle(30);
+    std::vector<INPUT> inputs;
+    for (DWORD flag :
+         {MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP, MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP}) {
+        INPUT input{};
+        input.type = INPUT_MOUSE;
+        input.mi.dwFlags = flag;
+        inputs.push_back(input);
+    }
+    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+    test.Settle(150);
+}
+
 TEST_F(WindowExtrasTest, DoubleClickingAPreviewOpensTheLargeView) {
     Start({kCoasterTrack});
-    Click("lblTrackTools_2");  // a page with the previews
-    HWND preview = Find("pbView_0");
-    ASSERT_NE(preview, nullptr);
-    SendMessageW(preview, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(10, 10));
-    Settle();
-    ASSERT_NE(Window().LargeView(), nullptr);
-    EXPECT_TRUE(IsWindowVisible(Window().LargeView()->Handle()));
+    for (const char* page : {"lblTrackTools_2", "lblTrackTools_5"}) {  // pages with previews
+        Click(page);
+        for (const char* box : {"pbView_0", "pbView_1"}) {
+            HWND preview = Find(box);
+            ASSERT_NE(preview, nullptr);
+            if (Window().LargeView() != nullptr)
+                ShowWindow(Window().LargeView()->Handle(), SW_HIDE);
+            Settle();
+            // The mouse reaches the preview, not the page panel around it.
+            RECT place{};
+            GetWindowRect(preview, &place);
+            const POINT middle{(place.left + place.right) / 2, (place.top + place.bottom) / 2};
+            EXPECT_EQ(WindowFromPoint(middle), preview) << page << " " << box;
+            DoubleClickOn(*this, preview);
+            ASSERT_NE(Window().LargeView(), nullptr) << page << " " << box;
+            EXPECT_TRUE(IsWindowVisible(Window().LargeView()->Handle())) << page << " " << box;
+        }
+    }
+}
+
+// A double-click on a page's amount label (real mouse input) asks for an exact amount, as Enter
+// on its bar does.
+TEST_F(WindowExtrasTest, DoubleClickingTheAmountLabelAsksForAnExactAmount) {
+    Start({kCoasterTrack});
+    Click("lblTrackTools_2");  // Move
+    std::string askedTitle, askedPrompt, shownAmount;
+    Window().SetTextAsker([&](const std::string& title, const std::string& prompt,
+                              const std::string& initial) -> std::optional<std::string> {
+        askedTitle = title;
+        askedPrompt = prompt;
+        shownAmount = initial;
+        return std::string("2.50");
+    });
+    DoubleClickOn(*this, Find("lblTMove"));
+    EXPECT_EQ(askedTitle, "Track Tool: Move");
+    EXPECT_EQ(askedPrompt, "Distance to Move:");
+    EXPECT_EQ(shownAmount, "5.00 meters.");
+    EXPECT_EQ(Text("lblTMove"), "2.50 meters.");
+    EXPECT_EQ(Session().State(app::FindControl("hsTMove")).Value, 250);
 }
 
 TEST_F(WindowExtrasTest, EnterOnAnAmountBarAsksForAnExactAmount) {
