@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "app/page_id.h"
+#include "preview/artwork.h"
 
 namespace railkit::app {
 
@@ -41,14 +42,6 @@ enum class ControlKind : std::uint8_t {
     Preview,      // pbView: a 224 x 224 sunken box showing a 220 x 220 preview picture
     ProgressBar,  // pbNLEnvOrganize: a sunken box filled from the left to a percentage
     IconPreview,  // imgNLAssoc: a sunken box showing one track file icon
-};
-
-// The pictures a view draws itself (the program's own artwork).
-enum class Art : std::uint8_t {
-    None,
-    Toolbar,        // 16 x 16 toolbar picture; the row's Index: 0 Open, 1 Save As
-    Logo,           // the 290 x 90 logo of the start page
-    TrackFileIcon,  // built-in track file icon Index (0 .. 6), drawn to fill its place
 };
 
 // A font: Arial (Liberation Sans where missing) or, Mono, Courier New (Liberation Mono).
@@ -112,7 +105,8 @@ struct ControlRow {
     int Group = 0;  // option group; 0 none
     std::uint32_t Flags = 0;
     ScrollRange Range{};
-    Art Picture = Art::None;
+    // The program's picture a Picture row shows, number Index, drawn to fill its place.
+    preview::Picture Picture = preview::Picture::None;
     Command Action = Command::None;  // frame rows: what a click does
     int Argument = 0;                // the page of ShowPage and Page rows
 };

@@ -51,7 +51,7 @@ Rows BuildFrame() {
         ControlRow picture =
             Of(ControlKind::Picture, "imgToolBar", i, i == 0 ? "Open..." : "Save As...",
                {4 + 24 * i, 4, 16, 16}, bar, kClickable);
-        picture.Picture = Art::Toolbar;
+        picture.Picture = preview::Picture::Toolbar;
         picture.Action = i == 0 ? Command::Open : Command::SaveAs;
         Add(rows, picture);
     }

@@ -40,6 +40,9 @@ Session::Session(Services& services, const Environment& environment)
     pageTitle_ = FindRow(frame, "lblTitle");
     for (int i = 0; i < kPageCount; ++i) pages_[i] = MakePageModel(*this, i);
     history_.Clear();
+    analysisSettings_ = LoadRideSettings(Store());
+    exportChoices_ = LoadExportChoices(Store());
+    minRadius_ = LoadMinRadius(Store());
     UpdateEditMenus();
     pending_ = {};
 }

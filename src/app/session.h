@@ -14,6 +14,7 @@
 #include "app/document.h"
 #include "app/document_export.h"
 #include "app/layout.h"
+#include "app/option_forms.h"
 #include "app/page_model.h"
 #include "app/recent_files.h"
 #include "app/services.h"
@@ -42,9 +43,13 @@ struct Changes {
     bool TrackColours = false;  // Session::TrackColouring() changed: the large view redraws
     bool FocusPage = false;     // the user picked the page shown (tool column or menu): the
                                 // keyboard's focus goes to its first control
+    // Session::AnalysisSettings() changed: the Ride Analysis window and the coloured large view
+    // analyse again.
+    bool AnalysisSettings = false;
     bool Any() const {
         return Title || Frame || Menus || Previews || Pages != 0 || CloseWindow || Feedback ||
-               LargeView || CheckTrack || RideAnalysis || TrackColours || FocusPage;
+               LargeView || CheckTrack || RideAnalysis || TrackColours || FocusPage ||
+               AnalysisSettings;
     }
 };
 
@@ -159,11 +164,23 @@ class Session : private PageContext {
     // Colours the large view's track (0 plain, 1 by speed, 2 by vertical g) and opens it.
     void ChooseTrackColours(int choice);
     int TrackColouring() const { return trackColouring_; }
-    // File > Export...: asks for a file name and writes the document's export there; the
-    // feedback line names the file written.
+    // The settings of the ride analysis, as the Ride Analysis window and the coloured large view
+    // use them; kept in the settings store between runs.
+    const analysis::RideSettings& AnalysisSettings() const { return analysisSettings_; }
+    // New settings: kept, and the windows that show the analysis are told.
+    void SetAnalysisSettings(const analysis::RideSettings& settings);
+    // The Ride Analysis window's "Settings...": asks for the settings in a form owned by owner
+    // and takes them on OK.
+    void EditAnalysisSettings(OwnerHandle owner);
+    // File > Export...: asks for a file name and the format's options (the step; the heartline
+    // of a CSV), kept for the next time, and writes the document's export there; the feedback
+    // line names the file written.
     void ExportDocument();
-    // View > Check Track...: checks the document and asks the view to show Check().
+    const ExportChoices& ExportOptions() const { return exportChoices_; }
+    // View > Check Track...: asks for the smallest radius (kept for the next time), checks the
+    // document and asks the view to show Check(). Nothing when the question is cancelled.
     void RequestCheck();
+    double CheckMinRadius() const { return minRadius_; }
     // The findings of the last check.
     const CheckList& Check() const { return check_; }
     void ShowTab(int page) override;
@@ -272,6 +289,9 @@ class Session : private PageContext {
     int depth_ = 0;
     Changes pending_{};
     int trackColouring_ = 0;  // the large view's track colours (0 plain, 1 speed, 2 vertical g)
+    analysis::RideSettings analysisSettings_;
+    ExportChoices exportChoices_;
+    double minRadius_ = 2.0;
     std::vector<ControlState> frame_;
     std::vector<bool> menus_;
     // Rows of the frame table that the procedures set: each page's tool-column label (-1 for

@@ -199,6 +199,9 @@ double ShortArcLength(const Cubic& c, double a, double b) {
 struct SegmentTable {
     std::vector<double> T, Run, Speed;
     std::vector<Vec3d> Point, Front, Carried;
+    // Per step j (from point j to j + 1): 1 / its length, and the slopes of the parameter
+    // against length at its ends times its length (0 where a speed vanishes: no Hermite guess).
+    std::vector<double> InverseSpan, Slope0, Slope1;
     double Length() const { return Run.back(); }
 };
 
@@ -224,6 +227,9 @@ void BuildTable(const Cubic& c, Vec3d startFront, Vec3d startLeft, SegmentTable&
     table.Point.resize(size);
     table.Front.resize(size);
     table.Carried.resize(size);
+    table.InverseSpan.resize(size - 1);
+    table.Slope0.resize(size - 1);
+    table.Slope1.resize(size - 1);
     table.T[0] = 0;
     table.Run[0] = 0;
     table.Speed[0] = SpeedAt(c, 0.0);
@@ -240,6 +246,12 @@ void BuildTable(const Cubic& c, Vec3d startFront, Vec3d startLeft, SegmentTable&
         table.Front[i] = c.Tangent(t, table.Front[i - 1]);
         table.Carried[i] = ReflectOn(table.Carried[i - 1], table.Point[i - 1], table.Front[i - 1],
                                      table.Point[i], table.Front[i]);
+        const double span = table.Run[i] - table.Run[i - 1];
+        const double v0 = table.Speed[i - 1], v1 = table.Speed[i];
+        const bool hermite = span > 0 && v0 > 1e-9 && v1 > 1e-9;
+        table.InverseSpan[i - 1] = span > 0 ? 1.0 / span : 0.0;
+        table.Slope0[i - 1] = hermite ? span / v0 : 0.0;
+        table.Slope1[i - 1] = hermite ? span / v1 : 0.0;
     }
 }
 
@@ -248,16 +260,15 @@ void BuildTable(const Cubic& c, Vec3d startFront, Vec3d startLeft, SegmentTable&
 // measured length, kept inside the step.
 double ParameterAt(const Cubic& c, const SegmentTable& table, std::size_t j, double local) {
     const double t0 = table.T[j], t1 = table.T[j + 1];
-    const double s0 = table.Run[j], span = table.Run[j + 1] - s0;
-    if (!(span > 0)) return t0;
-    const double x = std::clamp((local - s0) / span, 0.0, 1.0);
+    const double s0 = table.Run[j];
+    if (!(table.InverseSpan[j] > 0)) return t0;
+    const double x = std::clamp((local - s0) * table.InverseSpan[j], 0.0, 1.0);
     double t = t0 + x * (t1 - t0);
-    const double v0 = table.Speed[j], v1 = table.Speed[j + 1];
-    if (v0 > 1e-9 && v1 > 1e-9) {
+    if (table.Slope0[j] > 0) {
         // Hermite interpolation of t against length, its slopes 1 / speed.
         const double x2 = x * x, x3 = x2 * x;
-        const double guess = (2 * x3 - 3 * x2 + 1) * t0 + (x3 - 2 * x2 + x) * span / v0 +
-                             (3 * x2 - 2 * x3) * t1 + (x3 - x2) * span / v1;
+        const double guess = (2 * x3 - 3 * x2 + 1) * t0 + (x3 - 2 * x2 + x) * table.Slope0[j] +
+                             (3 * x2 - 2 * x3) * t1 + (x3 - x2) * table.Slope1[j];
         if (guess >= t0 && guess <= t1) t = guess;
     }
     double lo = t0, hi = t1;
@@ -290,13 +301,21 @@ struct SegmentPlan {
     Vec3d StartFront, StartLeft;        // level frame at its first node
 };
 
-// The roll added to the carried frame at parameter t: the integral of a rate that is quadratic
-// in t, starts at s, ends at e and sums to area over the segment.
-double RollProfile(double t, double s, double e, double area) {
-    const double a = 3.0 * s + 3.0 * e - 6.0 * area;
-    const double b = 6.0 * area - 4.0 * s - 2.0 * e;
-    return t * (s + t * (b / 2.0 + t * (a / 3.0)));
-}
+// The roll added to the carried frame over a segment, as a function of the parameter t: the
+// integral of a rate that is quadratic in t, starts at s, ends at e and sums to area over the
+// segment.
+struct RollProfile {
+    double C1 = 0, C2 = 0, C3 = 0;  // roll(t) = t * (C1 + t * (C2 + t * C3))
+
+    RollProfile(double s, double e, double area) {
+        const double a = 3.0 * s + 3.0 * e - 6.0 * area;
+        const double b = 6.0 * area - 4.0 * s - 2.0 * e;
+        C1 = s;
+        C2 = b / 2.0;
+        C3 = a / 3.0;
+    }
+    double At(double t) const { return t * (C1 + t * (C2 + t * C3)); }
+};
 
 class Walker {
   public:
@@ -470,6 +489,7 @@ class Walker {
         if (!(plan.Length > kNodeGap) || !std::isfinite(end)) return true;
         auto k = static_cast<std::int64_t>(std::floor((plan.Start + kNodeGap) / step)) + 1;
         std::size_t j = 0;
+        const RollProfile profile(plan.StartRate, plan.EndRate, plan.Change);
         for (std::int64_t emitted = 0; emitted < kMaxPointsPerSegment; ++emitted, ++k) {
             const double distance = static_cast<double>(k) * step;
             if (distance >= end - kNodeGap) break;
@@ -483,7 +503,7 @@ class Walker {
             const Vec3d front = c.Tangent(t, table.Front[j]);
             const Vec3d carried =
                 Reflect(table.Carried[j], table.Point[j], table.Front[j], frame.Position, front);
-            const double roll = RollProfile(t, plan.StartRate, plan.EndRate, plan.Change);
+            const double roll = profile.At(t);
             Bank(front, carried, plan.StartRoll + roll, frame);
             // Banking turns left about front the other way round from the right-hand rule.
             frame.Roll = AngleAbout(frame.Left, LevelLeft(front, carried), front);

@@ -230,14 +230,13 @@ void MainWindow::Changed(const app::Changes& changes) {
     if (changes.Menus) ApplyMenus();
     if (changes.FocusPage) FocusFirstControl(session_.CurrentPage());
     if (changes.Previews) ApplyPreviews();
-    if ((changes.Previews || changes.Title) && largeView_ != nullptr) largeView_->DocumentChanged();
+    const bool analysed = changes.Previews || changes.Title || changes.AnalysisSettings;
+    if (analysed && largeView_ != nullptr) largeView_->DocumentChanged();
     if (changes.LargeView) OpenLargeView();
     if (changes.TrackColours && largeView_ != nullptr) {
         largeView_->SetColouring(session_.TrackColouring());
     }
-    if ((changes.Previews || changes.Title) && rideAnalysis_ != nullptr) {
-        rideAnalysis_->DocumentChanged();
-    }
+    if (analysed && rideAnalysis_ != nullptr) rideAnalysis_->DocumentChanged();
     if (changes.RideAnalysis) OpenRideAnalysis();
     if (changes.CheckTrack) OpenCheck();
     // Exit closes the window through its close request, so unsaved changes are asked about.

@@ -4,29 +4,17 @@
 
 namespace railkit::win32 {
 
-void DrawArt(HDC dc, const RECT& target, app::Art art, int index, COLORREF background) {
+void DrawArt(HDC dc, const RECT& target, preview::Picture picture, int index, COLORREF background) {
     const int width = target.right - target.left;
     const int height = target.bottom - target.top;
-    if (width <= 0 || height <= 0) {
+    if (width <= 0 || height <= 0 || picture == preview::Picture::None) {
         return;
     }
-    preview::Picture picture = preview::Picture::Toolbar;
-    switch (art) {
-        case app::Art::Toolbar:
-            picture = preview::Picture::Toolbar;
-            break;
-        case app::Art::Logo:
-            picture = preview::Picture::Logo;
-            break;
-        case app::Art::TrackFileIcon:
-            picture = preview::Picture::TrackFileIcon;
-            break;
-        case app::Art::None:
-            return;
-    }
     const preview::Rgb behind{GetRValue(background), GetGValue(background), GetBValue(background)};
+    // The same transparent picture as the Qt window's, laid over the colour behind it as Qt lays
+    // it.
     BlitRaster(dc, target.left, target.top,
-               preview::RenderPicture(picture, index, width, height, behind));
+               preview::Blend(preview::RenderTransparent(picture, index, width, height), behind));
 }
 
 }  // namespace railkit::win32

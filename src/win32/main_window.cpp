@@ -551,14 +551,15 @@ void MainWindow::Changed(const app::Changes& changes) {
         }
         check_->Show(session_.Check());
     }
-    if ((changes.Previews || changes.Title) && largeView_) largeView_->DocumentChanged();
+    const bool analysed = changes.Previews || changes.Title || changes.AnalysisSettings;
+    if (analysed && largeView_) largeView_->DocumentChanged();
     if (changes.RideAnalysis) {
         if (!rideAnalysis_) {
             rideAnalysis_ = std::make_unique<RideAnalysisWindow>(session_, services_, window_);
         }
         rideAnalysis_->Show();
     }
-    if ((changes.Previews || changes.Title) && rideAnalysis_) rideAnalysis_->DocumentChanged();
+    if (analysed && rideAnalysis_) rideAnalysis_->DocumentChanged();
     if (changes.CloseWindow) {
         PostMessageW(window_, WM_CLOSE, 0, 0);
     }

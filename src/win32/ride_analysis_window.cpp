@@ -14,6 +14,7 @@ namespace {
 
 constexpr int kRideExportId = 201;
 constexpr int kRideListId = 202;
+constexpr int kSettingsId = 203;
 constexpr int kSideWidth = 330;  // the column of texts, the list and the button on the right
 constexpr int kRideMargin = 6;
 constexpr int kFigures = 36;  // the figures under the graph: two lines
@@ -29,11 +30,14 @@ std::wstring Joined(const std::vector<std::string>& lines) {
 
 }  // namespace
 
-RideAnalysisWindow::RideAnalysisWindow(const app::Session& session, app::Services& services,
-                                       HWND owner)
-    : session_(session), services_(services), owner_(owner) {}
+RideAnalysisWindow::RideAnalysisWindow(app::Session& session, app::Services& services, HWND owner)
+    : session_(session), services_(services), owner_(owner), model_([this] {
+          // On the analysis thread: the result is taken on the window's own.
+          if (HWND target = post_.load()) PostMessageW(target, kRideReadyMessage, 0, 0);
+      }) {}
 
 RideAnalysisWindow::~RideAnalysisWindow() {
+    post_ = nullptr;
     if (window_ != nullptr) {
         SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
         DestroyWindow(window_);
@@ -49,6 +53,7 @@ void RideAnalysisWindow::Show() {
                                   WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT,
                                   CW_USEDEFAULT, 1200, 800, owner_, nullptr, instance, this);
         if (window_ == nullptr) return;
+        post_ = window_;
         HFONT font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
         auto child = [&](const wchar_t* kind, const std::wstring& text, DWORD style, int id) {
             HWND control = CreateWindowExW(
@@ -64,9 +69,9 @@ void RideAnalysisWindow::Show() {
                           WS_VSCROLL | WS_BORDER | WS_TABSTOP | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT,
                           kRideListId);
         export_ = child(L"BUTTON", Widen(app::kRideExportCaption), WS_TABSTOP, kRideExportId);
-        model_.Refresh(session_.Doc());
+        settings_ = child(L"BUTTON", Widen(app::kRideSettingsCaption), WS_TABSTOP, kSettingsId);
         Layout();
-        FillTexts();
+        DocumentChanged();
     }
     ShowWindow(window_, SW_SHOWNORMAL);
     SetForegroundWindow(window_);
@@ -104,14 +109,39 @@ void RideAnalysisWindow::Layout() {
     MoveWindow(caption_, x, kRideMargin + 126, width, 18, TRUE);
     MoveWindow(hotSpots_, x, kRideMargin + 146, width,
                std::max<int>(40, client.bottom - kRideMargin - 146 - 40), TRUE);
-    MoveWindow(export_, x, client.bottom - kRideMargin - 28, 96, 26, TRUE);
+    MoveWindow(settings_, x, client.bottom - kRideMargin - 28, 96, 26, TRUE);
+    MoveWindow(export_, x + 102, client.bottom - kRideMargin - 28, 96, 26, TRUE);
     InvalidateRect(window_, nullptr, FALSE);
 }
 
 void RideAnalysisWindow::DocumentChanged() {
     if (window_ == nullptr) return;
-    SetWindowTextW(window_, Widen(app::RideWindowTitle(session_.Doc())).c_str());
-    model_.Refresh(session_.Doc());
+    model_.SetSettings(session_.AnalysisSettings(), session_.Doc());
+    if (!model_.Pending()) {
+        ShowAnalysis();
+        return;
+    }
+    // Until the analysis comes only the views show the document as it is now; the graph and
+    // the texts keep the last analysis.
+    ShowTitle();
+    for (int index = 0; index < 2; ++index) {
+        const RECT view = ViewRect(index);
+        InvalidateRect(window_, &view, FALSE);
+    }
+}
+
+void RideAnalysisWindow::FinishAnalysis() {
+    model_.Finish();
+    ShowAnalysis();
+}
+
+void RideAnalysisWindow::ShowTitle() {
+    SetWindowTextW(window_, Widen(app::RideWindowTitle(session_.Doc(), model_.Pending())).c_str());
+}
+
+void RideAnalysisWindow::ShowAnalysis() {
+    if (window_ == nullptr) return;
+    ShowTitle();
     FillTexts();
     InvalidateRect(window_, nullptr, FALSE);
 }
@@ -119,8 +149,11 @@ void RideAnalysisWindow::DocumentChanged() {
 void RideAnalysisWindow::FillTexts() {
     SetWindowTextW(summary_, Joined(model_.SummaryLines()).c_str());
     SetWindowTextW(figures_, Widen(model_.CursorText()).c_str());
+    std::vector<std::string> rows = model_.HotSpotRows();
+    // The list is built again only when its rows changed (a change often leaves them).
+    if (SendMessageW(hotSpots_, LB_GETCOUNT, 0, 0) > 0 && rows == shownSpots_) return;
+    shownSpots_ = rows;
     SendMessageW(hotSpots_, LB_RESETCONTENT, 0, 0);
-    const std::vector<std::string> rows = model_.HotSpotRows();
     if (rows.empty()) {
         SendMessageW(hotSpots_, LB_ADDSTRING, 0,
                      reinterpret_cast<LPARAM>(Widen(app::kRideNoHotSpots).c_str()));
@@ -166,9 +199,15 @@ LRESULT RideAnalysisWindow::Handle(UINT message, WPARAM w, LPARAM l) {
         case WM_COMMAND:
             if (LOWORD(w) == kRideExportId) {
                 app::AskAndExportRide(services_, app::OwnerHandle{window_}, model_);
+            } else if (LOWORD(w) == kSettingsId) {
+                // The session keeps the settings and tells every window that shows the analysis.
+                session_.EditAnalysisSettings(app::OwnerHandle{window_});
             } else if (LOWORD(w) == kRideListId && HIWORD(w) == LBN_SELCHANGE) {
                 ClickHotSpot(static_cast<int>(SendMessageW(hotSpots_, LB_GETCURSEL, 0, 0)));
             }
+            return 0;
+        case kRideReadyMessage:
+            if (model_.Update()) ShowAnalysis();
             return 0;
         case WM_MOUSEMOVE:
             MouseAt(GET_X_LPARAM(l), GET_Y_LPARAM(l));
@@ -178,16 +217,19 @@ LRESULT RideAnalysisWindow::Handle(UINT message, WPARAM w, LPARAM l) {
         case WM_PAINT: {
             PAINTSTRUCT paint{};
             HDC dc = BeginPaint(window_, &paint);
-            RECT client{};
-            GetClientRect(window_, &client);
-            FillRect(dc, &client, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
+            FillRect(dc, &paint.rcPaint, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
+            // Only the parts asked for: after a change the views alone, until the analysis comes.
+            RECT overlap{};
             const RECT graph = GraphRect();
-            const analysis::RideGraphLayout& layout = model_.Layout();
-            preview::RasterSurface picture(layout.Width, layout.Height);
-            model_.Draw(picture);
-            BlitRaster(dc, graph.left, graph.top, picture);
+            if (IntersectRect(&overlap, &graph, &paint.rcPaint)) {
+                const analysis::RideGraphLayout& layout = model_.Layout();
+                preview::RasterSurface picture(layout.Width, layout.Height);
+                model_.Draw(picture);
+                BlitRaster(dc, graph.left, graph.top, picture);
+            }
             for (int index = 0; index < 2; ++index) {
                 const RECT view = ViewRect(index);
+                if (!IntersectRect(&overlap, &view, &paint.rcPaint)) continue;
                 preview::RasterSurface surface(view.right - view.left, view.bottom - view.top);
                 model_.DrawView(session_.Doc(),
                                 index == 0 ? preview::ViewSide::Plan : preview::ViewSide::Side,
@@ -201,6 +243,7 @@ LRESULT RideAnalysisWindow::Handle(UINT message, WPARAM w, LPARAM l) {
             ShowWindow(window_, SW_HIDE);  // kept for the next time
             return 0;
         case WM_NCDESTROY: {
+            post_ = nullptr;
             HWND window = window_;
             SetWindowLongPtrW(window, GWLP_USERDATA, 0);
             window_ = nullptr;

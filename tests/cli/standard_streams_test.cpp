@@ -119,6 +119,12 @@ TEST(CliStandardStreams, RefusedForms) {
     EXPECT_EQ(terminal.ExitCode, 1);
     EXPECT_TRUE(Contains(terminal.Out, "not written to a terminal")) << terminal.Out;
     EXPECT_FALSE(Contains(terminal.Out, "NLIM"));
+    // Nor a picture, though it streams as it is drawn.
+    const auto picture =
+        RunCliOnTerminal(kCli, {"preview", kSampleTrack, "-o", "-", "--format", "svg"});
+    EXPECT_EQ(picture.ExitCode, 1);
+    EXPECT_TRUE(Contains(picture.Out, "not written to a terminal")) << picture.Out;
+    EXPECT_FALSE(Contains(picture.Out, "<svg"));
 
     TempDir dir;
     const auto outDir = RunCli(kCli, {"mirror", "-", "--axis", "ns", "--out-dir", dir.File("out")},

@@ -590,6 +590,12 @@ TEST_F(WindowExtrasTest, TheRideAnalysisWindowFollowsTheMouseTheDocumentAndExpor
         GetWindowTextW(control, buffer, 4096);
         return std::wstring(buffer);
     };
+    // The analysis comes from the model's thread as a posted message.
+    while (!ride->Model().HasAnalysis()) {
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 100, QS_ALLINPUT);
+        Settle();
+    }
+    EXPECT_EQ(text(ride->Handle()), L"Ride Analysis - Sample Coaster.nltrack");
     EXPECT_EQ(text(ride->SummaryLabel()).rfind(L"speed estimate (point mass; mu 0.03", 0), 0u);
 
     // The mouse over the vertical g panel, as WM_MOUSEMOVE brings it.
@@ -614,8 +620,8 @@ TEST_F(WindowExtrasTest, TheRideAnalysisWindowFollowsTheMouseTheDocumentAndExpor
     // A click on a hot spot's row (the list tells its owner so).
     analysis::RideSettings low;
     low.MaxVertical = 1.2;
-    ride->Model().SetSettings(low, Session().Doc());
-    ride->DocumentChanged();
+    Session().SetAnalysisSettings(low);
+    ride->FinishAnalysis();
     ASSERT_GT(SendMessageW(ride->HotSpotList(), LB_GETCOUNT, 0, 0), 0);
     const analysis::HotSpot spot = ride->Model().Analysis().Summary.HotSpots.at(0);
     SendMessageW(ride->HotSpotList(), LB_SETCURSEL, 0, 0);
@@ -629,11 +635,26 @@ TEST_F(WindowExtrasTest, TheRideAnalysisWindowFollowsTheMouseTheDocumentAndExpor
     Session().Press(app::FindControl("lblTrackTools_3"));
     Session().Change(app::FindControl("hsTScale"), 20000);
     Session().Press(app::FindControl("btnTScale"));
-    Settle();
+    // At once the title says it is analysing and the last figures stay; then the new ones come.
+    EXPECT_EQ(text(ride->Handle()),
+              Widen(std::string("Ride Analysis - Sample Coaster.nltrack") + app::kRideAnalysing));
+    EXPECT_EQ(text(ride->SummaryLabel()), before);
+    ride->FinishAnalysis();
     EXPECT_NE(text(ride->SummaryLabel()), before);
     Choose("mnuEditUndo");
-    Settle();
+    ride->FinishAnalysis();
     EXPECT_EQ(text(ride->SummaryLabel()), before);
+
+    // Settings... asks for the settings; a constant speed then shows in the summary.
+    services_.Form = [](app::FormRequest& form) {
+        form.Fields.at(app::kRideConstantSpeed).Checked = true;
+        form.Fields.at(app::kRideConstantSpeed).Text = "15";
+        return true;
+    };
+    SendMessageW(ride->SettingsButton(), BM_CLICK, 0, 0);
+    services_.Form = nullptr;
+    ride->FinishAnalysis();
+    EXPECT_EQ(text(ride->SummaryLabel()).rfind(L"constant speed 15 m/s", 0), 0u);
 
     const std::string csv = folder_.File(L"ride.csv");
     EXPECT_TRUE(ride->ExportTo(csv));

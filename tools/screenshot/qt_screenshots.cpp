@@ -6,9 +6,11 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <cmath>
 #include <cstdio>
@@ -26,6 +28,7 @@ namespace {
 
 using namespace railkit::qt;
 namespace app = railkit::app;
+namespace preview = railkit::preview;
 
 // The screenshots open files by path only; every question gets its cancelling answer.
 class NoDialogs : public app::Services {
@@ -64,42 +67,64 @@ void Wait(int ms) {
 // The name of a picture row in masks.txt ("artwork:logo", "artwork:toolbar_1").
 std::string ArtName(const app::ControlRow& row) {
     switch (row.Picture) {
-        case app::Art::Toolbar:
+        case preview::Picture::Toolbar:
             return "artwork:toolbar_" + std::to_string(row.Index);
-        case app::Art::Logo:
+        case preview::Picture::Logo:
             return "artwork:logo";
-        case app::Art::TrackFileIcon:
+        case preview::Picture::TrackFileIcon:
             return "artwork:file_icon_" + std::to_string(row.Index);
-        case app::Art::None:
+        case preview::Picture::ElementFileIcon:
+        case preview::Picture::ProgramIcon:
+        case preview::Picture::None:
             break;
     }
     return "artwork:icon_preview";
 }
 
+// The folder the pictures' own images go to (see ListArtwork).
+QString coverageFolder;
+
 // Adds the rectangles (in the picture's pixels) of the visible pictures of window to masks.
-// offset is where the window's client area lies in the picture (in window pixels).
+// offset is where the window's client area lies in the picture (in window pixels). Each
+// rectangle is where the picture itself lies, and its line names the picture as the window
+// shows it, with its transparent parts, written once to coverageFolder: so that
+// scripts/compare-screenshots --between can tell the picture from the panel behind it.
 void ListArtwork(const QWidget& window, const QString& file, QString& masks,
                  QPoint offset = QPoint(0, 0)) {
     const double scale = window.devicePixelRatioF();
     for (int table = 0; table < app::kTableCount; ++table) {
         for (const app::ControlRow& row : app::Layout(table)) {
-            if (row.Picture == app::Art::None && row.Kind != app::ControlKind::IconPreview) {
+            if (row.Picture == preview::Picture::None &&
+                row.Kind != app::ControlKind::IconPreview) {
                 continue;
             }
-            const auto* widget =
-                window.findChild<QWidget*>(QString::fromStdString(app::ObjectName(row)));
-            if (widget == nullptr || !widget->isVisible()) continue;
-            const QPoint at = widget->mapTo(&window, QPoint(0, 0)) + offset;
-            const QRect box(
-                QPoint(static_cast<int>(at.x() * scale), static_cast<int>(at.y() * scale)),
-                QPoint(static_cast<int>(std::ceil((at.x() + widget->width()) * scale)),
-                       static_cast<int>(std::ceil((at.y() + widget->height()) * scale))));
-            masks += QString("%1 %2 %3 %4 %5 %6\n")
-                         .arg(file, QString::fromStdString(ArtName(row)))
-                         .arg(box.x())
-                         .arg(box.y())
-                         .arg(box.width() - 1)
-                         .arg(box.height() - 1);
+            const auto* label =
+                window.findChild<QLabel*>(QString::fromStdString(app::ObjectName(row)));
+            if (label == nullptr || !label->isVisible()) continue;
+            const QPixmap shown = label->pixmap();
+            if (shown.isNull()) continue;
+            // Where the label puts its pixmap, in the label's own layout pixels.
+            const QRect inside =
+                label->style()->itemPixmapRect(label->contentsRect(), label->alignment(), shown);
+            const QPoint at = label->mapTo(&window, inside.topLeft()) + offset;
+            // Qt rounds a layout position to the nearest device pixel.
+            const int left = qRound(at.x() * scale);
+            const int top = qRound(at.y() * scale);
+            const QString name = QString::fromStdString(ArtName(row));
+            const QString image = QString("coverage/%1_%2x%3.png")
+                                      .arg(name.mid(name.indexOf(':') + 1))
+                                      .arg(shown.width())
+                                      .arg(shown.height());
+            const QString path = QDir(coverageFolder).filePath(image);
+            if (!QFile::exists(path))
+                shown.toImage().convertToFormat(QImage::Format_RGBA8888).save(path);
+            masks += QString("%1 %2 %3 %4 %5 %6 %7\n")
+                         .arg(file, name)
+                         .arg(left)
+                         .arg(top)
+                         .arg(shown.width())
+                         .arg(shown.height())
+                         .arg(image);
         }
     }
 }
@@ -116,6 +141,8 @@ int main(int argc, char** argv) {
     }
     const QString out = QString::fromLocal8Bit(argv[1]);
     QDir().mkpath(out);
+    coverageFolder = out;
+    QDir(out).mkpath("coverage");
 
     QTemporaryDir folder;
     NoDialogs dialogs;

@@ -67,15 +67,17 @@ void CALLBACK TakeMenuShot(HWND, UINT, UINT_PTR, DWORD) {
 
 // The name of a picture row in masks.txt ("artwork:logo", "artwork:toolbar_1").
 std::string ArtName(const railkit::app::ControlRow& row) {
-    using railkit::app::Art;
+    using railkit::preview::Picture;
     switch (row.Picture) {
-        case Art::Toolbar:
+        case Picture::Toolbar:
             return "artwork:toolbar_" + std::to_string(row.Index);
-        case Art::Logo:
+        case Picture::Logo:
             return "artwork:logo";
-        case Art::TrackFileIcon:
+        case Picture::TrackFileIcon:
             return "artwork:file_icon_" + std::to_string(row.Index);
-        case Art::None:
+        case Picture::ElementFileIcon:
+        case Picture::ProgramIcon:
+        case Picture::None:
             break;
     }
     return "artwork:icon_preview";
@@ -92,6 +94,9 @@ BOOL CALLBACK MatchChild(HWND child, LPARAM l) {
     search->Found = child;
     return FALSE;
 }
+
+// The density the window is shown at.
+int shotDpi = 96;
 
 // Adds the rectangles (in the picture's pixels) of window's visible pictures and of its
 // caption's icon to masks, for a picture of the whole window named file.
@@ -116,7 +121,8 @@ void ListArtwork(HWND window, const std::string& file, std::string& masks) {
         const auto rows = app::Layout(table);
         for (int index = 0; index < static_cast<int>(rows.size()); ++index) {
             const app::ControlRow& row = rows[index];
-            if (row.Picture == app::Art::None && row.Kind != app::ControlKind::IconPreview) {
+            if (row.Picture == preview::Picture::None &&
+                row.Kind != app::ControlKind::IconPreview) {
                 continue;
             }
             ChildSearch search;
@@ -125,6 +131,18 @@ void ListArtwork(HWND window, const std::string& file, std::string& masks) {
             if (search.Found == nullptr || !IsWindowVisible(search.Found)) continue;
             RECT box{};
             GetWindowRect(search.Found, &box);
+            if (row.Kind == app::ControlKind::IconPreview) {
+                // Only the icon in the middle of the box, as the box paints it.
+                RECT client{};
+                GetClientRect(search.Found, &client);
+                POINT origin{0, 0};
+                ClientToScreen(search.Found, &origin);
+                const int side = win32::Scale(32, shotDpi);
+                box.left = origin.x + (client.right - side) / 2;
+                box.top = origin.y + (client.bottom - side) / 2;
+                box.right = box.left + side;
+                box.bottom = box.top + side;
+            }
             add(ArtName(row), box);
         }
     }
@@ -144,6 +162,7 @@ int wmain(int argc, wchar_t** argv) {
     win32::ApplicationOptions options;
     options.Services = &services;
     options.Dpi = argc > 2 ? _wtoi(argv[2]) : 96;
+    shotDpi = options.Dpi;
     options.OwnFolder = MakeInstallation();
     win32::Application application(options);
     services.Pump = [&] { win32::PumpPendingMessages([&](MSG& m) { application.Dispatch(m); }); };

@@ -11,7 +11,7 @@ Rows BuildRows() {
     Rows rows;
     const int panel = Add(rows, Of(ControlKind::WhitePanel, "picAbout", -1, "", {4, 4, 497, 401}));
     ControlRow logo = Of(ControlKind::Picture, "imgLogo", -1, "", {108, 8, 290, 90}, panel);
-    logo.Picture = Art::Logo;
+    logo.Picture = preview::Picture::Logo;
     Add(rows, logo);
     Add(rows, Label("lblAboutName", -1, "NoLimits Rail-Kit", {8, 108, 489, 37},
                     FontStyle{24, true, true}, panel, kAlignCentre));
