@@ -102,7 +102,7 @@ Cubic SegmentCubic(const Spine& spine, std::size_t b) {
 
 // The level frame's left for front f: horizontal, to the rider's left (Y x f). Where f is
 // vertical, level has no meaning and fallback (made perpendicular to f) stands in.
-Vec3d LevelLeft(Vec3d f, Vec3d fallback) {
+Vec3d LevelLeft(const Vec3d& f, const Vec3d& fallback) {
     Vec3d left;
     const double level = std::sqrt(f.Z * f.Z + f.X * f.X);
     if (level > 1e-9 && std::isfinite(level)) return (1.0 / level) * Vec3d{f.Z, 0.0, -f.X};
@@ -114,7 +114,7 @@ Vec3d LevelLeft(Vec3d f, Vec3d fallback) {
 
 // v carried from front a to front b by the smallest rotation that turns a into b, then made
 // perpendicular to b again.
-Vec3d Transport(Vec3d v, Vec3d a, Vec3d b) {
+Vec3d Transport(const Vec3d& v, const Vec3d& a, const Vec3d& b) {
     const double c = Dot(a, b);
     Vec3d moved = v;
     if (c > -1.0 + 1e-12) {
@@ -127,12 +127,12 @@ Vec3d Transport(Vec3d v, Vec3d a, Vec3d b) {
 }
 
 // The signed angle about axis f that turns unit vector from into unit vector to.
-double AngleAbout(Vec3d from, Vec3d to, Vec3d f) {
+double AngleAbout(const Vec3d& from, const Vec3d& to, const Vec3d& f) {
     return std::atan2(Dot(Cross(from, to), f), Dot(from, to));
 }
 
 // The frame with front f whose left is level left turned by roll about f.
-void Bank(Vec3d f, Vec3d levelLeft, double roll, Frame& frame) {
+void Bank(const Vec3d& f, const Vec3d& levelLeft, double roll, Frame& frame) {
     const Vec3d levelUp = Cross(f, levelLeft);
     const double c = std::cos(roll), s = std::sin(roll);
     frame.Front = f;
@@ -147,7 +147,7 @@ void Bank(Vec3d f, Vec3d levelLeft, double roll, Frame& frame) {
 // steps of a few millimetres by the smallest rotation. Reflections keep lengths and angles, so
 // a unit v perpendicular to fa comes out unit and perpendicular to fb, up to rounding; where the
 // points or the fronts coincide, the smallest rotation stands in.
-Vec3d Reflect(Vec3d v, Vec3d a, Vec3d fa, Vec3d b, Vec3d fb) {
+Vec3d Reflect(const Vec3d& v, const Vec3d& a, const Vec3d& fa, const Vec3d& b, const Vec3d& fb) {
     const Vec3d chord = b - a;
     const double c1 = Dot(chord, chord);
     if (!(c1 > 1e-24)) return Transport(v, fa, fb);
@@ -161,7 +161,7 @@ Vec3d Reflect(Vec3d v, Vec3d a, Vec3d fa, Vec3d b, Vec3d fb) {
 }
 
 // Reflect, made exactly perpendicular to fb and unit again, for a frame carried on step by step.
-Vec3d ReflectOn(Vec3d v, Vec3d a, Vec3d fa, Vec3d b, Vec3d fb) {
+Vec3d ReflectOn(const Vec3d& v, const Vec3d& a, const Vec3d& fa, const Vec3d& b, const Vec3d& fb) {
     const Vec3d moved = Reflect(v, a, fa, b, fb);
     Vec3d out;
     if (Normalize(moved - Dot(moved, fb) * fb, out)) return out;
