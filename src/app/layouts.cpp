@@ -19,7 +19,7 @@ using namespace rows;
 // ---- The main frame ----
 
 // The tool-column label with this index; it shows the page the registry names for it.
-ControlRow ToolLabel(const char* column, int index, Rect place, int parent) {
+ControlRow ToolColumnLabel(const char* column, int index, Rect place, int parent) {
     const int page = PageOfToolLabel(column, index);
     ControlRow row = Label(column, index, page >= 0 ? PageOf(page).Tool.Caption : "", place,
                            kRegular, parent, kClickable);
@@ -38,15 +38,16 @@ Rows BuildFrame() {
     Add(rows, Label("Label2", -1, "Track Tools", {8, 24, 89, 13}, kBold, column));
     for (int i = 0; i < ToolLabelCount("lblTrackTools"); ++i) {
         // The last three labels are wider, for their longer captions.
-        Add(rows, ToolLabel("lblTrackTools", i, {12, 40 + 16 * i, i >= 8 ? 97 : 89, 13}, column));
+        Add(rows,
+            ToolColumnLabel("lblTrackTools", i, {12, 40 + 16 * i, i >= 8 ? 97 : 89, 13}, column));
     }
     Add(rows, Label("Label3", -1, "Element Tools", {8, 224, 89, 13}, kBold, column));
     for (int i = 0; i < ToolLabelCount("lblElementTools"); ++i) {
-        Add(rows, ToolLabel("lblElementTools", i, {12, 240 + 16 * i, 89, 13}, column));
+        Add(rows, ToolColumnLabel("lblElementTools", i, {12, 240 + 16 * i, 89, 13}, column));
     }
     Add(rows, Label("Label4", -1, "NoLimits Tools", {8, 280, 89, 13}, kBold, column));
     for (int i = 0; i < ToolLabelCount("lblNolimitsTools"); ++i) {
-        Add(rows, ToolLabel("lblNolimitsTools", i, {12, 296 + 16 * i, 89, 13}, column));
+        Add(rows, ToolColumnLabel("lblNolimitsTools", i, {12, 296 + 16 * i, 89, 13}, column));
     }
     Add(rows, Label("lblIndicator", -1, ">", {4, 40, 6, 14}, kBold, column, kHidden));
 

@@ -62,7 +62,7 @@ app::Environment WithLocale(app::Environment environment) {
     return environment;
 }
 
-QString Text(const std::string& text) { return QString::fromStdString(text); }
+QString QText(const std::string& text) { return QString::fromStdString(text); }
 
 void Place(QWidget* widget, const app::Rect& place) {
     widget->setGeometry(place.Left, place.Top, place.Width, place.Height);
@@ -98,7 +98,7 @@ MainWindow::MainWindow(app::Services& services, const app::Environment& environm
     session_.AttachView(this, OwnerOf(this));
     for (int table = 0; table < app::kTableCount; ++table) ApplyTable(table);
     ApplyMenus();
-    setWindowTitle(Text(session_.Title()));
+    setWindowTitle(QText(session_.Title()));
 }
 
 MainWindow::~MainWindow() { session_.AttachView(nullptr, {}); }
@@ -232,8 +232,8 @@ void MainWindow::BuildMenus() {
         const QString name = QString::fromLatin1(row.Name);
         switch (row.Kind) {
             case app::MenuKind::Menu: {
-                QMenu* menu = parent != nullptr ? parent->addMenu(Text(row.Caption))
-                                                : bar->addMenu(Text(row.Caption));
+                QMenu* menu = parent != nullptr ? parent->addMenu(QText(row.Caption))
+                                                : bar->addMenu(QText(row.Caption));
                 menu->setObjectName(name);
                 menus[i] = menu;
                 menuActions_[i] = menu->menuAction();
@@ -244,7 +244,7 @@ void MainWindow::BuildMenus() {
                 menuActions_[i]->setObjectName(name);
                 break;
             case app::MenuKind::Entry: {
-                QAction* action = parent->addAction(Text(row.Caption));
+                QAction* action = parent->addAction(QText(row.Caption));
                 action->setObjectName(name);
                 QList<QKeySequence> keys;
                 for (const app::ShortcutRow& shortcut : app::Shortcuts()) {
@@ -265,7 +265,7 @@ void MainWindow::BuildMenus() {
 // ---- Drawing what the session says ----
 
 void MainWindow::Changed(const app::Changes& changes) {
-    if (changes.Title) setWindowTitle(Text(session_.Title()));
+    if (changes.Title) setWindowTitle(QText(session_.Title()));
     for (int page = 0; page < app::kPageCount; ++page) {
         if (changes.Pages & (1u << page)) ApplyTable(page);
     }
@@ -336,7 +336,7 @@ void MainWindow::ApplyMenus() {
     const std::span<const app::MenuRow> rows = app::MenuLayout();
     for (std::size_t i = 0; i < rows.size(); ++i) {
         // Undo, Redo and the recent files name what they do.
-        const QString text = Text(session_.MenuText(static_cast<int>(i)));
+        const QString text = QText(session_.MenuText(static_cast<int>(i)));
         const bool visible = session_.MenuVisible(static_cast<int>(i));
         if (menuTexts_.size() != rows.size()) {
             menuTexts_.assign(rows.size(), QString());
@@ -436,8 +436,8 @@ void MainWindow::AskAmount(int page) {
     bool ok = false;
     const DialogFocus focus(this);
     const QString text =
-        QInputDialog::getText(this, Text(app::PageTitle(page)), Text(model.AmountQuestion()),
-                              QLineEdit::Normal, Text(label.Text), &ok);
+        QInputDialog::getText(this, QText(app::PageTitle(page)), QText(model.AmountQuestion()),
+                              QLineEdit::Normal, QText(label.Text), &ok);
     if (ok) session_.EnterAmount(page, text.toStdString());
 }
 
