@@ -241,7 +241,7 @@ TEST(Artwork, RenderingAtAnotherSizeScalesTheDesign) {
     EXPECT_EQ(small.PixelAt(4, 4), (Rgb{255, 240, 160}));
 }
 
-struct ScaleCase {
+struct ArtworkScaleCase {
     const char* What;
     int FromWidth;
     std::vector<Rgb> From;  // one row
@@ -252,7 +252,7 @@ struct ScaleCase {
 TEST(Artwork, ScaleRasterTakesNearestWhenEnlargingAndMeansWhenShrinking) {
     const Rgb a{0, 0, 0};
     const Rgb b{200, 100, 30};
-    const ScaleCase cases[] = {
+    const ArtworkScaleCase cases[] = {
         {"double", 2, {a, b}, 4, {a, a, b, b}},
         // The middle pixel's centre falls on the border: it takes the right one.
         {"one and a half", 2, {a, b}, 3, {a, b, b}},
@@ -261,7 +261,7 @@ TEST(Artwork, ScaleRasterTakesNearestWhenEnlargingAndMeansWhenShrinking) {
         {"two thirds, weights 2:1 and 1:2", 3, {a, b, b}, 2, {{67, 33, 10}, b}},
         {"to one pixel", 3, {b, b, b}, 1, {b}},
     };
-    for (const ScaleCase& c : cases) {
+    for (const ArtworkScaleCase& c : cases) {
         RasterSurface from(c.FromWidth, 1);
         for (int x = 0; x < c.FromWidth; ++x) from.FillRect(float(x), 0, 1, 1, c.From[x]);
         const RasterSurface to = ScaleRaster(from, c.ToWidth, 2);

@@ -1,5 +1,6 @@
 // railkit-screenshots OUTDIR: renders every page of the window, with the bundled sample track
-// (the element pages with the sample element), to OUTDIR/page_NN.png. The installation pages
+// (the element pages with the sample element), to OUTDIR/page_NN.png, the other windows, and
+// some pages with the window maximised (qt_maximised_<page>.png). The installation pages
 // use a small made-up installation in a temporary folder and a registry in memory. OUTDIR/masks.txt
 // lists the rectangles of the program's pictures in each file (scripts/compare-screenshots).
 #include <QApplication>
@@ -238,6 +239,40 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "no ride analysis window\n");
         ++failures;
     }
+    // The window maximised (no window manager runs on Xvfb: the maximised geometry is given
+    // here): the pages, the previews and the controls below them follow the screen's size.
+    if (QWidget* large = window.LargeView()) large->hide();
+    if (QWidget* ride = window.RideAnalysis()) ride->hide();
+    window.setWindowState(Qt::WindowMaximized);
+    window.setGeometry(window.screen()->availableGeometry());
+    Wait(200);
+    struct Maximised {
+        app::PageId Page;
+        const char* Name;
+    };
+    const Maximised maximised[] = {{app::PageId::Start, "qt_maximised_start.png"},
+                                   {app::PageId::Overview, "qt_maximised_overview.png"},
+                                   {app::PageId::Move, "qt_maximised_move.png"},
+                                   {app::PageId::ElementRotate, "qt_maximised_element_rotate.png"},
+                                   {app::PageId::Mirror, "qt_maximised_mirror.png"}};
+    for (const Maximised& shot : maximised) {
+        const std::int16_t kind = app::PageOf(app::PageIndex(shot.Page)).DocumentKind;
+        if (kind != app::kNoDocument && kind != window.Session().Doc().DocumentKind) {
+            window.Session().OpenDocument(samples + (kind == app::kElementDocument
+                                                         ? "/Sample Element.nlelem"
+                                                         : "/Sample Coaster.nltrack"));
+        }
+        window.Session().ShowTab(shot.Page);
+        Wait(100);
+        ListArtwork(window, shot.Name, masks);
+        save(window.grab(), shot.Name);
+    }
+    // The previews framing the whole track (View > Fit Previews).
+    window.Session().SetPreviewsFit(true);
+    Wait(100);
+    ListArtwork(window, "qt_maximised_mirror_fit.png", masks);
+    save(window.grab(), "qt_maximised_mirror_fit.png");
+    window.Session().SetPreviewsFit(false);
     Write(QDir(out).filePath("masks.txt"), masks.toUtf8());
     return failures == 0 ? 0 : 1;
 }
