@@ -102,7 +102,7 @@ Cubic SegmentCubic(const Spine& spine, std::size_t b) {
 
 // The level frame's left for front f: horizontal, to the rider's left (Y x f). Where f is
 // vertical, level has no meaning and fallback (made perpendicular to f) stands in.
-Vec3d LevelLeft(Vec3d f, Vec3d fallback) {
+Vec3d LevelLeft(const Vec3d& f, const Vec3d& fallback) {
     Vec3d left;
     const double level = std::sqrt(f.Z * f.Z + f.X * f.X);
     if (level > 1e-9 && std::isfinite(level)) return (1.0 / level) * Vec3d{f.Z, 0.0, -f.X};
@@ -114,7 +114,7 @@ Vec3d LevelLeft(Vec3d f, Vec3d fallback) {
 
 // v carried from front a to front b by the smallest rotation that turns a into b, then made
 // perpendicular to b again.
-Vec3d Transport(Vec3d v, Vec3d a, Vec3d b) {
+Vec3d Transport(const Vec3d& v, const Vec3d& a, const Vec3d& b) {
     const double c = Dot(a, b);
     Vec3d moved = v;
     if (c > -1.0 + 1e-12) {
@@ -127,12 +127,12 @@ Vec3d Transport(Vec3d v, Vec3d a, Vec3d b) {
 }
 
 // The signed angle about axis f that turns unit vector from into unit vector to.
-double AngleAbout(Vec3d from, Vec3d to, Vec3d f) {
+double AngleAbout(const Vec3d& from, const Vec3d& to, const Vec3d& f) {
     return std::atan2(Dot(Cross(from, to), f), Dot(from, to));
 }
 
 // The frame with front f whose left is level left turned by roll about f.
-void Bank(Vec3d f, Vec3d levelLeft, double roll, Frame& frame) {
+void Bank(const Vec3d& f, const Vec3d& levelLeft, double roll, Frame& frame) {
     const Vec3d levelUp = Cross(f, levelLeft);
     const double c = std::cos(roll), s = std::sin(roll);
     frame.Front = f;
@@ -147,7 +147,7 @@ void Bank(Vec3d f, Vec3d levelLeft, double roll, Frame& frame) {
 // steps of a few millimetres by the smallest rotation. Reflections keep lengths and angles, so
 // a unit v perpendicular to fa comes out unit and perpendicular to fb, up to rounding; where the
 // points or the fronts coincide, the smallest rotation stands in.
-Vec3d Reflect(Vec3d v, Vec3d a, Vec3d fa, Vec3d b, Vec3d fb) {
+Vec3d Reflect(const Vec3d& v, const Vec3d& a, const Vec3d& fa, const Vec3d& b, const Vec3d& fb) {
     const Vec3d chord = b - a;
     const double c1 = Dot(chord, chord);
     if (!(c1 > 1e-24)) return Transport(v, fa, fb);
@@ -161,7 +161,7 @@ Vec3d Reflect(Vec3d v, Vec3d a, Vec3d fa, Vec3d b, Vec3d fb) {
 }
 
 // Reflect, made exactly perpendicular to fb and unit again, for a frame carried on step by step.
-Vec3d ReflectOn(Vec3d v, Vec3d a, Vec3d fa, Vec3d b, Vec3d fb) {
+Vec3d ReflectOn(const Vec3d& v, const Vec3d& a, const Vec3d& fa, const Vec3d& b, const Vec3d& fb) {
     const Vec3d moved = Reflect(v, a, fa, b, fb);
     Vec3d out;
     if (Normalize(moved - Dot(moved, fb) * fb, out)) return out;
@@ -199,20 +199,44 @@ double ShortArcLength(const Cubic& c, double a, double b) {
 struct SegmentTable {
     std::vector<double> T, Run, Speed;
     std::vector<Vec3d> Point, Front, Carried;
+    // Per step j (from point j to j + 1): 1 / its length, and the slopes of the parameter
+    // against length at its ends times its length (0 where a speed vanishes: no Hermite guess).
+    std::vector<double> InverseSpan, Slope0, Slope1;
     double Length() const { return Run.back(); }
 };
 
-// The table has a point about every 25 cm of the segment's control polygon.
-constexpr double kTableSpacing = 0.25;
+// The table's steps: at most a metre of control polygon each, and on a segment that bends
+// or whose parameter runs unevenly, finer ones.
+constexpr double kTableSpacing = 1.0;
+// A segment whose handles and middle leg differ in length by more than this factor has an
+// uneven parameter speed: its steps are at most 25 cm.
+constexpr double kEvenLegs = 2.0;
+constexpr double kUnevenSpacing = 0.25;
+// The front turns by about this many radians at most over one step (the control polygon's
+// turning stands for the curve's).
+constexpr double kTableTurn = 0.04;
 constexpr int kTableMin = 4;
 constexpr int kTableMax = 20000;
 
+// The angle between two legs of the control polygon, 0 where either has no length.
+double LegTurn(const Vec3d& a, const Vec3d& b) {
+    const double la = Length(a), lb = Length(b);
+    if (!(la > 1e-12) || !(lb > 1e-12)) return 0.0;
+    return std::acos(std::clamp(Dot(a, b) / (la * lb), -1.0, 1.0));
+}
+
 // The number of parameter steps of a segment's table.
 int TableSteps(const Cubic& c) {
-    const double polygon = Length(c.P1 - c.P0) + Length(c.P2 - c.P1) + Length(c.P3 - c.P2);
+    const Vec3d l0 = c.P1 - c.P0, l1 = c.P2 - c.P1, l2 = c.P3 - c.P2;
+    const double a = Length(l0), b = Length(l1), e = Length(l2);
+    const double polygon = a + b + e;
     if (!std::isfinite(polygon) || !(polygon > 0)) return 1;
+    const double shortest = std::min({a, b, e}), longest = std::max({a, b, e});
+    const bool even = shortest * kEvenLegs >= longest;
+    const double bySpacing = polygon / (even ? kTableSpacing : kUnevenSpacing);
+    const double byTurn = (LegTurn(l0, l1) + LegTurn(l1, l2)) / kTableTurn;
     return static_cast<int>(
-        std::clamp(std::ceil(polygon / kTableSpacing), double{kTableMin}, double{kTableMax}));
+        std::clamp(std::ceil(std::max(bySpacing, byTurn)), double{kTableMin}, double{kTableMax}));
 }
 
 void BuildTable(const Cubic& c, Vec3d startFront, Vec3d startLeft, SegmentTable& table) {
@@ -224,6 +248,9 @@ void BuildTable(const Cubic& c, Vec3d startFront, Vec3d startLeft, SegmentTable&
     table.Point.resize(size);
     table.Front.resize(size);
     table.Carried.resize(size);
+    table.InverseSpan.resize(size - 1);
+    table.Slope0.resize(size - 1);
+    table.Slope1.resize(size - 1);
     table.T[0] = 0;
     table.Run[0] = 0;
     table.Speed[0] = SpeedAt(c, 0.0);
@@ -240,6 +267,12 @@ void BuildTable(const Cubic& c, Vec3d startFront, Vec3d startLeft, SegmentTable&
         table.Front[i] = c.Tangent(t, table.Front[i - 1]);
         table.Carried[i] = ReflectOn(table.Carried[i - 1], table.Point[i - 1], table.Front[i - 1],
                                      table.Point[i], table.Front[i]);
+        const double span = table.Run[i] - table.Run[i - 1];
+        const double v0 = table.Speed[i - 1], v1 = table.Speed[i];
+        const bool hermite = span > 0 && v0 > 1e-9 && v1 > 1e-9;
+        table.InverseSpan[i - 1] = span > 0 ? 1.0 / span : 0.0;
+        table.Slope0[i - 1] = hermite ? span / v0 : 0.0;
+        table.Slope1[i - 1] = hermite ? span / v1 : 0.0;
     }
 }
 
@@ -248,16 +281,15 @@ void BuildTable(const Cubic& c, Vec3d startFront, Vec3d startLeft, SegmentTable&
 // measured length, kept inside the step.
 double ParameterAt(const Cubic& c, const SegmentTable& table, std::size_t j, double local) {
     const double t0 = table.T[j], t1 = table.T[j + 1];
-    const double s0 = table.Run[j], span = table.Run[j + 1] - s0;
-    if (!(span > 0)) return t0;
-    const double x = std::clamp((local - s0) / span, 0.0, 1.0);
+    const double s0 = table.Run[j];
+    if (!(table.InverseSpan[j] > 0)) return t0;
+    const double x = std::clamp((local - s0) * table.InverseSpan[j], 0.0, 1.0);
     double t = t0 + x * (t1 - t0);
-    const double v0 = table.Speed[j], v1 = table.Speed[j + 1];
-    if (v0 > 1e-9 && v1 > 1e-9) {
+    if (table.Slope0[j] > 0) {
         // Hermite interpolation of t against length, its slopes 1 / speed.
         const double x2 = x * x, x3 = x2 * x;
-        const double guess = (2 * x3 - 3 * x2 + 1) * t0 + (x3 - 2 * x2 + x) * span / v0 +
-                             (3 * x2 - 2 * x3) * t1 + (x3 - x2) * span / v1;
+        const double guess = (2 * x3 - 3 * x2 + 1) * t0 + (x3 - 2 * x2 + x) * table.Slope0[j] +
+                             (3 * x2 - 2 * x3) * t1 + (x3 - x2) * table.Slope1[j];
         if (guess >= t0 && guess <= t1) t = guess;
     }
     double lo = t0, hi = t1;
@@ -290,13 +322,21 @@ struct SegmentPlan {
     Vec3d StartFront, StartLeft;        // level frame at its first node
 };
 
-// The roll added to the carried frame at parameter t: the integral of a rate that is quadratic
-// in t, starts at s, ends at e and sums to area over the segment.
-double RollProfile(double t, double s, double e, double area) {
-    const double a = 3.0 * s + 3.0 * e - 6.0 * area;
-    const double b = 6.0 * area - 4.0 * s - 2.0 * e;
-    return t * (s + t * (b / 2.0 + t * (a / 3.0)));
-}
+// The roll added to the carried frame over a segment, as a function of the parameter t: the
+// integral of a rate that is quadratic in t, starts at s, ends at e and sums to area over the
+// segment.
+struct RollProfile {
+    double C1 = 0, C2 = 0, C3 = 0;  // roll(t) = t * (C1 + t * (C2 + t * C3))
+
+    RollProfile(double s, double e, double area) {
+        const double a = 3.0 * s + 3.0 * e - 6.0 * area;
+        const double b = 6.0 * area - 4.0 * s - 2.0 * e;
+        C1 = s;
+        C2 = b / 2.0;
+        C3 = a / 3.0;
+    }
+    double At(double t) const { return t * (C1 + t * (C2 + t * C3)); }
+};
 
 class Walker {
   public:
@@ -470,6 +510,7 @@ class Walker {
         if (!(plan.Length > kNodeGap) || !std::isfinite(end)) return true;
         auto k = static_cast<std::int64_t>(std::floor((plan.Start + kNodeGap) / step)) + 1;
         std::size_t j = 0;
+        const RollProfile profile(plan.StartRate, plan.EndRate, plan.Change);
         for (std::int64_t emitted = 0; emitted < kMaxPointsPerSegment; ++emitted, ++k) {
             const double distance = static_cast<double>(k) * step;
             if (distance >= end - kNodeGap) break;
@@ -483,7 +524,7 @@ class Walker {
             const Vec3d front = c.Tangent(t, table.Front[j]);
             const Vec3d carried =
                 Reflect(table.Carried[j], table.Point[j], table.Front[j], frame.Position, front);
-            const double roll = RollProfile(t, plan.StartRate, plan.EndRate, plan.Change);
+            const double roll = profile.At(t);
             Bank(front, carried, plan.StartRoll + roll, frame);
             // Banking turns left about front the other way round from the right-hand rule.
             frame.Roll = AngleAbout(frame.Left, LevelLeft(front, carried), front);

@@ -1,13 +1,16 @@
 #include "qt/qt_services.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDesktopServices>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFormLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QTreeWidget>
 #include <QUrl>
@@ -188,6 +191,68 @@ int QtServices::ChooseFromList(const app::ChoiceRequest& request) {
     list->setFocus();
     if (dialog.exec() != QDialog::Accepted || list->currentItem() == nullptr) return -1;
     return list->indexOfTopLevelItem(list->currentItem());
+}
+
+}  // namespace railkit::qt
+
+namespace railkit::qt {
+
+void BuildFormDialog(QDialog& dialog, const app::FormRequest& request) {
+    dialog.setObjectName("dlgForm");
+    dialog.setWindowTitle(QString::fromStdString(request.Title));
+    auto* layout = new QVBoxLayout(&dialog);
+    if (!request.Text.empty()) {
+        auto* text = new QLabel(QString::fromStdString(request.Text), &dialog);
+        text->setTextFormat(Qt::PlainText);
+        text->setWordWrap(true);
+        layout->addWidget(text);
+    }
+    auto* rows = new QFormLayout;
+    for (std::size_t i = 0; i < request.Fields.size(); ++i) {
+        const app::FormField& field = request.Fields[i];
+        const QString index = QString::number(i);
+        auto* edit = new QLineEdit(QString::fromStdString(field.Text), &dialog);
+        edit->setObjectName("txtForm_" + index);
+        const QString caption = QString::fromStdString(field.Caption);
+        if (field.HasCheck) {
+            auto* check = new QCheckBox(caption, &dialog);
+            check->setObjectName("chkForm_" + index);
+            check->setChecked(field.Checked);
+            edit->setEnabled(field.Checked);
+            QObject::connect(check, &QCheckBox::toggled, edit, &QLineEdit::setEnabled);
+            rows->addRow(check, edit);
+        } else {
+            auto* label = new QLabel(caption, &dialog);
+            label->setBuddy(edit);
+            rows->addRow(label, edit);
+        }
+    }
+    layout->addLayout(rows);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    layout->addWidget(buttons);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+}
+
+void ReadFormDialog(const QDialog& dialog, app::FormRequest& request) {
+    for (std::size_t i = 0; i < request.Fields.size(); ++i) {
+        app::FormField& field = request.Fields[i];
+        const QString index = QString::number(i);
+        if (const auto* edit = dialog.findChild<QLineEdit*>("txtForm_" + index)) {
+            field.Text = edit->text().toStdString();
+        }
+        if (const auto* check = dialog.findChild<QCheckBox*>("chkForm_" + index)) {
+            field.Checked = check->isChecked();
+        }
+    }
+}
+
+bool QtServices::AskForm(app::FormRequest& request) {
+    QDialog dialog(static_cast<QWidget*>(request.Owner.Native));
+    BuildFormDialog(dialog, request);
+    if (dialog.exec() != QDialog::Accepted) return false;
+    ReadFormDialog(dialog, request);
+    return true;
 }
 
 }  // namespace railkit::qt

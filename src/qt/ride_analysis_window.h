@@ -55,13 +55,15 @@ class RideViewPane : public QWidget {
 
 class RideAnalysisWindow : public QWidget {
   public:
-    RideAnalysisWindow(const app::Session& session, app::Services& services,
-                       QWidget* parent = nullptr);
+    RideAnalysisWindow(app::Session& session, app::Services& services, QWidget* parent = nullptr);
 
     // Shows the window and brings it to the front.
     void Present();
-    // The document changed (a tool, undo, open): analyses it again and redraws.
+    // The document or the analysis settings changed (a tool, undo, open): starts the analysis
+    // on the model's thread and redraws at once; the figures follow when it is done.
     void DocumentChanged();
+    // Waits for the analysis asked for last and shows it (tests; the window never waits).
+    void FinishAnalysis();
     // The cursor moved (mouse or hot spot): the figures, the graph and the marks again.
     void CursorChanged();
     // Writes the graph or the points to path (.png, .svg, .csv); true when written.
@@ -75,11 +77,15 @@ class RideAnalysisWindow : public QWidget {
     QLabel* Summary() const { return summary_; }
     QLabel* Figures() const { return figures_; }
     QListWidget* HotSpots() const { return hotSpots_; }
+    QPushButton* SettingsButton() const { return settings_; }
 
   private:
     void FillTexts();
+    // The analysis thread has a new analysis: takes it and shows it.
+    void AnalysisReady();
+    void ShowAnalysis();
 
-    const app::Session& session_;
+    app::Session& session_;
     app::Services& services_;
     app::RideViewModel model_;
     RideGraphPane* graph_;
@@ -89,6 +95,8 @@ class RideAnalysisWindow : public QWidget {
     QLabel* figures_;
     QListWidget* hotSpots_;
     QPushButton* export_;
+    QPushButton* settings_;
+    std::vector<std::string> shownSpots_;  // the rows the hot-spot list holds
     bool placed_ = false;
 };
 

@@ -88,6 +88,19 @@ class ScriptedServices : public Services {
         return answer;
     }
 
+    // The next form is answered by answer, which may change its fields and returns true for OK,
+    // false for Cancel. A form with no answer queued is confirmed as shown.
+    void QueueForm(std::function<bool(FormRequest&)> answer) {
+        forms_.push_back(std::move(answer));
+    }
+    bool AskForm(FormRequest& request) override {
+        formRequests.push_back(request);
+        if (forms_.empty()) return true;
+        auto answer = std::move(forms_.front());
+        forms_.pop_front();
+        return answer(request);
+    }
+
     void OpenUrl(const std::string& url) override { urls.push_back(url); }
 
     void ProcessPendingEvents() override {
@@ -101,11 +114,14 @@ class ScriptedServices : public Services {
     }
 
     // True when every queued answer was used.
-    bool Drained() const { return files_.empty() && answers_.empty() && choices_.empty(); }
+    bool Drained() const {
+        return files_.empty() && answers_.empty() && choices_.empty() && forms_.empty();
+    }
 
     std::vector<FileDialogRequest> fileRequests;
     std::vector<MessageRequest> messages;
     std::vector<ChoiceRequest> choiceRequests;
+    std::vector<FormRequest> formRequests;
     std::vector<std::string> urls;
     int pendingEvents = 0;
     int locates = 0;
@@ -117,6 +133,7 @@ class ScriptedServices : public Services {
     std::deque<std::optional<std::string>> files_;
     std::deque<MessageAnswer> answers_;
     std::deque<int> choices_;
+    std::deque<std::function<bool(FormRequest&)>> forms_;
 };
 
 // Records every change the session reports.
@@ -133,6 +150,7 @@ class RecordingView : public View {
             all.Previews |= c.Previews;
             all.Pages |= c.Pages;
             all.CloseWindow |= c.CloseWindow;
+            all.AnalysisSettings |= c.AnalysisSettings;
             all.FocusPage |= c.FocusPage;
         }
         seen.clear();
@@ -172,6 +190,7 @@ class SessionTest : public ::testing::Test {
         environment.Registry = &registry;
         environment.Paths = &paths;
         environment.OwnFolder = ownFolder.empty() ? install : ownFolder;
+        environment.Settings = store;
         session = std::make_unique<Session>(services, environment);
         session->AttachView(&view, OwnerHandle{&view});
         session->StartUp(arguments);
@@ -247,6 +266,7 @@ class SessionTest : public ::testing::Test {
     RecordingView view;
     install::MemoryRegistry registry;
     install::IdentityPathMapper paths;
+    SettingsStore* store = nullptr;  // where the session keeps its settings (null: its own)
     std::unique_ptr<Session> session;
 
   private:

@@ -49,6 +49,12 @@ class ScriptedServices : public app::Services {
         }
         return Choose(request);
     }
+    // Answers a form through Form (false: cancelled); without it the form is taken as shown.
+    std::function<bool(app::FormRequest&)> Form;
+    bool AskForm(app::FormRequest& request) override {
+        Log.push_back("form: " + request.Title);
+        return Form ? Form(request) : true;
+    }
     void ProcessPendingEvents() override {
         ++PendingEventCalls;
         if (Pump) Pump();
