@@ -559,7 +559,7 @@ class DialogUser {
 // The keyboard's focus comes back to the control that had it after each of the window's real
 // dialogs, and Tab goes on from there (real keyboard input throughout).
 TEST_F(WindowExtrasTest, FocusComesBackToItsControlAfterEveryDialog) {
-    Start({kTrack});
+    Start({kCoasterTrack});
     services_.Real = &application_->SystemServices();
     Click("lblTrackTools_2");  // Move
     SetForegroundWindow(Main());
@@ -619,7 +619,7 @@ TEST_F(WindowExtrasTest, FocusComesBackToItsControlAfterEveryDialog) {
 // A page picked from the tool column (real mouse) or the Track menu (real keys) puts the focus on
 // its first control.
 TEST_F(WindowExtrasTest, APagePickedPutsTheFocusOnItsFirstControl) {
-    Start({kTrack});
+    Start({kCoasterTrack});
     SetForegroundWindow(Main());
     Settle(100);
     struct Pick {
