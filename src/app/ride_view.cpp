@@ -45,6 +45,25 @@ double Threshold(const analysis::RideSettings& s, analysis::HotSpotKind kind) {
     return 0;
 }
 
+// text broken at blanks into lines of at most width characters (a longer word stands alone).
+std::vector<std::string> WrapText(const std::string& text, int width) {
+    std::vector<std::string> lines;
+    std::string line;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const std::size_t blank = text.find(' ', at);
+        const std::string word = text.substr(at, blank == std::string::npos ? blank : blank - at);
+        at = blank == std::string::npos ? text.size() : blank + 1;
+        if (!line.empty() && static_cast<int>(line.size() + 1 + word.size()) > width) {
+            lines.push_back(line);
+            line.clear();
+        }
+        line += (line.empty() ? "" : " ") + word;
+    }
+    if (!line.empty()) lines.push_back(line);
+    return lines;
+}
+
 }  // namespace
 
 std::string DescribeRide(const analysis::RideAnalysis& analysis) {
@@ -292,10 +311,16 @@ void TrackColours::DrawOver(const Document& doc, preview::ViewSide side,
                                 viewport, surface);
     const float top = static_cast<float>(viewport.Height - 40);
     analysis::DrawColourLegend(analysis::ScaleFor(analysis_, colouring_), 10, top, surface);
-    // How the figures were made, above the legend.
-    const std::string made = DescribeRide(analysis_);
-    surface.FillRect(6, top - 16, static_cast<float>(analysis::TextWidth(made) + 8), 12, {0, 0, 0});
-    analysis::DrawText(surface, 10, top - 14, made, {220, 220, 220});
+    // How the figures were made, above the legend, in as many lines as the view's width needs.
+    const std::vector<std::string> lines = WrapText(
+        DescribeRide(analysis_), std::max(20, (viewport.Width - 20) / analysis::kGlyphAdvance));
+    float y = top - 14 - 10 * static_cast<float>(lines.size() - 1);
+    for (const std::string& line : lines) {
+        surface.FillRect(6, y - 2, static_cast<float>(analysis::TextWidth(line) + 8), 12,
+                         {0, 0, 0});
+        analysis::DrawText(surface, 10, y, line, {220, 220, 220});
+        y += 10;
+    }
 }
 
 bool AskAndExportRide(Services& ask, OwnerHandle owner, RideViewModel& model) {

@@ -215,6 +215,7 @@ int wmain(int argc, wchar_t** argv) {
         capture(large->Handle(), "win32_large_view.png");
         // Coloured by speed, with its legend.
         application.Session().ChooseTrackColours(1);
+        large->FinishColours();
         win32::Settle(dispatch, 300);
         capture(large->Handle(), "win32_large_view_speed.png");
         application.Session().ChooseTrackColours(0);
@@ -234,6 +235,7 @@ int wmain(int argc, wchar_t** argv) {
     win32::Settle(dispatch, 300);
     if (win32::RideAnalysisWindow* ride = application.Window().RideAnalysis()) {
         SetWindowPos(ride->Handle(), HWND_TOP, 20, 20, 1100, 760, 0);
+        ride->FinishAnalysis();
         win32::Settle(dispatch, 300);
         const RECT graph = ride->GraphRect();
         const analysis::GraphRect& panel = ride->Model().Layout().Panels[analysis::kVerticalPanel];
