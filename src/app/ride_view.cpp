@@ -108,7 +108,8 @@ void RideViewModel::Finish() {
 }
 
 void RideViewModel::Show(analysis::RideAnalysis analysis) {
-    analysis_ = std::move(analysis);
+    std::swap(analysis_, analysis);
+    worker_->Recycle(std::move(analysis));
     layout_ = analysis::LayoutRideGraph(analysis_, width_, height_);
     // The cursor keeps its distance while the track still reaches it.
     if (cursor_ && (analysis_.Points.empty() || *cursor_ > analysis_.Summary.Length)) {
@@ -231,9 +232,20 @@ std::optional<std::pair<double, double>> RideViewModel::MarkOn(preview::ViewSide
 
 void RideViewModel::DrawView(const Document& doc, preview::ViewSide side, int width, int height,
                              preview::DrawingSurface& surface) const {
+    DrawMark(side, DrawPlainView(doc, side, width, height, surface), surface);
+}
+
+preview::Viewport RideViewModel::DrawPlainView(const Document& doc, preview::ViewSide side,
+                                               int width, int height,
+                                               preview::DrawingSurface& surface) const {
     const preview::ViewPair views = FitLargeView(doc, width, height);
     const preview::Viewport& v = side == preview::ViewSide::Plan ? views.Plan : views.Side;
     DrawLargeView(doc, side, v, surface);
+    return v;
+}
+
+void RideViewModel::DrawMark(preview::ViewSide side, const preview::Viewport& v,
+                             preview::DrawingSurface& surface) const {
     const auto mark = MarkOn(side, v);
     if (!mark) return;
     const float x = static_cast<float>(mark->first), y = static_cast<float>(mark->second);
@@ -294,21 +306,27 @@ void TrackColours::Refresh(const Document& doc) {
 bool TrackColours::Update() {
     std::optional<analysis::RideAnalysis> ready = worker_->Take();
     if (!ready) return false;
-    analysis_ = std::move(*ready);
+    std::swap(analysis_, *ready);
+    worker_->Recycle(std::move(*ready));
     return true;
 }
 
 void TrackColours::Finish() {
     std::optional<analysis::RideAnalysis> ready = worker_->Finish();
-    if (ready) analysis_ = std::move(*ready);
+    if (!ready) return;
+    std::swap(analysis_, *ready);
+    worker_->Recycle(std::move(*ready));
 }
 
 void TrackColours::DrawOver(const Document& doc, preview::ViewSide side,
                             const preview::Viewport& viewport,
                             preview::DrawingSurface& surface) const {
     if (colouring_ == analysis::RideColouring::None || analysis_.Points.empty()) return;
-    analysis::DrawColouredTrack(analysis_, colouring_, side, doc.DocumentKind == kElementDocument,
-                                viewport, surface);
+    const bool stale = Pending();
+    if (!stale) {
+        analysis::DrawColouredTrack(analysis_, colouring_, side,
+                                    doc.DocumentKind == kElementDocument, viewport, surface);
+    }
     const float top = static_cast<float>(viewport.Height - 40);
     analysis::DrawColourLegend(analysis::ScaleFor(analysis_, colouring_), 10, top, surface);
     // How the figures were made, above the legend, in as many lines as the view's width needs.
