@@ -335,7 +335,8 @@ void FrameAnalyzer::Add(const geometry::Frame& f) {
 
 RideAnalysis FrameAnalyzer::Finish() {
     RideAnalysis result = std::move(result_);
-    const RideSettings& s = result.Settings;
+    // A copy, which the points written below cannot alias: its values stay in registers.
+    const RideSettings s = result.Settings;
     std::vector<RidePoint>& points = result.Points;
     const std::size_t n = points.size();
     if (n == 0) return result;

@@ -102,7 +102,7 @@ Cubic SegmentCubic(const Spine& spine, std::size_t b) {
 
 // The level frame's left for front f: horizontal, to the rider's left (Y x f). Where f is
 // vertical, level has no meaning and fallback (made perpendicular to f) stands in.
-Vec3d LevelLeft(Vec3d f, Vec3d fallback) {
+Vec3d LevelLeft(const Vec3d& f, const Vec3d& fallback) {
     Vec3d left;
     const double level = std::sqrt(f.Z * f.Z + f.X * f.X);
     if (level > 1e-9 && std::isfinite(level)) return (1.0 / level) * Vec3d{f.Z, 0.0, -f.X};
@@ -114,7 +114,7 @@ Vec3d LevelLeft(Vec3d f, Vec3d fallback) {
 
 // v carried from front a to front b by the smallest rotation that turns a into b, then made
 // perpendicular to b again.
-Vec3d Transport(Vec3d v, Vec3d a, Vec3d b) {
+Vec3d Transport(const Vec3d& v, const Vec3d& a, const Vec3d& b) {
     const double c = Dot(a, b);
     Vec3d moved = v;
     if (c > -1.0 + 1e-12) {
@@ -127,12 +127,12 @@ Vec3d Transport(Vec3d v, Vec3d a, Vec3d b) {
 }
 
 // The signed angle about axis f that turns unit vector from into unit vector to.
-double AngleAbout(Vec3d from, Vec3d to, Vec3d f) {
+double AngleAbout(const Vec3d& from, const Vec3d& to, const Vec3d& f) {
     return std::atan2(Dot(Cross(from, to), f), Dot(from, to));
 }
 
 // The frame with front f whose left is level left turned by roll about f.
-void Bank(Vec3d f, Vec3d levelLeft, double roll, Frame& frame) {
+void Bank(const Vec3d& f, const Vec3d& levelLeft, double roll, Frame& frame) {
     const Vec3d levelUp = Cross(f, levelLeft);
     const double c = std::cos(roll), s = std::sin(roll);
     frame.Front = f;
@@ -147,7 +147,7 @@ void Bank(Vec3d f, Vec3d levelLeft, double roll, Frame& frame) {
 // steps of a few millimetres by the smallest rotation. Reflections keep lengths and angles, so
 // a unit v perpendicular to fa comes out unit and perpendicular to fb, up to rounding; where the
 // points or the fronts coincide, the smallest rotation stands in.
-Vec3d Reflect(Vec3d v, Vec3d a, Vec3d fa, Vec3d b, Vec3d fb) {
+Vec3d Reflect(const Vec3d& v, const Vec3d& a, const Vec3d& fa, const Vec3d& b, const Vec3d& fb) {
     const Vec3d chord = b - a;
     const double c1 = Dot(chord, chord);
     if (!(c1 > 1e-24)) return Transport(v, fa, fb);
@@ -161,7 +161,7 @@ Vec3d Reflect(Vec3d v, Vec3d a, Vec3d fa, Vec3d b, Vec3d fb) {
 }
 
 // Reflect, made exactly perpendicular to fb and unit again, for a frame carried on step by step.
-Vec3d ReflectOn(Vec3d v, Vec3d a, Vec3d fa, Vec3d b, Vec3d fb) {
+Vec3d ReflectOn(const Vec3d& v, const Vec3d& a, const Vec3d& fa, const Vec3d& b, const Vec3d& fb) {
     const Vec3d moved = Reflect(v, a, fa, b, fb);
     Vec3d out;
     if (Normalize(moved - Dot(moved, fb) * fb, out)) return out;
@@ -205,17 +205,38 @@ struct SegmentTable {
     double Length() const { return Run.back(); }
 };
 
-// The table has a point about every 25 cm of the segment's control polygon.
-constexpr double kTableSpacing = 0.25;
+// The table's steps: at most a metre of control polygon each, and on a segment that bends
+// or whose parameter runs unevenly, finer ones.
+constexpr double kTableSpacing = 1.0;
+// A segment whose handles and middle leg differ in length by more than this factor has an
+// uneven parameter speed: its steps are at most 25 cm.
+constexpr double kEvenLegs = 2.0;
+constexpr double kUnevenSpacing = 0.25;
+// The front turns by about this many radians at most over one step (the control polygon's
+// turning stands for the curve's).
+constexpr double kTableTurn = 0.04;
 constexpr int kTableMin = 4;
 constexpr int kTableMax = 20000;
 
+// The angle between two legs of the control polygon, 0 where either has no length.
+double LegTurn(const Vec3d& a, const Vec3d& b) {
+    const double la = Length(a), lb = Length(b);
+    if (!(la > 1e-12) || !(lb > 1e-12)) return 0.0;
+    return std::acos(std::clamp(Dot(a, b) / (la * lb), -1.0, 1.0));
+}
+
 // The number of parameter steps of a segment's table.
 int TableSteps(const Cubic& c) {
-    const double polygon = Length(c.P1 - c.P0) + Length(c.P2 - c.P1) + Length(c.P3 - c.P2);
+    const Vec3d l0 = c.P1 - c.P0, l1 = c.P2 - c.P1, l2 = c.P3 - c.P2;
+    const double a = Length(l0), b = Length(l1), e = Length(l2);
+    const double polygon = a + b + e;
     if (!std::isfinite(polygon) || !(polygon > 0)) return 1;
+    const double shortest = std::min({a, b, e}), longest = std::max({a, b, e});
+    const bool even = shortest * kEvenLegs >= longest;
+    const double bySpacing = polygon / (even ? kTableSpacing : kUnevenSpacing);
+    const double byTurn = (LegTurn(l0, l1) + LegTurn(l1, l2)) / kTableTurn;
     return static_cast<int>(
-        std::clamp(std::ceil(polygon / kTableSpacing), double{kTableMin}, double{kTableMax}));
+        std::clamp(std::ceil(std::max(bySpacing, byTurn)), double{kTableMin}, double{kTableMax}));
 }
 
 void BuildTable(const Cubic& c, Vec3d startFront, Vec3d startLeft, SegmentTable& table) {

@@ -12,11 +12,11 @@
 namespace railkit::win32 {
 namespace {
 
-constexpr int kExportId = 201;
-constexpr int kListId = 202;
+constexpr int kRideExportId = 201;
+constexpr int kRideListId = 202;
 constexpr int kSettingsId = 203;
 constexpr int kSideWidth = 330;  // the column of texts, the list and the button on the right
-constexpr int kMargin = 6;
+constexpr int kRideMargin = 6;
 constexpr int kFigures = 36;  // the figures under the graph: two lines
 
 std::wstring Joined(const std::vector<std::string>& lines) {
@@ -65,10 +65,10 @@ void RideAnalysisWindow::Show() {
         summary_ = child(L"STATIC", L"", SS_LEFT, 0);
         figures_ = child(L"STATIC", L"", SS_LEFT, 0);
         caption_ = child(L"STATIC", Widen(app::kRideHotSpotsCaption), SS_LEFT, 0);
-        hotSpots_ =
-            child(L"LISTBOX", L"",
-                  WS_VSCROLL | WS_BORDER | WS_TABSTOP | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT, kListId);
-        export_ = child(L"BUTTON", Widen(app::kRideExportCaption), WS_TABSTOP, kExportId);
+        hotSpots_ = child(L"LISTBOX", L"",
+                          WS_VSCROLL | WS_BORDER | WS_TABSTOP | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT,
+                          kRideListId);
+        export_ = child(L"BUTTON", Widen(app::kRideExportCaption), WS_TABSTOP, kRideExportId);
         settings_ = child(L"BUTTON", Widen(app::kRideSettingsCaption), WS_TABSTOP, kSettingsId);
         Layout();
         DocumentChanged();
@@ -80,9 +80,9 @@ void RideAnalysisWindow::Show() {
 RECT RideAnalysisWindow::GraphRect() const {
     RECT client{};
     if (window_ != nullptr) GetClientRect(window_, &client);
-    const int right = std::max<int>(kMargin + 200, client.right - kSideWidth - kMargin);
-    const int bottom = std::max<int>(kMargin + 150, (client.bottom - kFigures) * 62 / 100);
-    return {kMargin, kMargin, right, bottom};
+    const int right = std::max<int>(kRideMargin + 200, client.right - kSideWidth - kRideMargin);
+    const int bottom = std::max<int>(kRideMargin + 150, (client.bottom - kFigures) * 62 / 100);
+    return {kRideMargin, kRideMargin, right, bottom};
 }
 
 RECT RideAnalysisWindow::ViewRect(int index) const {
@@ -90,9 +90,9 @@ RECT RideAnalysisWindow::ViewRect(int index) const {
     if (window_ != nullptr) GetClientRect(window_, &client);
     const RECT graph = GraphRect();
     const int top = graph.bottom + kFigures;
-    const int width = std::max<int>(1, (graph.right - graph.left - kMargin) / 2);
-    const int left = index == 0 ? graph.left : graph.left + width + kMargin;
-    return {left, top, left + width, std::max<int>(top + 1, client.bottom - kMargin)};
+    const int width = std::max<int>(1, (graph.right - graph.left - kRideMargin) / 2);
+    const int left = index == 0 ? graph.left : graph.left + width + kRideMargin;
+    return {left, top, left + width, std::max<int>(top + 1, client.bottom - kRideMargin)};
 }
 
 void RideAnalysisWindow::Layout() {
@@ -101,16 +101,16 @@ void RideAnalysisWindow::Layout() {
     GetClientRect(window_, &client);
     const RECT graph = GraphRect();
     model_.Resize(graph.right - graph.left, graph.bottom - graph.top);
-    const int x = graph.right + kMargin;
-    const int width = std::max<int>(50, client.right - x - kMargin);
+    const int x = graph.right + kRideMargin;
+    const int width = std::max<int>(50, client.right - x - kRideMargin);
     MoveWindow(figures_, graph.left, graph.bottom + 4, graph.right - graph.left, kFigures - 6,
                TRUE);
-    MoveWindow(summary_, x, kMargin, width, 120, TRUE);
-    MoveWindow(caption_, x, kMargin + 126, width, 18, TRUE);
-    MoveWindow(hotSpots_, x, kMargin + 146, width,
-               std::max<int>(40, client.bottom - kMargin - 146 - 40), TRUE);
-    MoveWindow(settings_, x, client.bottom - kMargin - 28, 96, 26, TRUE);
-    MoveWindow(export_, x + 102, client.bottom - kMargin - 28, 96, 26, TRUE);
+    MoveWindow(summary_, x, kRideMargin, width, 120, TRUE);
+    MoveWindow(caption_, x, kRideMargin + 126, width, 18, TRUE);
+    MoveWindow(hotSpots_, x, kRideMargin + 146, width,
+               std::max<int>(40, client.bottom - kRideMargin - 146 - 40), TRUE);
+    MoveWindow(settings_, x, client.bottom - kRideMargin - 28, 96, 26, TRUE);
+    MoveWindow(export_, x + 102, client.bottom - kRideMargin - 28, 96, 26, TRUE);
     InvalidateRect(window_, nullptr, FALSE);
 }
 
@@ -198,12 +198,12 @@ LRESULT RideAnalysisWindow::Handle(UINT message, WPARAM w, LPARAM l) {
             Layout();
             return 0;
         case WM_COMMAND:
-            if (LOWORD(w) == kExportId) {
+            if (LOWORD(w) == kRideExportId) {
                 app::AskAndExportRide(services_, app::OwnerHandle{window_}, model_);
             } else if (LOWORD(w) == kSettingsId) {
                 // The session keeps the settings and tells every window that shows the analysis.
                 session_.EditAnalysisSettings(app::OwnerHandle{window_});
-            } else if (LOWORD(w) == kListId && HIWORD(w) == LBN_SELCHANGE) {
+            } else if (LOWORD(w) == kRideListId && HIWORD(w) == LBN_SELCHANGE) {
                 ClickHotSpot(static_cast<int>(SendMessageW(hotSpots_, LB_GETCURSEL, 0, 0)));
             }
             return 0;

@@ -109,7 +109,7 @@ std::optional<std::string> AskText(HWND owner, const std::string& title, const s
 
 namespace {
 
-constexpr WORD kListId = 102;
+constexpr WORD kDialogListId = 102;
 constexpr WORD kHeadingId = 103;
 
 struct ListData {
@@ -126,7 +126,7 @@ INT_PTR CALLBACK ListProc(HWND dialog, UINT message, WPARAM w, LPARAM l) {
             SetWindowLongPtrW(dialog, DWLP_USER, static_cast<LONG_PTR>(l));
             SetDlgItemTextW(dialog, kPromptId, data->Prompt.c_str());
             SetDlgItemTextW(dialog, kHeadingId, data->Heading.c_str());
-            HWND list = GetDlgItem(dialog, kListId);
+            HWND list = GetDlgItem(dialog, kDialogListId);
             for (const std::wstring& row : data->Rows)
                 SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(row.c_str()));
             SendMessageW(list, LB_SETCURSEL, static_cast<WPARAM>(data->Selected), 0);
@@ -135,10 +135,10 @@ INT_PTR CALLBACK ListProc(HWND dialog, UINT message, WPARAM w, LPARAM l) {
         }
         case WM_COMMAND: {
             const WORD id = LOWORD(w);
-            const bool chosen = id == IDOK || (id == kListId && HIWORD(w) == LBN_DBLCLK);
+            const bool chosen = id == IDOK || (id == kDialogListId && HIWORD(w) == LBN_DBLCLK);
             if (chosen) {
                 auto* data = reinterpret_cast<ListData*>(GetWindowLongPtrW(dialog, DWLP_USER));
-                const LRESULT row = SendDlgItemMessageW(dialog, kListId, LB_GETCURSEL, 0, 0);
+                const LRESULT row = SendDlgItemMessageW(dialog, kDialogListId, LB_GETCURSEL, 0, 0);
                 if (row == LB_ERR) return TRUE;  // nothing selected: the dialog stays
                 data->Selected = static_cast<int>(row);
                 EndDialog(dialog, IDOK);
@@ -185,7 +185,7 @@ std::optional<int> ChooseRow(HWND owner, const app::ChoiceRequest& request) {
     t.Item(SS_LEFT, 7, 7, 306, 18, kPromptId, 0x0082, L"");
     t.Item(SS_LEFT, 7, 27, 306, 9, kHeadingId, 0x0082, L"");
     t.Item(LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_HSCROLL | WS_BORDER | WS_TABSTOP, 7,
-           37, 306, 86, kListId, 0x0083, L"");
+           37, 306, 86, kDialogListId, 0x0083, L"");
     t.Item(BS_DEFPUSHBUTTON | WS_TABSTOP, 209, 129, 50, 14, IDOK, 0x0080, L"OK");
     t.Item(BS_PUSHBUTTON | WS_TABSTOP, 263, 129, 50, 14, IDCANCEL, 0x0080, L"Cancel");
     ListData data;

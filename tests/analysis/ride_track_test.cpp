@@ -9,6 +9,7 @@
 
 #include "analysis/ride_analysis.h"
 #include "geometry/frames.h"
+#include "tests/analysis/ride_helpers.h"
 #include "tests/support/track_builder.h"
 
 namespace railkit::analysis {
@@ -17,8 +18,10 @@ namespace {
 using track::TrackNode;
 using track::TrackRecord;
 
-constexpr double kPi = 3.14159265358979323846;
-constexpr double kG = 9.80665;
+using ride_test::At;
+using ride_test::Constant;
+using ride_test::kG;
+using ride_test::kPi;
 
 struct V {
     double X = 0, Y = 0, Z = 0;
@@ -104,21 +107,6 @@ void ExpectWithinSwing(double value, double fLow, double fHigh, const char* what
     const double slack = 1e-5 * std::max(1.0, std::abs(hi));
     EXPECT_GE(value, lo - slack) << what;
     EXPECT_LE(value, hi + slack) << what;
-}
-
-const RidePoint& At(const RideAnalysis& a, double distance) {
-    const RidePoint* best = &a.Points.front();
-    for (const RidePoint& p : a.Points) {
-        if (std::abs(p.Distance - distance) < std::abs(best->Distance - distance)) best = &p;
-    }
-    return *best;
-}
-
-RideSettings Constant(double v, double heartline = 0) {
-    RideSettings s;
-    s.ConstantSpeed = v;
-    s.Heartline = heartline;
-    return s;
 }
 
 TEST(RideTrack, DropOf45DegreesGainsTheEnergyOfItsHeight) {

@@ -25,7 +25,7 @@ namespace {
 
 Document SampleTrackDocument() {
     Document doc;
-    doc.Track = testing::MakeSampleTrack();
+    doc.Track = railkit::testing::MakeSampleTrack();
     doc.DocumentKind = kTrackDocument;
     doc.DocumentPath = "Sample.nltrack";
     return doc;
@@ -42,7 +42,7 @@ TEST(RideView, WithoutADocumentItSaysSo) {
     EXPECT_EQ(model.CursorText(), "");
     preview::RasterSurface surface(model.Layout().Width, model.Layout().Height);
     model.Draw(surface);  // an empty graph, no crash
-    testing::TempDir dir;
+    railkit::testing::TempDir dir;
     EXPECT_FALSE(model.Export(dir.File("ride.csv")));
 }
 
@@ -145,7 +145,7 @@ TEST(RideView, ExportsByTheNamesEnding) {
     RideViewModel model;
     model.Resize(640, 400);
     model.Refresh(SampleTrackDocument());
-    testing::TempDir dir;
+    railkit::testing::TempDir dir;
     ASSERT_TRUE(model.Export(dir.File("ride.csv")));
     EXPECT_EQ(ReadText(dir.File("ride.csv")).rfind("distance_m,x,y,z,speed_ms,", 0), 0u);
     ASSERT_TRUE(model.Export(dir.File("ride.SVG")));

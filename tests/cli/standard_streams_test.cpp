@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/cli/cli_paths.h"
 #include "tests/support/chunk_builder.h"
 #include "tests/support/run_cli.h"
 #include "tools/track/mirror_track.h"
@@ -19,19 +20,11 @@ using railkit::testing::RunCli;
 using railkit::testing::RunCliOnTerminal;
 using railkit::testing::TempDir;
 
-const std::string kCli = RAILKIT_CLI_PATH;
-const std::string kSampleTrack = std::string(RAILKIT_SAMPLES_DIR) + "/Sample Coaster.nltrack";
-const std::string kSampleElement = std::string(RAILKIT_SAMPLES_DIR) + "/Sample Element.nlelem";
-
 std::string ReadBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
-}
-
-bool Contains(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
 }
 
 // "-o -" writes the file's bytes, and nothing else, to standard output; "-" as the input reads

@@ -23,7 +23,7 @@
 namespace railkit::win32::testing {
 namespace {
 
-const std::string kTrack = SamplePath("Sample Coaster.nltrack");
+const std::string kCoasterTrack = SamplePath("Sample Coaster.nltrack");
 
 class WindowExtrasTest : public WindowTest {
   protected:
@@ -112,7 +112,7 @@ TEST_F(WindowExtrasTest, AltFOpensTheFileMenuAndF10ReachesTheMenuBar) {
 }
 
 TEST_F(WindowExtrasTest, CtrlZUndoesAndTheEditMenuNamesTheAction) {
-    Start({kTrack});
+    Start({kCoasterTrack});
     EXPECT_EQ(MenuCaption("mnuEditUndo"), "&Undo\tCtrl+Z");
     EXPECT_EQ(MenuCaption("mnuSave"), "&Save\tCtrl+S");
     EXPECT_EQ(MenuCaption("mnuEditRedo"), "&Redo\tCtrl+Y");
@@ -133,16 +133,16 @@ TEST_F(WindowExtrasTest, CtrlZUndoesAndTheEditMenuNamesTheAction) {
 TEST_F(WindowExtrasTest, RecentFilesAppearInTheFileMenu) {
     Start();
     EXPECT_EQ(MenuCaption("mnuRecent_0"), "");
-    Session().OpenDocument(kTrack);
+    Session().OpenDocument(kCoasterTrack);
     Settle();
-    EXPECT_EQ(MenuCaption("mnuRecent_0"), "&1 " + kTrack);
+    EXPECT_EQ(MenuCaption("mnuRecent_0"), "&1 " + kCoasterTrack);
     EXPECT_EQ(MenuCaption("mnuRecent_1"), "");
     EXPECT_TRUE(MenuEnabled("mnuSave"));
 }
 
 TEST_F(WindowExtrasTest, ADroppedTrackOpens) {
     Start();
-    const std::wstring path = Widen(kTrack);
+    const std::wstring path = Widen(kCoasterTrack);
     // A drop as Explorer sends it: DROPFILES, then the names, each ended by a zero, and a zero.
     const std::size_t bytes = sizeof(DROPFILES) + (path.size() + 2) * sizeof(wchar_t);
     HGLOBAL memory = GlobalAlloc(GHND, bytes);
@@ -159,7 +159,7 @@ TEST_F(WindowExtrasTest, ADroppedTrackOpens) {
 }
 
 TEST_F(WindowExtrasTest, TheLargeViewOpensZoomsAndExports) {
-    Start({kTrack});
+    Start({kCoasterTrack});
     EXPECT_EQ(Window().LargeView(), nullptr);
     Choose("mnuViewLarge");
     Settle();
@@ -217,7 +217,7 @@ preview::Viewport FittedPlan(WindowTest& test, const LargeViewWindow& large) {
 }
 
 TEST_F(WindowExtrasTest, TheLargeViewFramesTheTrackAnewAfterAToolWhileItFollowsTheFit) {
-    Start({kTrack});
+    Start({kCoasterTrack});
     LargeViewWindow* large = OpenLarge(*this);
     ASSERT_NE(large, nullptr);
     const preview::ViewPair before = large->Views();
@@ -233,7 +233,7 @@ TEST_F(WindowExtrasTest, TheLargeViewFramesTheTrackAnewAfterAToolWhileItFollowsT
 }
 
 TEST_F(WindowExtrasTest, TheLargeViewTakesTheKeyboard) {
-    Start({kTrack});
+    Start({kCoasterTrack});
     LargeViewWindow* large = OpenLarge(*this);
     ASSERT_NE(large, nullptr);
     HWND fit = FindWindowExW(large->Handle(), nullptr, L"BUTTON", L"&Fit");
@@ -311,7 +311,7 @@ TEST_F(WindowExtrasTest, TheLargeViewTakesTheKeyboard) {
 }
 
 TEST_F(WindowExtrasTest, TheLargeViewShowsTheProgramIconAndNamesTheFile) {
-    Start({kTrack});
+    Start({kCoasterTrack});
     LargeViewWindow* large = OpenLarge(*this);
     ASSERT_NE(large, nullptr);
     EXPECT_NE(GetClassLongPtrW(large->Handle(), GCLP_HICON), 0);
@@ -326,7 +326,7 @@ TEST_F(WindowExtrasTest, TheLargeViewShowsTheProgramIconAndNamesTheFile) {
 }
 
 TEST_F(WindowExtrasTest, TheLargeViewOpensInsideTheWorkArea) {
-    Start({kTrack});
+    Start({kCoasterTrack});
     RECT work{};
     SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
     // The main window in the work area's lower right corner: centred over it, the view would
@@ -349,7 +349,7 @@ TEST_F(WindowExtrasTest, TheLargeViewOpensInsideTheWorkArea) {
 // The toolbar's pictures have tooltips with their captions, and resting the mouse on one (real
 // mouse input) shows it.
 TEST_F(WindowExtrasTest, TheToolbarPicturesHaveTooltips) {
-    Start({kTrack});
+    Start({kCoasterTrack});
     HWND tips = Window().Tooltips();
     ASSERT_NE(tips, nullptr);
     const struct {
@@ -407,7 +407,7 @@ void DoubleClickOn(WindowTest& test, HWND control) {
 }
 
 TEST_F(WindowExtrasTest, DoubleClickingAPreviewOpensTheLargeView) {
-    Start({kTrack});
+    Start({kCoasterTrack});
     for (const char* page : {"lblTrackTools_2", "lblTrackTools_5"}) {  // pages with previews
         Click(page);
         for (const char* box : {"pbView_0", "pbView_1"}) {
@@ -431,7 +431,7 @@ TEST_F(WindowExtrasTest, DoubleClickingAPreviewOpensTheLargeView) {
 // A double-click on a page's amount label (real mouse input) asks for an exact amount, as Enter
 // on its bar does.
 TEST_F(WindowExtrasTest, DoubleClickingTheAmountLabelAsksForAnExactAmount) {
-    Start({kTrack});
+    Start({kCoasterTrack});
     Click("lblTrackTools_2");  // Move
     std::string askedTitle, askedPrompt, shownAmount;
     Window().SetTextAsker([&](const std::string& title, const std::string& prompt,
@@ -450,7 +450,7 @@ TEST_F(WindowExtrasTest, DoubleClickingTheAmountLabelAsksForAnExactAmount) {
 }
 
 TEST_F(WindowExtrasTest, EnterOnAnAmountBarAsksForAnExactAmount) {
-    Start({kTrack});
+    Start({kCoasterTrack});
     Click("lblTrackTools_2");
     std::string askedPrompt, shownAmount;
     Window().SetTextAsker([&](const std::string&, const std::string& prompt,
@@ -470,7 +470,7 @@ TEST_F(WindowExtrasTest, EnterOnAnAmountBarAsksForAnExactAmount) {
 }
 
 TEST_F(WindowExtrasTest, TheAmountDialogTakesWhatIsTyped) {
-    Start({kTrack});
+    Start({kCoasterTrack});
     Click("lblTrackTools_4");  // Rotate
     // A user who types -90 and presses OK, once the dialog is there.
     std::thread user([] {
@@ -560,7 +560,7 @@ TEST_F(WindowExtrasTest, TheCheckWindowListsFindingsAndShowsTheirPlace) {
 
 // File > Export... writes the file the dialog names.
 TEST_F(WindowExtrasTest, FileExportWritesTheFile) {
-    Start({kTrack});
+    Start({kCoasterTrack});
     const std::string target = folder_.File(L"ride.csv");
     services_.AnswerFile(target);
     Choose("mnuExport");
@@ -578,7 +578,7 @@ namespace {
 // and marks its point on the views, a click on a hot spot shows it, the document is followed
 // (undo too), and it exports.
 TEST_F(WindowExtrasTest, TheRideAnalysisWindowFollowsTheMouseTheDocumentAndExports) {
-    Start({kTrack});
+    Start({kCoasterTrack});
     EXPECT_EQ(Window().RideAnalysis(), nullptr);
     Choose("mnuViewRide");
     Settle();
@@ -665,7 +665,7 @@ TEST_F(WindowExtrasTest, TheRideAnalysisWindowFollowsTheMouseTheDocumentAndExpor
 
 // The Overview page's "Ride Analysis..." button opens the window.
 TEST_F(WindowExtrasTest, TheOverviewPageButtonOpensTheRideAnalysis) {
-    Start({kTrack});
+    Start({kCoasterTrack});
     Session().Press(app::FindControl("lblTrackTools_0"));
     Settle();
     HWND button = Find("btnOverviewRide");
@@ -678,7 +678,7 @@ TEST_F(WindowExtrasTest, TheOverviewPageButtonOpensTheRideAnalysis) {
 
 // View > Colour Track by ... opens the large view with that colouring; plain again after.
 TEST_F(WindowExtrasTest, TheLargeViewColoursTheTrackFromTheViewMenu) {
-    Start({kTrack});
+    Start({kCoasterTrack});
     Choose("mnuViewColour_1");
     Settle();
     LargeViewWindow* large = Window().LargeView();

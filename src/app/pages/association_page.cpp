@@ -43,7 +43,7 @@ Rows BuildRows() {
         if (i < install::kOwnIconChoice) {
             ControlRow picture =
                 Of(ControlKind::Picture, "imgNLIcons", i, "", {12, 18 + 22 * i, 20, 20}, frame3);
-            picture.Picture = Art::TrackFileIcon;
+            picture.Picture = preview::Picture::TrackFileIcon;
             Add(rows, picture);
         }
     }
