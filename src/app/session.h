@@ -18,7 +18,9 @@
 #include "app/page_model.h"
 #include "app/recent_files.h"
 #include "app/services.h"
+#include "app/small_previews.h"
 #include "app/undo_history.h"
+#include "app/window_placement.h"
 #include "common/number_format.h"
 #include "install/path_mapper.h"
 #include "install/prefix_search.h"
@@ -191,6 +193,25 @@ class Session : private PageContext {
     void RefreshTrackPages() override;
     void RefreshElementPages() override;
 
+    // ---- The window's size ----
+    // The client area is now client (96-dpi pixels): every row whose Anchoring is not Fixed
+    // takes its place from Arrange (the view moves its controls as the states then say).
+    void ResizeClient(ClientSize client);
+    ClientSize Client() const { return client_; }
+    // The drawing area of the small previews on the screen: both are drawn again at that size
+    // when it changed.
+    void SetPreviewPixels(const PreviewPair& pixels);
+    // The drawing area of preview 0 (plan) or 1 (side).
+    const PreviewPixels& PreviewArea(int index) const { return previewPixels_[index == 1 ? 1 : 0]; }
+    // View > Fit Previews: the small previews frame the whole document (on) or keep the
+    // design's fixed scale (off, the first setting); remembered in the settings store.
+    void SetPreviewsFit(bool fit);
+    bool PreviewsFit() const { return previewsFit_; }
+    // The window's place remembered from the last run (see PlacementToRestore), and remembering
+    // it when the window closes.
+    std::optional<WindowPlacement> SavedPlacement() const;
+    void RememberPlacement(const WindowPlacement& placement);
+
     // ---- What the view draws ----
     const Document& Doc() const { return doc_; }
     const std::string& Title() const { return title_; }
@@ -207,6 +228,8 @@ class Session : private PageContext {
     const ControlState& State(ControlRef control) const;
     // True when menu row is enabled (its own state; a disabled parent menu makes it unreachable).
     bool MenuEnabled(int menuRow) const;
+    // True when the tick of a Checkable menu row shows (Fit Previews while on).
+    bool MenuChecked(int menuRow) const;
     // True when menu row can be reached: it and every menu above it are enabled.
     bool MenuReachable(int menuRow) const;
     // The caption of menu row in mnemonic markup: the table's, or for Undo and Redo the name of
@@ -272,6 +295,8 @@ class Session : private PageContext {
     void SetMenuEnabled(int row, bool enabled);
     // Tells the view what changed, when anything did.
     void Flush();
+    // Draws both small previews of the document at the previews' pixels.
+    void DrawPreviews();
 
     Services& services_;
     Environment environment_;
@@ -303,6 +328,9 @@ class Session : private PageContext {
     int pageTitle_ = -1;
     ControlState none_ = NoControlState();
     std::array<preview::RasterSurface, 2> previews_;
+    ClientSize client_{};
+    PreviewPair previewPixels_{};
+    bool previewsFit_ = false;
     std::array<std::unique_ptr<PageModel>, kPageCount> pages_;
     std::unique_ptr<MemorySettingsStore> ownSettings_;  // when the environment gives no store
     RecentFiles recent_;

@@ -149,8 +149,7 @@ void Session::DropDocument() {
     UpdateMenus();
     // No file is loaded, so the title names none.
     SetTitle(kDesignCaption);
-    previews_ = {preview::RasterSurface(), preview::RasterSurface()};
-    pending_.Previews = true;
+    DrawPreviews();
 }
 
 void Session::OpenRecent(int index) {

@@ -205,17 +205,38 @@ struct SegmentTable {
     double Length() const { return Run.back(); }
 };
 
-// The table has a point about every 25 cm of the segment's control polygon.
-constexpr double kTableSpacing = 0.25;
+// The table's steps: at most a metre of control polygon each, and on a segment that bends
+// or whose parameter runs unevenly, finer ones.
+constexpr double kTableSpacing = 1.0;
+// A segment whose handles and middle leg differ in length by more than this factor has an
+// uneven parameter speed: its steps are at most 25 cm.
+constexpr double kEvenLegs = 2.0;
+constexpr double kUnevenSpacing = 0.25;
+// The front turns by about this many radians at most over one step (the control polygon's
+// turning stands for the curve's).
+constexpr double kTableTurn = 0.04;
 constexpr int kTableMin = 4;
 constexpr int kTableMax = 20000;
 
+// The angle between two legs of the control polygon, 0 where either has no length.
+double LegTurn(const Vec3d& a, const Vec3d& b) {
+    const double la = Length(a), lb = Length(b);
+    if (!(la > 1e-12) || !(lb > 1e-12)) return 0.0;
+    return std::acos(std::clamp(Dot(a, b) / (la * lb), -1.0, 1.0));
+}
+
 // The number of parameter steps of a segment's table.
 int TableSteps(const Cubic& c) {
-    const double polygon = Length(c.P1 - c.P0) + Length(c.P2 - c.P1) + Length(c.P3 - c.P2);
+    const Vec3d l0 = c.P1 - c.P0, l1 = c.P2 - c.P1, l2 = c.P3 - c.P2;
+    const double a = Length(l0), b = Length(l1), e = Length(l2);
+    const double polygon = a + b + e;
     if (!std::isfinite(polygon) || !(polygon > 0)) return 1;
+    const double shortest = std::min({a, b, e}), longest = std::max({a, b, e});
+    const bool even = shortest * kEvenLegs >= longest;
+    const double bySpacing = polygon / (even ? kTableSpacing : kUnevenSpacing);
+    const double byTurn = (LegTurn(l0, l1) + LegTurn(l1, l2)) / kTableTurn;
     return static_cast<int>(
-        std::clamp(std::ceil(polygon / kTableSpacing), double{kTableMin}, double{kTableMax}));
+        std::clamp(std::ceil(std::max(bySpacing, byTurn)), double{kTableMin}, double{kTableMax}));
 }
 
 void BuildTable(const Cubic& c, Vec3d startFront, Vec3d startLeft, SegmentTable& table) {

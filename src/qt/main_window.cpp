@@ -28,6 +28,7 @@
 #include <QSignalBlocker>
 #include <QUrl>
 #include <climits>
+#include <cmath>
 #include <map>
 
 #include "app/shortcuts.h"
@@ -74,14 +75,18 @@ MainWindow::MainWindow(app::Services& services, const app::Environment& environm
     : QMainWindow(parent), services_(services), session_(services, WithLocale(environment)) {
     setObjectName("frmMain");
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+                   Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
     setWindowTitle(app::kDesignCaption);
     setWindowIcon(ProgramIcon());
     setFont(UiFont());
 
     auto* client = new QWidget(this);
     client->setObjectName("frmMainClient");
-    client->setFixedSize(app::kClientWidth, app::kClientHeight);
+    // The design size is the least; a larger client area arranges the rows as the session says.
+    client->setMinimumSize(app::kClientWidth, app::kClientHeight);
+    client->resize(app::kClientWidth, app::kClientHeight);
+    client->installEventFilter(this);
+    client_ = client;
     setCentralWidget(client);
 
     BuildTable(app::kFrameTable, client);
@@ -89,7 +94,6 @@ MainWindow::MainWindow(app::Services& services, const app::Environment& environm
     BindExtras();
     setAcceptDrops(true);
     adjustSize();
-    setFixedSize(size());
 
     session_.AttachView(this, OwnerOf(this));
     for (int table = 0; table < app::kTableCount; ++table) ApplyTable(table);
@@ -100,15 +104,57 @@ MainWindow::MainWindow(app::Services& services, const app::Environment& environm
 MainWindow::~MainWindow() { session_.AttachView(nullptr, {}); }
 
 void MainWindow::StartUp(const QStringList& arguments) {
-    if (!isVisible()) {
-        show();
-        CentreOnScreen();
-    }
+    if (!isVisible()) ShowAtSavedPlace();
     // The window is drawn before the first question opens over it.
     QApplication::processEvents();
     std::vector<std::string> words;
     for (const QString& argument : arguments) words.push_back(argument.toStdString());
     session_.StartUp(words);
+}
+
+void MainWindow::ShowAtSavedPlace() {
+    std::vector<app::Rect> areas;
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        const QRect area = screen->availableGeometry();
+        areas.push_back({area.x(), area.y(), area.width(), area.height()});
+    }
+    const std::optional<app::WindowPlacement> placement =
+        app::PlacementToRestore(session_.SavedPlacement(), areas);
+    if (!placement) {
+        show();
+        CentreOnScreen();
+        return;
+    }
+    const app::Rect& r = placement->Normal;
+    setGeometry(r.Left, r.Top, r.Width, r.Height);
+    if (placement->Maximised) {
+        showMaximized();
+    } else {
+        show();
+    }
+}
+
+app::WindowPlacement MainWindow::Placement() const {
+    QRect normal = isMaximized() || isMinimized() ? normalGeometry() : geometry();
+    if (!normal.isValid()) normal = geometry();
+    return {{normal.x(), normal.y(), normal.width(), normal.height()}, isMaximized()};
+}
+
+void MainWindow::ClientResized() {
+    if (widgets_[app::kFrameTable].empty()) return;  // not built yet
+    session_.ResizeClient({client_->width(), client_->height()});
+    // The previews are drawn at the pixels their boxes show on the screen.
+    app::PreviewPair pixels;
+    for (std::size_t i = 0; i < 2; ++i) {
+        const ControlRef box{app::kFrameTable, app::FindRow(app::Layout(app::kFrameTable), "pbView",
+                                                            static_cast<int>(i))};
+        const QWidget* preview = Widget(box);
+        const double ratio = preview->devicePixelRatioF();
+        const QRect inner = static_cast<const PreviewBox*>(preview)->contentsRect();
+        pixels[i] = {static_cast<int>(std::lround(inner.width() * ratio)),
+                     static_cast<int>(std::lround(inner.height() * ratio)), ratio};
+    }
+    session_.SetPreviewPixels(pixels);
 }
 
 void MainWindow::CentreOnScreen() {
@@ -205,6 +251,7 @@ void MainWindow::BuildMenus() {
                     if (name == QLatin1String(shortcut.Menu)) keys << QKeySequence(shortcut.Keys);
                 }
                 action->setShortcuts(keys);
+                action->setCheckable(row.Checkable);
                 const int menuRow = static_cast<int>(i);
                 connect(action, &QAction::triggered, this,
                         [this, menuRow] { session_.Choose(menuRow); });
@@ -303,6 +350,9 @@ void MainWindow::ApplyMenus() {
             menuVisible_[i] = visible;
             menuActions_[i]->setVisible(visible);
         }
+        if (rows[i].Checkable) {
+            menuActions_[i]->setChecked(session_.MenuChecked(static_cast<int>(i)));
+        }
         const bool enabled = session_.MenuEnabled(static_cast<int>(i));
         if (menuShown_[i] == enabled) continue;
         menuShown_[i] = enabled;
@@ -315,7 +365,8 @@ void MainWindow::ApplyPreviews() {
     for (int i = 0; i < 2; ++i) {
         const ControlRef box{app::kFrameTable,
                              app::FindRow(app::Layout(app::kFrameTable), "pbView", i)};
-        static_cast<PreviewBox*>(Widget(box))->SetPicture(session_.Preview(i));
+        static_cast<PreviewBox*>(Widget(box))
+            ->SetPicture(session_.Preview(i), session_.PreviewArea(i).Scale);
     }
 }
 
@@ -391,6 +442,12 @@ void MainWindow::AskAmount(int page) {
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == client_) {
+        if (event->type() == QEvent::Resize) {
+            ClientResized();
+        }
+        return QMainWindow::eventFilter(watched, event);
+    }
     const QVariant amountPage = watched->property("railkitAmountPage");
     if (event->type() == QEvent::MouseButtonDblClick) {
         if (amountPage.isValid()) {
@@ -453,6 +510,7 @@ void MainWindow::dropEvent(QDropEvent* event) {
 
 void MainWindow::closeEvent(QCloseEvent* event) {
     if (session_.RequestClose()) {
+        session_.RememberPlacement(Placement());
         event->accept();
     } else {
         event->ignore();

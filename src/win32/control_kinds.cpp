@@ -260,7 +260,9 @@ void PaintIconPreview(const KindPaint& p) {
 ControlKindView Panel() {
     ControlKindView v;
     v.ClassName = kPanelClass;
-    v.Style = WS_CLIPCHILDREN;
+    // Clipped by its siblings: the previews stand over the page panels and must not be painted
+    // over by them.
+    v.Style = WS_CLIPCHILDREN | WS_CLIPSIBLINGS;
     v.ExStyle = WS_EX_CONTROLPARENT;
     v.Container = true;
     v.CreationText = &NoText;

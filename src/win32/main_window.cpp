@@ -142,6 +142,7 @@ bool MainWindow::Create() {
     for (int table = 0; table < app::kTableCount; ++table) {
         ApplyTable(table, true);
     }
+    ClientResized();
 
     // Shortcuts from the table, through the menu rows, so that disabled states hold.
     std::vector<ACCEL> keys;
@@ -157,7 +158,44 @@ bool MainWindow::Create() {
     return true;
 }
 
+namespace {
+
+BOOL CALLBACK AddWorkArea(HMONITOR monitor, HDC, LPRECT, LPARAM l) {
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    if (GetMonitorInfoW(monitor, &info)) {
+        const RECT& w = info.rcWork;
+        reinterpret_cast<std::vector<app::Rect>*>(l)->push_back(
+            {w.left, w.top, w.right - w.left, w.bottom - w.top});
+    }
+    return TRUE;
+}
+
+}  // namespace
+
+app::WindowPlacement MainWindow::Placement() const {
+    RECT normal = normal_;
+    if (normal.right <= normal.left && window_ != nullptr) GetWindowRect(window_, &normal);
+    return {{normal.left, normal.top, normal.right - normal.left, normal.bottom - normal.top},
+            window_ != nullptr && IsZoomed(window_) != FALSE};
+}
+
 void MainWindow::Show(int showCommand) {
+    std::vector<app::Rect> areas;
+    EnumDisplayMonitors(nullptr, nullptr, AddWorkArea, reinterpret_cast<LPARAM>(&areas));
+    if (const std::optional<app::WindowPlacement> placement =
+            app::PlacementToRestore(session_.SavedPlacement(), areas)) {
+        const app::Rect& r = placement->Normal;
+        SetWindowPos(window_, nullptr, r.Left, r.Top, r.Width, r.Height,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+        // Maximised again, unless the shell asked for a minimised or hidden start.
+        const bool minimised = showCommand == SW_HIDE || showCommand == SW_MINIMIZE ||
+                               showCommand == SW_SHOWMINIMIZED || showCommand == SW_SHOWMINNOACTIVE;
+        ShowWindow(window_, placement->Maximised && !minimised ? SW_SHOWMAXIMIZED : showCommand);
+        GiveWaitingTexts();
+        UpdateWindow(window_);
+        return;
+    }
     RECT window{};
     GetWindowRect(window_, &window);
     MONITORINFO monitor{};
@@ -496,6 +534,11 @@ void MainWindow::ApplyMenus() {
             }
             EnableMenuItem(menu, static_cast<UINT>(position),
                            MF_BYPOSITION | (session_.MenuEnabled(row) ? MF_ENABLED : MF_GRAYED));
+            if (rows[static_cast<std::size_t>(row)].Checkable) {
+                CheckMenuItem(
+                    menu, static_cast<UINT>(position),
+                    MF_BYPOSITION | (session_.MenuChecked(row) ? MF_CHECKED : MF_UNCHECKED));
+            }
         }
     }
     if (window_ != nullptr) {
@@ -583,8 +626,12 @@ void MainWindow::AskAmount(int page) {
 // ---- Density ----
 
 void MainWindow::SizeToClient() {
-    const int wantWidth = Scale(app::kClientWidth, dpi_);
-    const int wantHeight = Scale(app::kClientHeight, dpi_);
+    // A maximised window keeps the size of its monitor's work area.
+    if (IsZoomed(window_)) return;
+    // The layout's client size (the design size at first) at the current density.
+    const app::ClientSize client = app::LaidOutSize(session_.Client());
+    const int wantWidth = Scale(client.Width, dpi_);
+    const int wantHeight = Scale(client.Height, dpi_);
     // The menu bar may take another height than the estimate: correct by what the client
     // area really is.
     for (int attempt = 0; attempt < 3; ++attempt) {
@@ -602,6 +649,39 @@ void MainWindow::SizeToClient() {
     }
 }
 
+SIZE MainWindow::LeastOuterSize() const {
+    const int width = Scale(app::kClientWidth, dpi_);
+    const int height = Scale(app::kClientHeight, dpi_);
+    // The frame and menu bar as they really are (their metrics need not follow a density the
+    // window was asked to lay out at), else as the system estimates them.
+    RECT outer{}, client{};
+    if (window_ != nullptr && !IsIconic(window_) && GetWindowRect(window_, &outer) &&
+        GetClientRect(window_, &client) && client.right > 0 && client.bottom > 0) {
+        return {width + (outer.right - outer.left) - client.right,
+                height + (outer.bottom - outer.top) - client.bottom};
+    }
+    return OuterSizeForClient(width, height, kMainStyle, kMainExStyle, true, dpi_);
+}
+
+void MainWindow::ClientResized() {
+    // Not built yet, minimised, or on its way to another density's size.
+    if (tables_.empty() || IsIconic(window_) || sizingForDpi_) return;
+    RECT client{};
+    GetClientRect(window_, &client);
+    session_.ResizeClient(
+        {MulDiv(client.right, kLayoutDpi, dpi_), MulDiv(client.bottom, kLayoutDpi, dpi_)});
+    // The previews are drawn by the core at the pixels their boxes show.
+    app::PreviewPair pixels;
+    for (const BuiltControl& control : tables_[app::kFrameTable]) {
+        if (control.Row->Kind != ControlKind::Preview || control.Window == nullptr) continue;
+        RECT inner{};
+        GetClientRect(control.Window, &inner);
+        pixels[control.Row->Index == 1 ? 1 : 0] = {inner.right, inner.bottom,
+                                                   static_cast<double>(dpi_) / kLayoutDpi};
+    }
+    session_.SetPreviewPixels(pixels);
+}
+
 void MainWindow::ApplyDpi(int dpi, const RECT* suggested) {
     if (dpi <= 0) {
         return;
@@ -610,12 +690,16 @@ void MainWindow::ApplyDpi(int dpi, const RECT* suggested) {
     // New fonts first; the old ones are deleted only after every control has let go of them.
     auto fonts = std::make_unique<FontCache>(dpi_);
     std::swap(fonts, fonts_);
+    // The layout keeps its size: the sizes the window passes through on the way are not the
+    // user's.
+    sizingForDpi_ = true;
     if (suggested != nullptr) {
         SetWindowPos(window_, nullptr, suggested->left, suggested->top,
                      suggested->right - suggested->left, suggested->bottom - suggested->top,
                      SWP_NOZORDER | SWP_NOACTIVATE);
     }
     SizeToClient();
+    sizingForDpi_ = false;
     for (auto& table : tables_) {
         for (BuiltControl& control : table) {
             if (control.Window == nullptr) {
@@ -629,6 +713,7 @@ void MainWindow::ApplyDpi(int dpi, const RECT* suggested) {
         }
     }
     fonts.reset();
+    ClientResized();
     InvalidateRect(window_, nullptr, TRUE);
 }
 
@@ -801,9 +886,22 @@ LRESULT MainWindow::Handle(UINT message, WPARAM w, LPARAM l) {
             return 0;
         case WM_CLOSE:
             if (session_.RequestClose()) {
+                session_.RememberPlacement(Placement());
                 DestroyWindow(window_);
             }
             return 0;
+        case WM_GETMINMAXINFO: {
+            const SIZE least = LeastOuterSize();
+            auto* info = reinterpret_cast<MINMAXINFO*>(l);
+            info->ptMinTrackSize.x = least.cx;
+            info->ptMinTrackSize.y = least.cy;
+            return 0;
+        }
+        case WM_SIZE:
+        case WM_MOVE:
+            if (!IsZoomed(window_) && !IsIconic(window_)) GetWindowRect(window_, &normal_);
+            if (message == WM_SIZE && w != SIZE_MINIMIZED) ClientResized();
+            break;
         case WM_DESTROY:
             session_.AttachView(nullptr, app::OwnerHandle{});
             PostQuitMessage(0);

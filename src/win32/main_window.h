@@ -29,8 +29,10 @@ namespace railkit::win32 {
 // The main window's class (the classes of the view's own controls are in control_kinds.h).
 inline constexpr const wchar_t* kMainClass = L"RailkitMainWindow";
 
-// The main window's style: fixed size, no minimise or maximise box.
-inline constexpr DWORD kMainStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
+// The main window's style: a sizing border and the minimise and maximise boxes (the design size
+// is the least, see WM_GETMINMAXINFO).
+inline constexpr DWORD kMainStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME |
+                                    WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_CLIPCHILDREN;
 inline constexpr DWORD kMainExStyle = WS_EX_CONTROLPARENT;
 
 class MainWindow;
@@ -65,8 +67,13 @@ class MainWindow final : public app::View {
     // Makes the window (hidden) with its menus and controls and attaches it to the session.
     // False when a window could not be made.
     bool Create();
-    // Centres the window on its monitor's work area and shows it.
+    // Shows the window where it was when it last closed (maximised again when it was), when
+    // that lies inside a monitor's work area; else centred on its monitor's work area at its
+    // design size.
     void Show(int showCommand);
+    // The window's outer rectangle when neither maximised nor minimised (screen pixels) and
+    // whether it is maximised, as the session keeps it between runs.
+    app::WindowPlacement Placement() const;
     HWND Handle() const { return window_; }
 
     // The handling of one message of the loop: accelerators, then dialog navigation (Tab,
@@ -128,6 +135,12 @@ class MainWindow final : public app::View {
     void GiveWaitingTexts();
     void ApplyMenus();
     void ApplyDpi(int dpi, const RECT* suggested);
+    // The client area has a new size: the session arranges the rows for it (in layout pixels)
+    // and the previews are drawn at their boxes' pixels.
+    void ClientResized();
+    // The least outer size: the design client area at the current density.
+    SIZE LeastOuterSize() const;
+    // Sizes the window so that its client area is the layout's client size at the density.
     void SizeToClient();
     // Gives every picture with a caption (the toolbar's) its tooltip.
     void AddTooltips();
@@ -160,6 +173,8 @@ class MainWindow final : public app::View {
     std::unique_ptr<RideAnalysisWindow> rideAnalysis_;
     std::unique_ptr<CheckWindow> check_;
     TextAsker askText_;
+    RECT normal_{};  // the outer rectangle last seen while neither maximised nor minimised
+    bool sizingForDpi_ = false;  // ApplyDpi is resizing the window to the new density
 };
 
 }  // namespace railkit::win32

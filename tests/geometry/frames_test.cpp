@@ -604,7 +604,9 @@ INSTANTIATE_TEST_SUITE_P(
         // A straight whose handles sit at 5 % and 60 % of it: fast, then slow, then fast.
         SegmentCase{"UnevenStraight", {F(0, 0, 0), F(0.5, 0.2, 0.3), F(6, 2.4, 3.6), F(10, 4, 6)}},
         SegmentCase{"TwistedCurve", {F(0, 0, 0), F(4, 3, 1), F(7, -2, 5), F(10, 1, 2)}},
-        SegmentCase{"ShortHandleInto", {F(0, 0, 0), F(6, 0, 0), F(9.9, 0.1, 7.9), F(10, 0, 8)}}),
+        SegmentCase{"ShortHandleInto", {F(0, 0, 0), F(6, 0, 0), F(9.9, 0.1, 7.9), F(10, 0, 8)}},
+        // Long, even and gently bent and climbing: the table's steps are at their longest.
+        SegmentCase{"LongGentleCurve", {F(0, 0, 0), F(14, 0.5, 1), F(28, 2.5, 4), F(42, 3, 7)}}),
     [](const auto& info) { return info.param.Name; });
 
 // The frame is carried along a curve that is neither plane nor level without twisting about

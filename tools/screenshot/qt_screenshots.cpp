@@ -1,8 +1,10 @@
 // railkit-screenshots OUTDIR: renders every page of the window, with the bundled sample track
-// (the element pages with the sample element), to OUTDIR/page_NN.png. The installation pages
+// (the element pages with the sample element), to OUTDIR/page_NN.png, the other windows, and
+// some pages with the window maximised (qt_maximised_<page>.png). The installation pages
 // use a small made-up installation in a temporary folder and a registry in memory. OUTDIR/masks.txt
 // lists the rectangles of the program's pictures in each file (scripts/compare-screenshots).
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -21,6 +23,7 @@
 #include "install/registry/memory_registry.h"
 #include "qt/large_view_window.h"
 #include "qt/main_window.h"
+#include "qt/qt_services.h"
 #include "qt/ride_analysis_window.h"
 #include "qt/ui_fonts.h"
 
@@ -207,13 +210,14 @@ int main(int argc, char** argv) {
     // The large view, zoomed about its middle.
     window.Session().RequestLargeView();
     QApplication::processEvents();
-    if (QWidget* large = window.LargeView()) {
+    if (railkit::qt::LargeViewWindow* large = window.LargeView()) {
         large->resize(760, 560);
         Wait(100);
         save(large->grab(), "qt_large_view.png");
         // Coloured by speed, with its legend.
         window.Session().ChooseTrackColours(1);
         QApplication::processEvents();
+        large->FinishColours();
         Wait(100);
         save(large->grab(), "qt_large_view_speed.png");
         window.Session().ChooseTrackColours(0);
@@ -227,6 +231,7 @@ int main(int argc, char** argv) {
     QApplication::processEvents();
     if (railkit::qt::RideAnalysisWindow* ride = window.RideAnalysis()) {
         ride->resize(1100, 760);
+        ride->FinishAnalysis();
         Wait(100);
         const railkit::analysis::GraphRect& panel =
             ride->Model().Layout().Panels[railkit::analysis::kVerticalPanel];
@@ -234,10 +239,52 @@ int main(int argc, char** argv) {
         ride->CursorChanged();
         Wait(100);
         save(ride->grab(), "qt_ride_analysis.png");
+        // Its Settings... form, as the services show it.
+        QDialog form(ride);
+        railkit::qt::BuildFormDialog(
+            form, railkit::app::RideSettingsForm(window.Session().AnalysisSettings()));
+        form.show();
+        Wait(100);
+        save(form.grab(), "qt_ride_settings.png");
+        form.hide();
     } else {
         std::fprintf(stderr, "no ride analysis window\n");
         ++failures;
     }
+    // The window maximised (no window manager runs on Xvfb: the maximised geometry is given
+    // here): the pages, the previews and the controls below them follow the screen's size.
+    if (QWidget* large = window.LargeView()) large->hide();
+    if (QWidget* ride = window.RideAnalysis()) ride->hide();
+    window.setWindowState(Qt::WindowMaximized);
+    window.setGeometry(window.screen()->availableGeometry());
+    Wait(200);
+    struct Maximised {
+        app::PageId Page;
+        const char* Name;
+    };
+    const Maximised maximised[] = {{app::PageId::Start, "qt_maximised_start.png"},
+                                   {app::PageId::Overview, "qt_maximised_overview.png"},
+                                   {app::PageId::Move, "qt_maximised_move.png"},
+                                   {app::PageId::ElementRotate, "qt_maximised_element_rotate.png"},
+                                   {app::PageId::Mirror, "qt_maximised_mirror.png"}};
+    for (const Maximised& shot : maximised) {
+        const std::int16_t kind = app::PageOf(app::PageIndex(shot.Page)).DocumentKind;
+        if (kind != app::kNoDocument && kind != window.Session().Doc().DocumentKind) {
+            window.Session().OpenDocument(samples + (kind == app::kElementDocument
+                                                         ? "/Sample Element.nlelem"
+                                                         : "/Sample Coaster.nltrack"));
+        }
+        window.Session().ShowTab(shot.Page);
+        Wait(100);
+        ListArtwork(window, shot.Name, masks);
+        save(window.grab(), shot.Name);
+    }
+    // The previews framing the whole track (View > Fit Previews).
+    window.Session().SetPreviewsFit(true);
+    Wait(100);
+    ListArtwork(window, "qt_maximised_mirror_fit.png", masks);
+    save(window.grab(), "qt_maximised_mirror_fit.png");
+    window.Session().SetPreviewsFit(false);
     Write(QDir(out).filePath("masks.txt"), masks.toUtf8());
     return failures == 0 ? 0 : 1;
 }
