@@ -71,6 +71,8 @@ enum class Anchor : std::uint8_t {
     Right,                // keeps its distance to the host's right edge
     Centre,               // keeps its place relative to the host's horizontal middle
     Bottom,               // keeps its distance to the host's bottom edge
+    BottomRight,          // keeps its distances to the host's bottom and right edges
+    BottomAcross,         // keeps its distance to the host's bottom edge and grows as wide as it
     Across,               // grows as wide as the host grows
     Down,                 // grows as tall as the host grows
     Both,                 // grows as wide and as tall as the host grows

@@ -287,6 +287,14 @@ std::vector<Rect> Arrange(int table, ClientSize client) {
             case Anchor::Bottom:
                 r.Top += hostY;
                 break;
+            case Anchor::BottomRight:
+                r.Left += hostX;
+                r.Top += hostY;
+                break;
+            case Anchor::BottomAcross:
+                r.Top += hostY;
+                r.Width += hostX;
+                break;
             case Anchor::Across:
                 r.Width += hostX;
                 break;

@@ -45,6 +45,25 @@ double Threshold(const analysis::RideSettings& s, analysis::HotSpotKind kind) {
     return 0;
 }
 
+// text broken at blanks into lines of at most width characters (a longer word stands alone).
+std::vector<std::string> WrapText(const std::string& text, int width) {
+    std::vector<std::string> lines;
+    std::string line;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const std::size_t blank = text.find(' ', at);
+        const std::string word = text.substr(at, blank == std::string::npos ? blank : blank - at);
+        at = blank == std::string::npos ? text.size() : blank + 1;
+        if (!line.empty() && static_cast<int>(line.size() + 1 + word.size()) > width) {
+            lines.push_back(line);
+            line.clear();
+        }
+        line += (line.empty() ? "" : " ") + word;
+    }
+    if (!line.empty()) lines.push_back(line);
+    return lines;
+}
+
 }  // namespace
 
 std::string DescribeRide(const analysis::RideAnalysis& analysis) {
@@ -89,7 +108,8 @@ void RideViewModel::Finish() {
 }
 
 void RideViewModel::Show(analysis::RideAnalysis analysis) {
-    analysis_ = std::move(analysis);
+    std::swap(analysis_, analysis);
+    worker_->Recycle(std::move(analysis));
     layout_ = analysis::LayoutRideGraph(analysis_, width_, height_);
     // The cursor keeps its distance while the track still reaches it.
     if (cursor_ && (analysis_.Points.empty() || *cursor_ > analysis_.Summary.Length)) {
@@ -212,9 +232,20 @@ std::optional<std::pair<double, double>> RideViewModel::MarkOn(preview::ViewSide
 
 void RideViewModel::DrawView(const Document& doc, preview::ViewSide side, int width, int height,
                              preview::DrawingSurface& surface) const {
+    DrawMark(side, DrawPlainView(doc, side, width, height, surface), surface);
+}
+
+preview::Viewport RideViewModel::DrawPlainView(const Document& doc, preview::ViewSide side,
+                                               int width, int height,
+                                               preview::DrawingSurface& surface) const {
     const preview::ViewPair views = FitLargeView(doc, width, height);
     const preview::Viewport& v = side == preview::ViewSide::Plan ? views.Plan : views.Side;
     DrawLargeView(doc, side, v, surface);
+    return v;
+}
+
+void RideViewModel::DrawMark(preview::ViewSide side, const preview::Viewport& v,
+                             preview::DrawingSurface& surface) const {
     const auto mark = MarkOn(side, v);
     if (!mark) return;
     const float x = static_cast<float>(mark->first), y = static_cast<float>(mark->second);
@@ -275,27 +306,39 @@ void TrackColours::Refresh(const Document& doc) {
 bool TrackColours::Update() {
     std::optional<analysis::RideAnalysis> ready = worker_->Take();
     if (!ready) return false;
-    analysis_ = std::move(*ready);
+    std::swap(analysis_, *ready);
+    worker_->Recycle(std::move(*ready));
     return true;
 }
 
 void TrackColours::Finish() {
     std::optional<analysis::RideAnalysis> ready = worker_->Finish();
-    if (ready) analysis_ = std::move(*ready);
+    if (!ready) return;
+    std::swap(analysis_, *ready);
+    worker_->Recycle(std::move(*ready));
 }
 
 void TrackColours::DrawOver(const Document& doc, preview::ViewSide side,
                             const preview::Viewport& viewport,
                             preview::DrawingSurface& surface) const {
     if (colouring_ == analysis::RideColouring::None || analysis_.Points.empty()) return;
-    analysis::DrawColouredTrack(analysis_, colouring_, side, doc.DocumentKind == kElementDocument,
-                                viewport, surface);
+    const bool stale = Pending();
+    if (!stale) {
+        analysis::DrawColouredTrack(analysis_, colouring_, side,
+                                    doc.DocumentKind == kElementDocument, viewport, surface);
+    }
     const float top = static_cast<float>(viewport.Height - 40);
     analysis::DrawColourLegend(analysis::ScaleFor(analysis_, colouring_), 10, top, surface);
-    // How the figures were made, above the legend.
-    const std::string made = DescribeRide(analysis_);
-    surface.FillRect(6, top - 16, static_cast<float>(analysis::TextWidth(made) + 8), 12, {0, 0, 0});
-    analysis::DrawText(surface, 10, top - 14, made, {220, 220, 220});
+    // How the figures were made, above the legend, in as many lines as the view's width needs.
+    const std::vector<std::string> lines = WrapText(
+        DescribeRide(analysis_), std::max(20, (viewport.Width - 20) / analysis::kGlyphAdvance));
+    float y = top - 14 - 10 * static_cast<float>(lines.size() - 1);
+    for (const std::string& line : lines) {
+        surface.FillRect(6, y - 2, static_cast<float>(analysis::TextWidth(line) + 8), 12,
+                         {0, 0, 0});
+        analysis::DrawText(surface, 10, y, line, {220, 220, 220});
+        y += 10;
+    }
 }
 
 bool AskAndExportRide(Services& ask, OwnerHandle owner, RideViewModel& model) {

@@ -112,6 +112,12 @@ class RideViewModel {
     // a cross (kRideMarkColour) when there is a cursor.
     void DrawView(const Document& doc, preview::ViewSide side, int width, int height,
                   preview::DrawingSurface& surface) const;
+    // The two halves of DrawView, so that a window keeps the view and only marks it again when
+    // the cursor moves: the view without the mark (its viewport returned), and the mark over it.
+    preview::Viewport DrawPlainView(const Document& doc, preview::ViewSide side, int width,
+                                    int height, preview::DrawingSurface& surface) const;
+    void DrawMark(preview::ViewSide side, const preview::Viewport& viewport,
+                  preview::DrawingSurface& surface) const;
 
     // Writes the graph (".png", ".svg") at the window's size or the points (".csv") to path,
     // atomically, after waiting for the current analysis. Fails with a sentence for another
@@ -160,7 +166,8 @@ class TrackColours {
     void WaitForAnalysis() const { worker_->Wait(); }
     // Over a view that DrawLargeView drew through viewport: the coloured track and, at the
     // view's bottom left, the legend with how the figures were made (the estimate and its
-    // settings). Nothing while plain.
+    // settings). Nothing while plain. While the analysis of a change is running the track is
+    // left plain (the colours at hand belong to the document before it) and the label says so.
     void DrawOver(const Document& doc, preview::ViewSide side, const preview::Viewport& viewport,
                   preview::DrawingSurface& surface) const;
 

@@ -78,6 +78,15 @@ std::optional<analysis::RideAnalysis> RideWorker::Finish() {
     return out;
 }
 
+void RideWorker::Recycle(analysis::RideAnalysis&& old) {
+    if (old.Points.empty()) return;
+    {
+        const std::lock_guard lock(mutex_);
+        recycled_.push_back(std::move(old));
+    }
+    wake_.notify_one();
+}
+
 void RideWorker::Wait() const {
     std::unique_lock lock(mutex_);
     done_.wait(lock, [this] { return taken_ || (result_.has_value() && finished_ == requested_); });
@@ -96,13 +105,17 @@ std::uint64_t RideWorker::Generation() const {
 void RideWorker::Run() {
     for (;;) {
         Job job;
+        std::vector<analysis::RideAnalysis> recycled;
         {
             std::unique_lock lock(mutex_);
-            wake_.wait(lock, [this] { return stop_ || next_.has_value(); });
+            wake_.wait(lock, [this] { return stop_ || next_.has_value() || !recycled_.empty(); });
             if (stop_) return;
+            recycled.swap(recycled_);
+            if (!next_) continue;  // only something to free (on leaving this round)
             job = std::move(*next_);
             next_.reset();
         }
+        recycled.clear();
         Document doc;
         doc.DocumentKind = job.Kind;
         doc.Track = std::move(job.Track);

@@ -10,6 +10,7 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <vector>
 
 #include "analysis/ride_analysis.h"
 #include "app/document.h"
@@ -45,6 +46,10 @@ class RideWorker {
     // already or nothing was ever asked).
     std::optional<analysis::RideAnalysis> Finish();
 
+    // Frees an analysis on the worker's thread: a window hands over the one it stops showing, so
+    // that freeing a large one does not hold up the window's thread.
+    void Recycle(analysis::RideAnalysis&& old);
+
     // Waits until the newest request is done (or dropped), without taking its result.
     void Wait() const;
 
@@ -71,6 +76,7 @@ class RideWorker {
     std::uint64_t requested_ = 0;           // the newest request's generation
     std::uint64_t finished_ = 0;            // the generation of result_ (or of the last one taken)
     std::optional<analysis::RideAnalysis> result_;
+    std::vector<analysis::RideAnalysis> recycled_;  // to be freed on the worker's thread
     bool taken_ = true;  // the newest request's result was taken (or there was none)
     bool stop_ = false;
     std::thread thread_;

@@ -77,8 +77,19 @@ RideViewPane::RideViewPane(RideAnalysisWindow& window, preview::ViewSide side)
 
 void RideViewPane::Redraw() {
     if (width() <= 0 || height() <= 0) return;
-    preview::RasterSurface surface(width(), height());
-    window_.Model().DrawView(window_.Session().Doc(), side_, width(), height(), surface);
+    plain_.emplace(width(), height());
+    viewport_ =
+        window_.Model().DrawPlainView(window_.Session().Doc(), side_, width(), height(), *plain_);
+    Remark();
+}
+
+void RideViewPane::Remark() {
+    if (!plain_ || plain_->Width() != width() || plain_->Height() != height()) {
+        Redraw();
+        return;
+    }
+    preview::RasterSurface surface = *plain_;
+    window_.Model().DrawMark(side_, viewport_, surface);
     picture_ = ToImage(surface);
     update();
 }
@@ -168,14 +179,11 @@ void RideAnalysisWindow::Present() {
 void RideAnalysisWindow::DocumentChanged() {
     model_.SetSettings(session_.AnalysisSettings(), session_.Doc());
     setWindowTitle(QString::fromStdString(app::RideWindowTitle(session_.Doc(), model_.Pending())));
-    if (!model_.Pending()) {
-        ShowAnalysis();
-        return;
-    }
-    // Until the analysis comes only the views show the document as it is now; the graph and
-    // the texts keep the last analysis.
+    // The views show the document as it is now; until the analysis comes the graph and the texts
+    // keep the last one.
     plan_->Redraw();
     side_->Redraw();
+    if (!model_.Pending()) ShowAnalysis();
 }
 
 void RideAnalysisWindow::AnalysisReady() {
@@ -191,15 +199,16 @@ void RideAnalysisWindow::ShowAnalysis() {
     setWindowTitle(QString::fromStdString(app::RideWindowTitle(session_.Doc(), model_.Pending())));
     FillTexts();
     graph_->Redraw();
-    plan_->Redraw();
-    side_->Redraw();
+    // The views show the document already; only the mark moves with the new analysis.
+    plan_->Remark();
+    side_->Remark();
 }
 
 void RideAnalysisWindow::CursorChanged() {
     figures_->setText(QString::fromStdString(model_.CursorText()));
     graph_->Redraw();
-    plan_->Redraw();
-    side_->Redraw();
+    plan_->Remark();
+    side_->Remark();
 }
 
 void RideAnalysisWindow::FillTexts() {

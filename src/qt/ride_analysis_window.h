@@ -6,9 +6,11 @@
 
 #include <QImage>
 #include <QWidget>
+#include <optional>
 
 #include "app/ride_view.h"
 #include "app/session.h"
+#include "preview/raster_surface.h"
 
 class QLabel;
 class QListWidget;
@@ -36,11 +38,15 @@ class RideGraphPane : public QWidget {
     QImage picture_;
 };
 
-// One of the two views of the document, fitted, with the cursor's point marked.
+// One of the two views of the document, fitted, with the cursor's point marked. The view without
+// the mark is kept, so that a moved cursor only marks it again.
 class RideViewPane : public QWidget {
   public:
     RideViewPane(RideAnalysisWindow& window, preview::ViewSide side);
+    // The document changed: the view again, then the mark.
     void Redraw();
+    // The cursor moved: the kept view with the mark where it is now.
+    void Remark();
     const QImage& Picture() const { return picture_; }
 
   protected:
@@ -50,6 +56,8 @@ class RideViewPane : public QWidget {
   private:
     RideAnalysisWindow& window_;
     preview::ViewSide side_;
+    std::optional<preview::RasterSurface> plain_;  // the view without the mark
+    preview::Viewport viewport_;
     QImage picture_;
 };
 

@@ -626,8 +626,12 @@ void MainWindow::AskAmount(int page) {
 // ---- Density ----
 
 void MainWindow::SizeToClient() {
-    const int wantWidth = Scale(app::kClientWidth, dpi_);
-    const int wantHeight = Scale(app::kClientHeight, dpi_);
+    // A maximised window keeps the size of its monitor's work area.
+    if (IsZoomed(window_)) return;
+    // The layout's client size (the design size at first) at the current density.
+    const app::ClientSize client = app::LaidOutSize(session_.Client());
+    const int wantWidth = Scale(client.Width, dpi_);
+    const int wantHeight = Scale(client.Height, dpi_);
     // The menu bar may take another height than the estimate: correct by what the client
     // area really is.
     for (int attempt = 0; attempt < 3; ++attempt) {
@@ -660,7 +664,8 @@ SIZE MainWindow::LeastOuterSize() const {
 }
 
 void MainWindow::ClientResized() {
-    if (tables_.empty() || IsIconic(window_)) return;  // not built yet, or minimised
+    // Not built yet, minimised, or on its way to another density's size.
+    if (tables_.empty() || IsIconic(window_) || sizingForDpi_) return;
     RECT client{};
     GetClientRect(window_, &client);
     session_.ResizeClient(
@@ -685,12 +690,16 @@ void MainWindow::ApplyDpi(int dpi, const RECT* suggested) {
     // New fonts first; the old ones are deleted only after every control has let go of them.
     auto fonts = std::make_unique<FontCache>(dpi_);
     std::swap(fonts, fonts_);
+    // The layout keeps its size: the sizes the window passes through on the way are not the
+    // user's.
+    sizingForDpi_ = true;
     if (suggested != nullptr) {
         SetWindowPos(window_, nullptr, suggested->left, suggested->top,
                      suggested->right - suggested->left, suggested->bottom - suggested->top,
                      SWP_NOZORDER | SWP_NOACTIVATE);
     }
     SizeToClient();
+    sizingForDpi_ = false;
     for (auto& table : tables_) {
         for (BuiltControl& control : table) {
             if (control.Window == nullptr) {

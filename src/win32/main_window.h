@@ -140,6 +140,7 @@ class MainWindow final : public app::View {
     void ClientResized();
     // The least outer size: the design client area at the current density.
     SIZE LeastOuterSize() const;
+    // Sizes the window so that its client area is the layout's client size at the density.
     void SizeToClient();
     // Gives every picture with a caption (the toolbar's) its tooltip.
     void AddTooltips();
@@ -173,6 +174,7 @@ class MainWindow final : public app::View {
     std::unique_ptr<CheckWindow> check_;
     TextAsker askText_;
     RECT normal_{};  // the outer rectangle last seen while neither maximised nor minimised
+    bool sizingForDpi_ = false;  // ApplyDpi is resizing the window to the new density
 };
 
 }  // namespace railkit::win32

@@ -116,6 +116,7 @@ void RideAnalysisWindow::Layout() {
 
 void RideAnalysisWindow::DocumentChanged() {
     if (window_ == nullptr) return;
+    viewStale_ = {true, true};
     model_.SetSettings(session_.AnalysisSettings(), session_.Doc());
     if (!model_.Pending()) {
         ShowAnalysis();
@@ -230,10 +231,18 @@ LRESULT RideAnalysisWindow::Handle(UINT message, WPARAM w, LPARAM l) {
             for (int index = 0; index < 2; ++index) {
                 const RECT view = ViewRect(index);
                 if (!IntersectRect(&overlap, &view, &paint.rcPaint)) continue;
-                preview::RasterSurface surface(view.right - view.left, view.bottom - view.top);
-                model_.DrawView(session_.Doc(),
-                                index == 0 ? preview::ViewSide::Plan : preview::ViewSide::Side,
-                                surface.Width(), surface.Height(), surface);
+                const auto side = index == 0 ? preview::ViewSide::Plan : preview::ViewSide::Side;
+                std::optional<preview::RasterSurface>& plain = plainViews_[index];
+                const int width = view.right - view.left, height = view.bottom - view.top;
+                if (viewStale_[index] || !plain || plain->Width() != width ||
+                    plain->Height() != height) {
+                    viewStale_[index] = false;
+                    plain.emplace(width, height);
+                    viewports_[index] =
+                        model_.DrawPlainView(session_.Doc(), side, width, height, *plain);
+                }
+                preview::RasterSurface surface = *plain;
+                model_.DrawMark(side, viewports_[index], surface);
                 BlitRaster(dc, view.left, view.top, surface);
             }
             EndPaint(window_, &paint);

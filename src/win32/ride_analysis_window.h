@@ -6,12 +6,15 @@
 
 #include <windows.h>
 
+#include <array>
 #include <atomic>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/ride_view.h"
 #include "app/session.h"
+#include "preview/raster_surface.h"
 
 namespace railkit::win32 {
 
@@ -71,6 +74,11 @@ class RideAnalysisWindow {
     HWND export_ = nullptr;
     HWND settings_ = nullptr;
     std::vector<std::string> shownSpots_;  // the rows the hot-spot list holds
+    // The two views without the cursor's mark, kept until the document changes, so that a moved
+    // cursor or a new analysis only marks them again.
+    std::array<std::optional<preview::RasterSurface>, 2> plainViews_;
+    std::array<preview::Viewport, 2> viewports_{};
+    std::array<bool, 2> viewStale_{true, true};  // the kept view is of an older document
     // Where the analysis thread posts kRideReadyMessage (null: nowhere); it outlives model_,
     // whose thread reads it.
     std::atomic<HWND> post_{nullptr};

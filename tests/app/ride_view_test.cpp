@@ -14,6 +14,7 @@
 #include "analysis/pixel_text.h"
 #include "analysis/ride_table.h"
 #include "app/large_view.h"
+#include "geometry/track_curve.h"
 #include "preview/raster_surface.h"
 #include "tests/support/chunk_builder.h"
 #include "tests/support/file_text.h"
@@ -187,6 +188,7 @@ Document StretchedTrackDocument() {
             p->Z *= 2;
         }
     }
+    doc.TrackCurve = geometry::SampleTrackCurve(doc.Track);
     return doc;
 }
 
@@ -248,6 +250,35 @@ TEST(RideView, ShowsTheLastAnalysisUntilTheNewOneIsTaken) {
     ASSERT_TRUE(model.Update());
     EXPECT_GT(model.Analysis().Summary.Length, 1.5 * length);
     EXPECT_FALSE(model.Pending());
+}
+
+// While the analysis of a change runs the colours at hand belong to the track before it: the
+// track is left plain until the new ones are taken, and the label says why.
+TEST(RideView, TrackColoursAreNotDrawnOverAChangedTrack) {
+    const Document before = SampleTrackDocument();
+    const Document after = StretchedTrackDocument();
+    const preview::ViewPair views = FitLargeView(after, 400, 300);
+    auto drawn = [&](const TrackColours& colours) {
+        preview::RasterSurface surface(400, 300);
+        DrawLargeView(after, preview::ViewSide::Plan, views.Plan, surface);
+        colours.DrawOver(after, preview::ViewSide::Plan, views.Plan, surface);
+        return surface;
+    };
+    // The part of the view above the label and the legend.
+    auto top = [](const preview::RasterSurface& s) {
+        return std::vector<std::uint8_t>(s.Pixels().begin(), s.Pixels().begin() + s.Stride() * 200);
+    };
+    preview::RasterSurface plain(400, 300);
+    DrawLargeView(after, preview::ViewSide::Plan, views.Plan, plain);
+    TrackColours colours;
+    colours.SetColouring(analysis::RideColouring::Speed, before);
+    colours.Finish();
+    colours.Refresh(after);
+    ASSERT_TRUE(colours.Pending());
+    EXPECT_EQ(top(drawn(colours)), top(plain));
+    colours.WaitForAnalysis();
+    ASSERT_TRUE(colours.Update());
+    EXPECT_NE(top(drawn(colours)), top(plain));
 }
 
 // Every place that shows the figures says how they were made: the summary's first line and the

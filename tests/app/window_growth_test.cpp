@@ -169,6 +169,31 @@ TEST(WindowGrowthTest, TheStartPageKeepsItsLogoInTheMiddle) {
     }
 }
 
+TEST(WindowGrowthTest, TheInstallationLinesStayAtThePagesFoot) {
+    struct Foot {
+        PageId Page;
+        const char* Line;
+        const char* Button;
+    };
+    for (const Foot& foot :
+         {Foot{PageId::EnvironmentOrganizer, "lblNLEnvInstall", "btnNLEnvChange"},
+          Foot{PageId::FileAssociation, "lblNLAssocInstall", "btnNLAssocChange"}}) {
+        const int page = PageIndex(foot.Page);
+        const std::span<const ControlRow> rows = Layout(page);
+        for (const char* name : {foot.Line, foot.Button}) {
+            const int row = RowOf(page, name);
+            ASSERT_GE(row, 0) << name;
+            const Rect design = rows[static_cast<std::size_t>(row)].Place;
+            for (const ClientSize client : kLarger) {
+                const Rect host = FramePlace(client, "ucFTab", page);
+                const Rect r = Arrange(page, client)[static_cast<std::size_t>(row)];
+                EXPECT_EQ(host.Height - Bottom(r), 409 - Bottom(design)) << name;
+                EXPECT_EQ(host.Width - Right(r), 505 - Right(design)) << name;
+            }
+        }
+    }
+}
+
 using testing::SessionTest;
 
 class SessionGrowthTest : public SessionTest {};

@@ -130,6 +130,25 @@ TEST_P(GrowthTest, AResizeAndAMaximiseArrangeTheControlsAndThePreviews) {
 INSTANTIATE_TEST_SUITE_P(Dpi, GrowthTest, ::testing::Values(96, 144),
                          [](const auto& info) { return std::to_string(info.param); });
 
+TEST_F(GrowthTest, AGrownWindowKeepsItsLayoutSizeOnAMonitorOfAnotherDensity) {
+    Start({SamplePath("Sample Coaster.nltrack")}, 96);
+    Click("lblTrackTools_5");  // Mirror
+    Grow(Main(), 300, 160);
+    Settle();
+    const app::ClientSize grown = ClientOf(Main(), 96);
+    ASSERT_EQ(grown, (app::ClientSize{app::kClientWidth + 300, app::kClientHeight + 160}));
+    for (int dpi : {144, 96}) {
+        RECT suggested{};
+        GetWindowRect(Main(), &suggested);
+        SendMessageW(Main(), WM_DPICHANGED, MAKEWPARAM(dpi, dpi),
+                     reinterpret_cast<LPARAM>(&suggested));
+        Settle();
+        EXPECT_EQ(ClientOf(Main(), dpi), grown) << dpi;
+        ExpectArranged();
+        ExpectPreviewsAtTheirPixels();
+    }
+}
+
 TEST_F(WindowTest, TheWindowHasASizingBorderAndAMaximiseBox) {
     Start();
     const LONG_PTR style = GetWindowLongPtrW(Main(), GWL_STYLE);

@@ -4,6 +4,7 @@
 // use a small made-up installation in a temporary folder and a registry in memory. OUTDIR/masks.txt
 // lists the rectangles of the program's pictures in each file (scripts/compare-screenshots).
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -22,6 +23,7 @@
 #include "install/registry/memory_registry.h"
 #include "qt/large_view_window.h"
 #include "qt/main_window.h"
+#include "qt/qt_services.h"
 #include "qt/ride_analysis_window.h"
 #include "qt/ui_fonts.h"
 
@@ -208,13 +210,14 @@ int main(int argc, char** argv) {
     // The large view, zoomed about its middle.
     window.Session().RequestLargeView();
     QApplication::processEvents();
-    if (QWidget* large = window.LargeView()) {
+    if (railkit::qt::LargeViewWindow* large = window.LargeView()) {
         large->resize(760, 560);
         Wait(100);
         save(large->grab(), "qt_large_view.png");
         // Coloured by speed, with its legend.
         window.Session().ChooseTrackColours(1);
         QApplication::processEvents();
+        large->FinishColours();
         Wait(100);
         save(large->grab(), "qt_large_view_speed.png");
         window.Session().ChooseTrackColours(0);
@@ -228,6 +231,7 @@ int main(int argc, char** argv) {
     QApplication::processEvents();
     if (railkit::qt::RideAnalysisWindow* ride = window.RideAnalysis()) {
         ride->resize(1100, 760);
+        ride->FinishAnalysis();
         Wait(100);
         const railkit::analysis::GraphRect& panel =
             ride->Model().Layout().Panels[railkit::analysis::kVerticalPanel];
@@ -235,6 +239,14 @@ int main(int argc, char** argv) {
         ride->CursorChanged();
         Wait(100);
         save(ride->grab(), "qt_ride_analysis.png");
+        // Its Settings... form, as the services show it.
+        QDialog form(ride);
+        railkit::qt::BuildFormDialog(
+            form, railkit::app::RideSettingsForm(window.Session().AnalysisSettings()));
+        form.show();
+        Wait(100);
+        save(form.grab(), "qt_ride_settings.png");
+        form.hide();
     } else {
         std::fprintf(stderr, "no ride analysis window\n");
         ++failures;

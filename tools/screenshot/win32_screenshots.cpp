@@ -20,6 +20,7 @@
 #include "win32/gdi.h"
 #include "win32/large_view.h"
 #include "win32/ride_analysis_window.h"
+#include "win32/text_dialog.h"
 #include "win32/wide_text.h"
 
 namespace {
@@ -65,6 +66,25 @@ void CALLBACK TakeMenuShot(HWND, UINT, UINT_PTR, DWORD) {
     }
     if (menuShot.Ticks >= 8) PostMessageW(menuShot.Window, WM_KEYDOWN, VK_ESCAPE, 0x00010001);
     if (menuShot.Ticks > 40) EndMenu();
+}
+
+// The Ride Analysis window's settings form, captured by a timer while it is shown, then
+// cancelled.
+struct FormShot {
+    std::string File;
+    int Ticks = 0;
+    bool Written = false;
+};
+FormShot formShot;
+
+void CALLBACK TakeFormShot(HWND, UINT, UINT_PTR, DWORD) {
+    HWND dialog = FindWindowW(L"#32770", L"Ride Analysis Settings");
+    if (dialog == nullptr) return;
+    if (++formShot.Ticks == 6) {
+        formShot.Written =
+            railkit::win32::WritePng(railkit::win32::CaptureWindow(dialog), formShot.File);
+        PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+    }
 }
 
 // The name of a picture row in masks.txt ("artwork:logo", "artwork:toolbar_1").
@@ -259,6 +279,7 @@ int wmain(int argc, wchar_t** argv) {
         capture(large->Handle(), "win32_large_view.png");
         // Coloured by speed, with its legend.
         application.Session().ChooseTrackColours(1);
+        large->FinishColours();
         win32::Settle(dispatch, 300);
         capture(large->Handle(), "win32_large_view_speed.png");
         application.Session().ChooseTrackColours(0);
@@ -278,6 +299,7 @@ int wmain(int argc, wchar_t** argv) {
     win32::Settle(dispatch, 300);
     if (win32::RideAnalysisWindow* ride = application.Window().RideAnalysis()) {
         SetWindowPos(ride->Handle(), HWND_TOP, 20, 20, 1100, 760, 0);
+        ride->FinishAnalysis();
         win32::Settle(dispatch, 300);
         const RECT graph = ride->GraphRect();
         const analysis::GraphRect& panel = ride->Model().Layout().Panels[analysis::kVerticalPanel];
@@ -289,6 +311,16 @@ int wmain(int argc, wchar_t** argv) {
         masks += "win32_ride_analysis.png title:caption 0 0 " +
                  std::to_string(frame.right - frame.left) + " " +
                  std::to_string(GetSystemMetrics(SM_CYCAPTION) + 4) + "\n";
+        // Its Settings... form.
+        formShot.File = out + "\\win32_ride_settings.png";
+        app::FormRequest form = app::RideSettingsForm(application.Session().AnalysisSettings());
+        const UINT_PTR formTimer = SetTimer(nullptr, 0, 50, TakeFormShot);
+        win32::AskForm(ride->Handle(), form);
+        KillTimer(nullptr, formTimer);
+        if (!formShot.Written) {
+            std::fprintf(stderr, "screenshots: no settings form picture\n");
+            ++failures;
+        }
     } else {
         std::fprintf(stderr, "screenshots: no ride analysis window\n");
         ++failures;
