@@ -298,6 +298,9 @@ void MainWindow::FocusFirstControl(int page) {
         if (widget == nullptr || !app::TakesFocus(rows[i]) || !widget->isVisibleTo(this) ||
             !widget->isEnabled() || widget->focusPolicy() == Qt::NoFocus)
             continue;
+        // Of a group of options, Tab reaches the chosen one.
+        if (auto* option = qobject_cast<QRadioButton*>(widget); option && !option->isChecked())
+            continue;
         widget->setFocus(Qt::OtherFocusReason);
         return;
     }

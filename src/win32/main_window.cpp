@@ -214,6 +214,7 @@ void MainWindow::Show(int showCommand) {
 }
 
 void MainWindow::Dispatch(MSG& message) {
+    RememberFocus();
     if (largeView_ && largeView_->TranslateKey(message)) return;
     if (window_ != nullptr && message.message == WM_KEYDOWN && message.wParam == VK_RETURN) {
         // Enter on a focused amount bar asks for an exact amount.
@@ -565,6 +566,9 @@ void MainWindow::Changed(const app::Changes& changes) {
             ApplyTable(page, false);
         }
     }
+    if (changes.FocusPage) {
+        FocusFirstControl(session_.CurrentPage());
+    }
     if (changes.Previews) {
         for (const BuiltControl& control : tables_[app::kFrameTable]) {
             if (control.Row->Kind == ControlKind::Preview && control.Window != nullptr) {
@@ -715,6 +719,45 @@ void MainWindow::ApplyDpi(int dpi, const RECT* suggested) {
     fonts.reset();
     ClientResized();
     InvalidateRect(window_, nullptr, TRUE);
+}
+
+// ---- The keyboard's focus ----
+
+void MainWindow::RememberFocus() {
+    HWND focus = GetFocus();
+    if (window_ != nullptr && focus != nullptr && IsChild(window_, focus)) lastFocus_ = focus;
+}
+
+bool MainWindow::FocusFirstControl(int page) {
+    if (page < 0 || page >= app::kPageCount || static_cast<std::size_t>(page) >= tables_.size()) {
+        return false;
+    }
+    for (const BuiltControl& control : tables_[static_cast<std::size_t>(page)]) {
+        if (control.Window == nullptr || !app::TakesFocus(*control.Row) ||
+            !IsWindowVisible(control.Window) || !IsWindowEnabled(control.Window)) {
+            continue;
+        }
+        // Of a group of options, Tab reaches the chosen one.
+        if (control.Row->Kind == ControlKind::Option && session_.State(control.Ref).Value == 0) {
+            continue;
+        }
+        SetFocus(control.Window);
+        lastFocus_ = control.Window;
+        return true;
+    }
+    return false;
+}
+
+void MainWindow::RestoreFocus() {
+    if (lastFocus_ != nullptr && IsWindow(lastFocus_) && IsChild(window_, lastFocus_) &&
+        IsWindowVisible(lastFocus_) && IsWindowEnabled(lastFocus_)) {
+        SetFocus(lastFocus_);
+        return;
+    }
+    // The control is gone from view (its page was changed): the page shown, else the first
+    // control in the Tab order.
+    if (FocusFirstControl(session_.CurrentPage())) return;
+    if (HWND first = GetNextDlgTabItem(window_, nullptr, FALSE)) SetFocus(first);
 }
 
 // ---- Lookup ----
@@ -912,6 +955,18 @@ LRESULT MainWindow::Handle(UINT message, WPARAM w, LPARAM l) {
             window_ = nullptr;
             return DefWindowProcW(window, message, w, l);
         }
+        case WM_ACTIVATE:
+            // As a dialog does: the control with the focus is remembered when the window is
+            // left (a dialog over it, another program) and has it again when the window is back.
+            if (LOWORD(w) == WA_INACTIVE) {
+                RememberFocus();
+                return 0;
+            }
+            if (HIWORD(w) == 0) {  // not minimized
+                RestoreFocus();
+                return 0;
+            }
+            break;
         case WM_DPICHANGED:
             ApplyDpi(LOWORD(w), reinterpret_cast<const RECT*>(l));
             return 0;

@@ -146,6 +146,13 @@ class MainWindow final : public app::View {
     void AddTooltips();
     // True for the label that shows a page's amount (its bar's value).
     bool IsAmountLabel(app::ControlRef ref) const;
+    // Notes the control of this window with the keyboard's focus, when one has it.
+    void RememberFocus();
+    // Gives the focus back to the control noted last, or, when that is no longer shown or
+    // enabled, to the first control of the page shown.
+    void RestoreFocus();
+    // Puts the focus on the page's first control that Tab reaches; false when it has none.
+    bool FocusFirstControl(int page);
     void OnCommand(WPARAM w, LPARAM l);
     void OnScroll(WPARAM w, LPARAM l);
 
@@ -160,6 +167,7 @@ class MainWindow final : public app::View {
     HWND window_ = nullptr;
     HMENU menu_ = nullptr;
     HWND tooltips_ = nullptr;
+    HWND lastFocus_ = nullptr;  // the control that had the focus last (RememberFocus)
     HACCEL accelerators_ = nullptr;
     std::unique_ptr<FontCache> fonts_;
     std::vector<std::vector<BuiltControl>> tables_;  // [table][row]

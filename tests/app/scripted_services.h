@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cctype>
 #include <deque>
 #include <filesystem>
@@ -18,6 +17,7 @@
 #include "element/element_io.h"
 #include "install/path_mapper.h"
 #include "install/registry/memory_registry.h"
+#include "tests/support/own_folder.h"
 #include "tests/support/track_builder.h"
 #include "track/track_io.h"
 
@@ -164,15 +164,15 @@ class RecordingView : public View {
 class SessionTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        static std::atomic<int> counter{0};
-        const std::string name = std::string("railkit-app-") +
-                                 ::testing::UnitTest::GetInstance()->current_test_info()->name() +
-                                 "-" + std::to_string(counter++);
+        // The folder is new and this run's alone: other runs of the same test (another build's,
+        // another checkout's) may be under way at the same time.
+        const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        const std::string name =
+            std::string("railkit-app-") + info->test_suite_name() + "-" + info->name();
         std::string safe;
         for (char c : name)
             safe += (std::isalnum(static_cast<unsigned char>(c)) || c == '-') ? c : '_';
-        folder_ = std::filesystem::temp_directory_path() / safe;
-        std::filesystem::remove_all(folder_);
+        folder_ = railkit::testing::MakeOwnFolder(safe);
         std::filesystem::create_directories(folder_ / "NoLimits");
         install = Folder("NoLimits");
         Touch(install + "NoLimitsSimulator.exe");

@@ -8,6 +8,7 @@
 #include <shellapi.h>
 #include <shlobj.h>
 
+#include <atomic>
 #include <filesystem>
 #include <thread>
 #include <vector>
@@ -491,6 +492,171 @@ TEST_F(WindowExtrasTest, TheAmountDialogTakesWhatIsTyped) {
     Window().AskAmount(5);
     user.join();
     EXPECT_EQ(Text("lblTRotate"), "-90 degrees.");
+}
+
+// Keys pressed together as the keyboard does it (SendInput): down in order, up in reverse.
+void PressChord(std::initializer_list<WORD> keys) {
+    std::vector<INPUT> inputs;
+    auto add = [&](WORD vk, bool up) {
+        INPUT input{};
+        input.type = INPUT_KEYBOARD;
+        input.ki.wVk = vk;
+        input.ki.wScan = static_cast<WORD>(MapVirtualKeyW(vk, MAPVK_VK_TO_VSC));
+        input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+        inputs.push_back(input);
+    };
+    for (WORD key : keys) add(key, false);
+    for (auto key = std::rbegin(keys); key != std::rend(keys); ++key) add(*key, true);
+    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
+// A user at the keyboard who waits for a dialog of the window to come to the front, then types
+// text into it and presses a key that closes it (real keyboard input).
+class DialogUser {
+  public:
+    DialogUser(HWND main, std::wstring typed, WORD closeKey)
+        : thread_([this, main, typed = std::move(typed), closeKey] {
+              for (int i = 0; i < 400; ++i) {
+                  HWND front = GetForegroundWindow();
+                  if (front != nullptr && front != main && IsWindowVisible(front) &&
+                      GetWindow(front, GW_OWNER) == main) {
+                      Sleep(250);  // the dialog has set its focus
+                      std::vector<INPUT> inputs;
+                      for (wchar_t c : typed) {
+                          for (DWORD up : {DWORD{0}, DWORD{KEYEVENTF_KEYUP}}) {
+                              INPUT input{};
+                              input.type = INPUT_KEYBOARD;
+                              input.ki.wScan = c;
+                              input.ki.dwFlags = KEYEVENTF_UNICODE | up;
+                              inputs.push_back(input);
+                          }
+                      }
+                      if (!inputs.empty()) {
+                          SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+                          Sleep(150);
+                      }
+                      TypeKey(closeKey);
+                      answered_ = true;
+                      return;
+                  }
+                  Sleep(25);
+              }
+          }) {}
+    ~DialogUser() {
+        if (thread_.joinable()) thread_.join();
+    }
+    bool Answered() {
+        thread_.join();
+        thread_ = std::thread();
+        return answered_;
+    }
+
+  private:
+    std::atomic<bool> answered_{false};
+    std::thread thread_;
+};
+
+// The keyboard's focus comes back to the control that had it after each of the window's real
+// dialogs, and Tab goes on from there (real keyboard input throughout).
+TEST_F(WindowExtrasTest, FocusComesBackToItsControlAfterEveryDialog) {
+    Start({kCoasterTrack});
+    services_.Real = &application_->SystemServices();
+    Click("lblTrackTools_2");  // Move
+    SetForegroundWindow(Main());
+    Settle(100);
+    ASSERT_EQ(GetForegroundWindow(), Main());
+    struct Case {
+        const char* Control;     // the control with the focus when the dialog opens
+        std::vector<WORD> Keys;  // the chord that opens the dialog
+        const wchar_t* Typed;    // what the user types in the dialog
+        WORD Answer;             // the key that closes it
+        const char* TabGoesTo;   // the control that Tab reaches afterwards
+    };
+    const Case cases[] = {
+        // The exact-amount box, by Enter on the bar.
+        {"hsTMove", {VK_RETURN}, L"2.5", VK_RETURN, "chkTMove"},
+        // The Open dialog, cancelled.
+        {"btnTMove_0", {VK_CONTROL, 'O'}, L"", VK_ESCAPE, "btnTMove_1"},
+        // The question about unsaved changes (after a move), cancelled.
+        {"btnTMove_2", {VK_CONTROL, 'Q'}, L"", VK_ESCAPE, "btnTMove_3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Control);
+        HWND control = Find(c.Control);
+        ASSERT_NE(control, nullptr);
+        SetFocus(control);
+        Settle(60);
+        ASSERT_EQ(GetFocus(), control);
+        if (c.Control == std::string("btnTMove_2")) {
+            TypeKey(VK_SPACE);  // moves the track east: there is something to save
+            Settle(100);
+            ASSERT_NE(Title().find('*'), std::string::npos);
+        }
+        DialogUser user(Main(), c.Typed, c.Answer);
+        if (c.Keys.size() == 1) {
+            PressChord({c.Keys[0]});
+        } else {
+            PressChord({c.Keys[0], c.Keys[1]});
+        }
+        Settle(400);
+        EXPECT_TRUE(user.Answered()) << "no dialog came";
+        Settle(300);
+        EXPECT_EQ(GetForegroundWindow(), Main());
+        EXPECT_EQ(GetFocus(), control)
+            << "the focus is on "
+            << (Window().ControlOf(GetFocus()) ? Window().ControlOf(GetFocus())->Row->Name
+                                               : "no control");
+        TypeKey(VK_TAB);
+        Settle(100);
+        EXPECT_EQ(GetFocus(), Find(c.TabGoesTo));
+    }
+    // The dialogs did what was typed in them, and the window is still there.
+    EXPECT_EQ(Session().State(app::FindControl("hsTMove")).Value, 250);
+    EXPECT_TRUE(IsWindow(Main()));
+    services_.Real = nullptr;
+}
+
+// A page picked from the tool column (real mouse) or the Track menu (real keys) puts the focus on
+// its first control.
+TEST_F(WindowExtrasTest, APagePickedPutsTheFocusOnItsFirstControl) {
+    Start({kCoasterTrack});
+    SetForegroundWindow(Main());
+    Settle(100);
+    struct Pick {
+        const char* Label;  // a tool label clicked, or null for the menu keys
+        WORD MenuKey;
+        const char* First;
+    };
+    const Pick picks[] = {{"lblTrackTools_4", 0, "hsTRotate"},
+                          {"lblTrackTools_5", 0, "btnTMirror_0"},
+                          {nullptr, 'M', "hsTMove"}};
+    for (const Pick& pick : picks) {
+        SCOPED_TRACE(pick.First);
+        if (pick.Label != nullptr) {
+            RECT place{};
+            GetWindowRect(Find(pick.Label), &place);
+            SetCursorPos((place.left + place.right) / 2, (place.top + place.bottom) / 2);
+            Settle(30);
+            std::vector<INPUT> inputs;
+            for (DWORD flag : {MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP}) {
+                INPUT input{};
+                input.type = INPUT_MOUSE;
+                input.mi.dwFlags = flag;
+                inputs.push_back(input);
+            }
+            SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+        } else {
+            // Both at once: the menu's own loop takes the entry's key.
+            TypeKey('T', true);
+            TypeKey(pick.MenuKey);
+        }
+        Settle(200);
+        EXPECT_EQ(GetFocus(), Find(pick.First));
+    }
+    // Tab goes on from there through the page.
+    TypeKey(VK_TAB);
+    Settle(100);
+    EXPECT_EQ(GetFocus(), Find("chkTMove"));
 }
 
 TEST(RegistrySettingsStoreTest, KeepsTextUnderTheUsersKey) {
