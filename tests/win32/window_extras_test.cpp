@@ -763,7 +763,7 @@ TEST_F(WindowExtrasTest, TheRideAnalysisWindowFollowsTheMouseTheDocumentAndExpor
         return std::wstring(buffer);
     };
     // The analysis comes from the model's thread as a posted message.
-    while (!ride->Model().HasAnalysis()) {
+    while (!ride->Model().HasAnalysis() || ride->Model().Pending()) {
         MsgWaitForMultipleObjects(0, nullptr, FALSE, 100, QS_ALLINPUT);
         Settle();
     }
