@@ -511,6 +511,37 @@ TEST_F(ExtrasTest, TheLargeViewOpensInsideTheWorkArea) {
         << work.width() << "x" << work.height();
 }
 
+// Each secondary window opens inside the work area with the main window in the screen's top left
+// corner, where centring it over the main window would put it partly above and left of the
+// screen.
+TEST_F(ExtrasTest, TheSecondaryWindowsOpenInsideTheWorkAreaFromTheTopLeftCorner) {
+    const struct {
+        const char* Action;
+        QWidget* (*Opened)(const MainWindow&);
+    } windows[] = {
+        {"mnuViewRide", [](const MainWindow& w) -> QWidget* { return w.RideAnalysis(); }},
+        {"mnuViewCheck", [](const MainWindow& w) -> QWidget* { return w.Check(); }},
+        {"mnuViewLarge", [](const MainWindow& w) -> QWidget* { return w.LargeView(); }},
+    };
+    for (const auto& w : windows) {
+        Start({SampleTrack()});
+        const QRect work = window->screen()->availableGeometry();
+        window->move(work.topLeft());
+        QApplication::processEvents();
+        ASSERT_EQ(window->frameGeometry().topLeft(), work.topLeft());
+        Action(w.Action)->trigger();
+        QApplication::processEvents();
+        QWidget* opened = w.Opened(*window);
+        ASSERT_NE(opened, nullptr) << w.Action;
+        EXPECT_TRUE(opened->isVisible()) << w.Action;
+        const QRect frame = opened->frameGeometry();
+        EXPECT_TRUE(work.contains(frame))
+            << w.Action << ": " << frame.x() << "," << frame.y() << " " << frame.width() << "x"
+            << frame.height() << " in " << work.x() << "," << work.y() << " " << work.width()
+            << "x" << work.height();
+    }
+}
+
 TEST_F(ExtrasTest, DoubleClickingAPreviewOpensTheLargeView) {
     Start({SampleTrack()});
     Press("lblTrackTools_2");  // a page with the previews
