@@ -10,8 +10,8 @@
 
 #include "app/ride_view.h"
 #include "app/session.h"
-#include "qt/secondary_window.h"
 #include "preview/raster_surface.h"
+#include "qt/secondary_window.h"
 
 class QLabel;
 class QListWidget;

@@ -18,8 +18,7 @@ void SecondaryWindow::ShowInFront() {
         QScreen* screen = over->screen();
         const QRect work = screen->availableGeometry();
         const QRect owner = parentWidget() != nullptr ? parentWidget()->frameGeometry() : work;
-        setGeometry(
-            ToQRect(app::PlaceOver(FromQRect(owner), width(), height(), FromQRect(work))));
+        setGeometry(ToQRect(app::PlaceOver(FromQRect(owner), width(), height(), FromQRect(work))));
         show();
         // Once the frame is known, the whole frame goes inside.
         const QRect frame = frameGeometry();

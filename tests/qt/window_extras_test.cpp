@@ -537,8 +537,8 @@ TEST_F(ExtrasTest, TheSecondaryWindowsOpenInsideTheWorkAreaFromTheTopLeftCorner)
         const QRect frame = opened->frameGeometry();
         EXPECT_TRUE(work.contains(frame))
             << w.Action << ": " << frame.x() << "," << frame.y() << " " << frame.width() << "x"
-            << frame.height() << " in " << work.x() << "," << work.y() << " " << work.width()
-            << "x" << work.height();
+            << frame.height() << " in " << work.x() << "," << work.y() << " " << work.width() << "x"
+            << work.height();
     }
 }
 
