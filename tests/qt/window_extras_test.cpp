@@ -606,7 +606,11 @@ TEST_F(ExtrasTest, TheRideAnalysisWindowFollowsTheMouseTheDocumentAndExports) {
     const QString before = ride->Summary()->text();
     Press("lblTrackTools_3");
     window->Session().Change(app::FindControl("hsTScale"), 20000);
-    Press("btnTScale");
+    // The press alone, without handling events: the analysis thread may finish at any moment,
+    // and its result, posted to this thread, is shown by the next round of events. Waiting here
+    // for the thread to finish makes the check below the same on a busy machine as on an idle one.
+    window->Session().Press(app::FindControl("btnTScale"));
+    ride->Model().WaitForAnalysis();
     // At once the window says it is analysing and keeps the last figures; then it shows the new.
     EXPECT_TRUE(ride->windowTitle().endsWith(app::kRideAnalysing));
     EXPECT_EQ(ride->Summary()->text(), before);
