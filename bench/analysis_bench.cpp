@@ -55,8 +55,10 @@ void BM_DrawRideGraph(benchmark::State& state) {
 BENCHMARK(BM_DrawRideGraph)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-// The Ride Analysis window after a tool changed the document: the analysis again, the graph at
-// 900 x 560 and both views at 440 x 220 with the cursor's mark, as both windows redraw it.
+// The Ride Analysis window after a tool changed the document, as both windows redraw it at once:
+// the analysis asked for (it runs on the model's thread), the graph at 900 x 560 and both views
+// at 440 x 220 with the cursor's mark. The analysis is waited for outside the timing, so that
+// each round starts settled.
 void RideWindowRedraw(benchmark::State& state, const track::TrackRecord& track) {
     app::Document doc;
     doc.Track = track;
@@ -64,6 +66,7 @@ void RideWindowRedraw(benchmark::State& state, const track::TrackRecord& track) 
     app::RideViewModel model;
     model.Resize(900, 560);
     model.Refresh(doc);
+    model.Finish();
     model.HoverAt(300, 200);
     preview::RasterSurface graph(900, 560), plan(440, 220), side(440, 220);
     for (auto _ : state) {
@@ -72,8 +75,46 @@ void RideWindowRedraw(benchmark::State& state, const track::TrackRecord& track) 
         model.DrawView(doc, preview::ViewSide::Plan, 440, 220, plan);
         model.DrawView(doc, preview::ViewSide::Side, 440, 220, side);
         benchmark::DoNotOptimize(graph.Data());
+        state.PauseTiming();
+        model.WaitForAnalysis();
+        model.Update();
+        state.ResumeTiming();
     }
 }
+
+// The same window when the analysis has come: taking it, the texts, the graph and the views.
+void RideWindowAnalysisArrives(benchmark::State& state, const track::TrackRecord& track) {
+    app::Document doc;
+    doc.Track = track;
+    doc.DocumentKind = app::kTrackDocument;
+    app::RideViewModel model;
+    model.Resize(900, 560);
+    model.Refresh(doc);
+    model.Finish();
+    model.HoverAt(300, 200);
+    preview::RasterSurface graph(900, 560), plan(440, 220), side(440, 220);
+    for (auto _ : state) {
+        state.PauseTiming();
+        model.Refresh(doc);
+        model.WaitForAnalysis();
+        state.ResumeTiming();
+        if (!model.Update()) {
+            state.SkipWithError("no analysis came");
+            return;
+        }
+        benchmark::DoNotOptimize(model.SummaryLines());
+        benchmark::DoNotOptimize(model.HotSpotRows());
+        model.Draw(graph);
+        model.DrawView(doc, preview::ViewSide::Plan, 440, 220, plan);
+        model.DrawView(doc, preview::ViewSide::Side, 440, 220, side);
+        benchmark::DoNotOptimize(graph.Data());
+    }
+}
+
+void BM_RideWindowArrivesLarge(benchmark::State& state) {
+    RideWindowAnalysisArrives(state, LargeTrack());
+}
+BENCHMARK(BM_RideWindowArrivesLarge)->Unit(benchmark::kMillisecond);
 
 void BM_RideWindowRedrawSample(benchmark::State& state) {
     static const track::TrackRecord sample = testing::MakeSampleTrack();

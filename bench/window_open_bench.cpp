@@ -6,15 +6,19 @@
 #include <QDir>
 #include <QPixmap>
 #include <QTemporaryDir>
+#include <chrono>
 #include <memory>
 
+#include "app/layout.h"
 #include "common/file_io.h"
 #include "geometry/track_curve.h"
 #include "install/path_mapper.h"
 #include "install/registry/memory_registry.h"
 #include "preview/raster_surface.h"
 #include "preview/track_preview.h"
+#include "qt/large_view_window.h"
 #include "qt/main_window.h"
+#include "qt/ride_analysis_window.h"
 #include "qt/ui_fonts.h"
 #include "tests/support/track_builder.h"
 #include "tools/overview/overview.h"
@@ -140,6 +144,61 @@ BENCHMARK(BM_WindowSteps)
     ->ArgName("paint")
     ->Arg(0)
     ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// A tool as the user sees it with the Ride Analysis window open (windows:1), the large view
+// coloured by speed (windows:2), both (windows:3) or neither (windows:0): undo or redo of a scale
+// of the large track, then every window drawn again (the events processed, so the windows paint).
+// The analysis itself runs on the models' own thread: it is waited for outside the timing, and the
+// counter arrival_ms gives the mean time the windows then take to show it (the events processed
+// once more).
+void BM_RedrawAfterTool(benchmark::State& state) {
+    LargeTrackWindow f;
+    if (!f.Write(state)) return;
+    f.Window.StartUp({QString::fromStdString(f.Path)});
+    f.Window.show();
+    railkit::app::Session& session = f.Window.Session();
+    session.Press(railkit::app::FindControl("lblTrackTools_3"));
+    session.Change(railkit::app::FindControl("hsTScale"), 11000);
+    session.Press(railkit::app::FindControl("btnTScale"));
+    if (state.range(0) & 1) session.RequestRideAnalysis();
+    if (state.range(0) & 2) session.ChooseTrackColours(1);
+    QApplication::processEvents();
+    auto settle = [&f] {
+        if (f.Window.RideAnalysis() != nullptr) f.Window.RideAnalysis()->Model().WaitForAnalysis();
+        if (f.Window.LargeView() != nullptr) f.Window.LargeView()->Colours().WaitForAnalysis();
+    };
+    settle();
+    QApplication::processEvents();
+    bool undo = true;
+    double arrival = 0;
+    for (auto _ : state) {
+        if (undo ? !session.Undo() : !session.Redo()) {
+            state.SkipWithError("nothing to undo or redo");
+            return;
+        }
+        undo = !undo;
+        QApplication::processEvents();
+        state.PauseTiming();
+        settle();
+        const auto start = std::chrono::steady_clock::now();
+        QApplication::processEvents();
+        arrival +=
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count();
+        state.ResumeTiming();
+    }
+    state.counters["nodes"] = f.Track.NodeCount;
+    state.counters["arrival_ms"] = arrival / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_RedrawAfterTool)
+    ->ArgName("windows")
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(3)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);

@@ -48,36 +48,14 @@ configure_file(${_packaging}/linux/org.example.railkit.metainfo.xml.in
 install(FILES ${_generated}/org.example.railkit.metainfo.xml
     DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 
-# Icons in the hicolor theme: the program under apps, the file types under mimetypes, each as the
-# drawing itself and as pictures of the usual sizes rendered from it at build time.
-set(RAILKIT_ICON_SIZES 16 32 48 64 128 256)
-set(_icons railkit:apps application-x-nolimits-track:mimetypes
-           application-x-nolimits-element:mimetypes)
-find_program(RSVG_CONVERT rsvg-convert)
-if(NOT RSVG_CONVERT)
-    message(WARNING "rsvg-convert (librsvg2-bin) not found: only the scalable icons are installed")
+# Icons in the hicolor theme: the program under apps, the file types under mimetypes, as PNG
+# pictures of the usual sizes that tools/icons draws at build time from the program's own
+# pictures. (The pictures are drawn pixel by pixel, so there is no scalable SVG of them.)
+if(NOT STB_INCLUDE_DIR)
+    message(WARNING "stb_image_write.h (libstb-dev) not found: no icons are installed")
+else()
+    install(DIRECTORY ${RAILKIT_ICON_DIR}/hicolor/ DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
 endif()
-set(_pictures)
-foreach(entry IN LISTS _icons)
-    string(REPLACE ":" ";" entry ${entry})
-    list(GET entry 0 name)
-    list(GET entry 1 context)
-    set(svg ${_packaging}/icons/${name}.svg)
-    install(FILES ${svg} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/${context})
-    if(RSVG_CONVERT)
-        foreach(size IN LISTS RAILKIT_ICON_SIZES)
-            set(png ${_generated}/icons/${size}x${size}/${name}.png)
-            add_custom_command(OUTPUT ${png}
-                COMMAND ${CMAKE_COMMAND} -E make_directory ${_generated}/icons/${size}x${size}
-                COMMAND ${RSVG_CONVERT} --width=${size} --height=${size} --output=${png} ${svg}
-                DEPENDS ${svg}
-                COMMENT "Rendering ${name} at ${size} x ${size}" VERBATIM)
-            list(APPEND _pictures ${png})
-            install(FILES ${png}
-                DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/${context})
-        endforeach()
-    endif()
-endforeach()
 
 # Manual pages (version from the project) and the changelog, compressed as Debian keeps them.
 find_program(GZIP gzip REQUIRED)
@@ -107,7 +85,8 @@ add_custom_command(OUTPUT ${_generated}/changelog.gz
     COMMENT "Compressing the changelog")
 list(APPEND _compressed ${_generated}/changelog.gz)
 add_custom_target(railkit_install_files ALL
-    DEPENDS ${_pictures} ${_compressed} ${_generated}/railkit-cli.bash-completion)
+    DEPENDS ${_compressed} ${_generated}/railkit-cli.bash-completion)
+add_dependencies(railkit_install_files ${RAILKIT_ICONS_TARGET})
 
 install(FILES ${_generated}/railkit-cli.bash-completion
     DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME railkit-cli)

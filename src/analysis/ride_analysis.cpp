@@ -16,7 +16,7 @@ constexpr double kDegrees = 180.0 / kPi;
 // Curvature below this (a radius over 1,000 km) is a straight.
 constexpr double kStraight = 1e-6;
 
-Vec3d Add(const Vec3d& a, const Vec3d& b) { return {a.X + b.X, a.Y + b.Y, a.Z + b.Z}; }
+Vec3d Plus(const Vec3d& a, const Vec3d& b) { return {a.X + b.X, a.Y + b.Y, a.Z + b.Z}; }
 Vec3d Sub(const Vec3d& a, const Vec3d& b) { return {a.X - b.X, a.Y - b.Y, a.Z - b.Z}; }
 Vec3d Scale(const Vec3d& a, double s) { return {a.X * s, a.Y * s, a.Z * s}; }
 double Dot(const Vec3d& a, const Vec3d& b) { return a.X * b.X + a.Y * b.Y + a.Z * b.Z; }
@@ -54,14 +54,14 @@ double FreeStep(double e0, double ds, double dy, const RideSettings& s) {
     return e0 * decay - s.Gravity * (dy + s.Friction * ds) * mean;
 }
 
-// Index arithmetic round the frames: open (ends clamp) or closed (the last frame is the first,
+// Index arithmetic round the points: open (ends clamp) or closed (the last point is the first,
 // so there are n - 1 distinct points and distances wrap by the length).
 struct Ring {
-    std::span<const geometry::Frame> Frames;
+    std::span<const RidePoint> Points;
     bool Closed = false;
     double Length = 0;
 
-    std::size_t Distinct() const { return Closed ? Frames.size() - 1 : Frames.size(); }
+    std::size_t Distinct() const { return Closed ? Points.size() - 1 : Points.size(); }
 };
 
 // The neighbour of point i at least span metres before (dir -1) or after (dir +1): its index
@@ -73,7 +73,7 @@ struct Neighbour {
 
 Neighbour FindNeighbour(const Ring& ring, std::size_t i, int dir, double span) {
     const std::size_t m = ring.Distinct();
-    const double si = ring.Frames[i].Distance;
+    const double si = ring.Points[i].Distance;
     std::size_t q = i;
     double offset = 0;
     // At most once round a circuit; to the end of an open track.
@@ -93,9 +93,43 @@ Neighbour FindNeighbour(const Ring& ring, std::size_t i, int dir, double span) {
                 offset = ring.Length;
             }
         }
-        if (std::abs(ring.Frames[q].Distance + offset - si) >= span) return {q, true};
+        if (std::abs(ring.Points[q].Distance + offset - si) >= span) return {q, true};
     }
     return {};
+}
+
+Vec3d Heart(const RidePoint& p) { return {p.X, p.Y, p.Z}; }
+
+// The unit tangent and the curvature vector of the heartline at one point, from its neighbours;
+// Known is false where it has not both (the tangent is then the frame's front).
+struct Bend {
+    bool Known = false;
+    Vec3d Tangent, Curvature;
+};
+
+Bend BendAt(const Ring& ring, std::span<const FrameAnalyzer::Axes> axes, std::size_t i,
+            double span) {
+    const std::size_t n = ring.Points.size();
+    // The closing point of a circuit is the first again.
+    if (ring.Closed && i == n - 1) i = 0;
+    Bend bend;
+    bend.Tangent = axes[i].Front;
+    const Neighbour before = FindNeighbour(ring, i, -1, span);
+    const Neighbour after = FindNeighbour(ring, i, +1, span);
+    if (!before.Found || !after.Found) return bend;
+    const Vec3d here = Heart(ring.Points[i]);
+    const Vec3d back = Sub(here, Heart(ring.Points[before.Index]));
+    const Vec3d ahead = Sub(Heart(ring.Points[after.Index]), here);
+    const double d1 = Norm(back);
+    const double d2 = Norm(ahead);
+    if (!(d1 > 1e-9) || !(d2 > 1e-9)) return bend;
+    const Vec3d chord = Plus(back, ahead);
+    const double chordLength = Norm(chord);
+    if (chordLength > 1e-9) bend.Tangent = Scale(chord, 1.0 / chordLength);
+    // The change of the unit direction over the mean of the two steps: exact on a circle.
+    bend.Curvature = Scale(Sub(Scale(ahead, 1.0 / d2), Scale(back, 1.0 / d1)), 2.0 / (d1 + d2));
+    bend.Known = true;
+    return bend;
 }
 
 // The first crossing of value - threshold from one side to the other between two points, as
@@ -265,83 +299,69 @@ double DefaultStartSpeed(const track::TrackRecord& track) {
     return 0.0;
 }
 
-RideAnalysis AnalyzeFrames(std::span<const geometry::Frame> frames,
-                           std::span<const SegmentRule> rules, bool closed,
-                           const RideSettings& settings) {
-    RideAnalysis result;
-    result.Settings = Sanitized(settings);
-    const RideSettings& s = result.Settings;
-    result.Estimated = !s.ConstantSpeed.has_value();
-    result.StartSpeed = s.ConstantSpeed ? *s.ConstantSpeed : s.StartSpeed.value_or(0.0);
-    const std::size_t n = frames.size();
-    if (n == 0) return result;
-    if (n < 3) closed = false;
+FrameAnalyzer::FrameAnalyzer(std::span<const SegmentRule> rules, bool closed,
+                             const RideSettings& settings, std::size_t expected)
+    : rules_(rules.begin(), rules.end()), closed_(closed) {
+    result_.Settings = Sanitized(settings);
+    const RideSettings& s = result_.Settings;
+    result_.Estimated = !s.ConstantSpeed.has_value();
+    result_.StartSpeed = s.ConstantSpeed ? *s.ConstantSpeed : s.StartSpeed.value_or(0.0);
+    result_.Points.reserve(expected);
+    axes_.reserve(expected);
+}
 
-    Ring ring{frames, closed, frames.back().Distance};
-    std::vector<Vec3d> heart(n);
-    for (std::size_t i = 0; i < n; ++i) {
-        heart[i] = Add(frames[i].Position, Scale(frames[i].Up, s.Heartline));
-    }
+SegmentRule FrameAnalyzer::RuleOf(std::int32_t segment) const {
+    if (segment >= 0 && static_cast<std::size_t>(segment) < rules_.size())
+        return rules_[static_cast<std::size_t>(segment)];
+    return {};
+}
 
-    auto ruleOf = [&](std::size_t i) -> SegmentRule {
-        const int segment = frames[i].Segment;
-        if (segment >= 0 && static_cast<std::size_t>(segment) < rules.size())
-            return rules[static_cast<std::size_t>(segment)];
-        return {};
-    };
+void FrameAnalyzer::Add(const geometry::Frame& f) {
+    const double h = result_.Settings.Heartline;
+    RidePoint& p = result_.Points.emplace_back();
+    p.Distance = f.Distance;
+    p.X = f.Position.X + f.Up.X * h;
+    p.Y = f.Position.Y + f.Up.Y * h;
+    p.Z = f.Position.Z + f.Up.Z * h;
+    p.SpineX = f.Position.X;
+    p.SpineY = f.Position.Y;
+    p.SpineZ = f.Position.Z;
+    p.Segment = f.Segment;
+    p.Kind = RuleOf(f.Segment).Kind;
+    p.RollDeg = f.Roll * kDegrees;
+    p.PitchDeg = std::asin(std::clamp(f.Front.Y, -1.0, 1.0)) * kDegrees;
+    axes_.push_back({f.Front, f.Left, f.Up});
+}
 
+RideAnalysis FrameAnalyzer::Finish() {
+    RideAnalysis result = std::move(result_);
+    // A copy, which the points written below cannot alias: its values stay in registers.
+    const RideSettings s = result.Settings;
     std::vector<RidePoint>& points = result.Points;
-    points.resize(n);
+    const std::size_t n = points.size();
+    if (n == 0) return result;
+    const bool closed = closed_ && n >= 3;
+    const Ring ring{points, closed, points.back().Distance};
+    const std::span<const Axes> axes = axes_;
 
-    // Curvature and tangent of the heartline, from the neighbours at least half a step away
-    // (the frames stand closer than a step around nodes).
+    // Curvature and tangent of the heartline come from the neighbours at least half a step away
+    // (the frames stand closer than a step around nodes). Open ends take the curvature of the
+    // nearest point that has both neighbours, as it stands in that point's frame (up, left,
+    // front), turned into their own frame.
     const double span = 0.5 * s.Step;
-    std::vector<Vec3d> curvature(n);
-    std::vector<Vec3d> tangent(n);
-    std::vector<bool> known(n, false);
-    for (std::size_t i = 0; i < n; ++i) {
-        const std::size_t self = closed && i == n - 1 ? 0 : i;
-        tangent[i] = frames[i].Front;
-        if (closed && i == n - 1) {
-            tangent[i] = tangent[0];
-            curvature[i] = curvature[0];
-            known[i] = known[0];
-            continue;
-        }
-        const Neighbour before = FindNeighbour(ring, self, -1, span);
-        const Neighbour after = FindNeighbour(ring, self, +1, span);
-        if (!before.Found || !after.Found) continue;
-        const Vec3d back = Sub(heart[i], heart[before.Index]);
-        const Vec3d ahead = Sub(heart[after.Index], heart[i]);
-        const double d1 = Norm(back);
-        const double d2 = Norm(ahead);
-        if (!(d1 > 1e-9) || !(d2 > 1e-9)) continue;
-        const Vec3d chord = Add(back, ahead);
-        const double chordLength = Norm(chord);
-        if (chordLength > 1e-9) tangent[i] = Scale(chord, 1.0 / chordLength);
-        // The change of the unit direction over the mean of the two steps: exact on a circle.
-        curvature[i] = Scale(Sub(Scale(ahead, 1.0 / d2), Scale(back, 1.0 / d1)), 2.0 / (d1 + d2));
-        known[i] = true;
+    std::size_t first = 0, last = 0;
+    Bend firstBend, lastBend;
+    while (first < n && !(firstBend = BendAt(ring, axes, first, span)).Known) ++first;
+    if (first < n) {
+        last = n - 1;
+        while (!(lastBend = BendAt(ring, axes, last, span)).Known) --last;
     }
-    // Open ends take the curvature of the nearest point that has both neighbours, as it stands
-    // in that point's frame (up, left, front), turned into their own frame.
-    auto carry = [&](std::size_t from, std::size_t to) {
-        const geometry::Frame& a = frames[from];
-        const geometry::Frame& b = frames[to];
-        const Vec3d& k = curvature[from];
-        curvature[to] = Add(Add(Scale(b.Up, Dot(k, a.Up)), Scale(b.Left, Dot(k, a.Left))),
-                            Scale(b.Front, Dot(k, a.Front)));
+    auto carried = [&](std::size_t from, const Vec3d& k, std::size_t to) {
+        const Axes& a = axes[from];
+        const Axes& b = axes[to];
+        return Plus(Plus(Scale(b.Up, Dot(k, a.Up)), Scale(b.Left, Dot(k, a.Left))),
+                    Scale(b.Front, Dot(k, a.Front)));
     };
-    {
-        std::size_t first = 0;
-        while (first < n && !known[first]) ++first;
-        if (first < n) {
-            for (std::size_t i = 0; i < first; ++i) carry(first, i);
-            std::size_t last = n - 1;
-            while (!known[last]) --last;
-            for (std::size_t i = last + 1; i < n; ++i) carry(last, i);
-        }
-    }
 
     // Speed: constant, or the energy estimate point by point.
     std::vector<bool> rolling(n, false);  // free and moving: the model's deceleration applies
@@ -351,7 +371,7 @@ RideAnalysis AnalyzeFrames(std::span<const geometry::Frame> frames,
         double e = 0;
         bool stalled = false;
         for (std::size_t i = 0; i < n; ++i) {
-            const SegmentRule rule = ruleOf(i);
+            const SegmentRule rule = RuleOf(points[i].Segment);
             if (rule.Role == SegmentRole::Driven) {
                 e = 0.5 * rule.Speed * rule.Speed;
                 stalled = false;
@@ -360,12 +380,12 @@ RideAnalysis AnalyzeFrames(std::span<const geometry::Frame> frames,
                 e = 0.5 * v0 * v0;
                 rolling[i] = true;
             } else if (!stalled) {
-                const Vec3d step = Sub(heart[i], heart[i - 1]);
+                const Vec3d step = Sub(Heart(points[i]), Heart(points[i - 1]));
                 e = FreeStep(e, Norm(step), step.Y, s);
                 if (!(e >= 0)) {
                     e = 0;
                     stalled = true;
-                    if (!result.Summary.StalledAt) result.Summary.StalledAt = frames[i].Distance;
+                    if (!result.Summary.StalledAt) result.Summary.StalledAt = points[i].Distance;
                 }
                 rolling[i] = !stalled;
             }
@@ -381,41 +401,41 @@ RideAnalysis AnalyzeFrames(std::span<const geometry::Frame> frames,
 
     const Vec3d up{0, 1, 0};
     for (std::size_t i = 0; i < n; ++i) {
-        const geometry::Frame& f = frames[i];
+        const Axes& f = axes[i];
         RidePoint& p = points[i];
-        const SegmentRule rule = ruleOf(i);
-        p.Distance = f.Distance;
-        p.X = heart[i].X;
-        p.Y = heart[i].Y;
-        p.Z = heart[i].Z;
-        p.SpineX = f.Position.X;
-        p.SpineY = f.Position.Y;
-        p.SpineZ = f.Position.Z;
-        p.Segment = f.Segment;
-        p.Kind = rule.Kind;
+        Bend bend = BendAt(ring, axes, i, span);
+        if (first < n && i < first) bend.Curvature = carried(first, firstBend.Curvature, i);
+        if (first < n && i > last) bend.Curvature = carried(last, lastBend.Curvature, i);
         const double v = p.Speed;
         // Acceleration along the path: the model's own on a rolling stretch, 0 where the speed
         // is set.
         double along = 0;
         if (rolling[i] && v > 0) {
-            along = -s.Gravity * (tangent[i].Y + s.Friction) - s.Drag * v * v;
+            along = -s.Gravity * (bend.Tangent.Y + s.Friction) - s.Drag * v * v;
         }
-        const Vec3d acceleration = Add(Scale(tangent[i], along), Scale(curvature[i], v * v));
+        const Vec3d acceleration = Plus(Scale(bend.Tangent, along), Scale(bend.Curvature, v * v));
         // The car's push on the rider: the acceleration less gravity's, in g.
-        const Vec3d push = Scale(Add(acceleration, Scale(up, s.Gravity)), 1.0 / s.Gravity);
+        const Vec3d push = Scale(Plus(acceleration, Scale(up, s.Gravity)), 1.0 / s.Gravity);
         p.Vertical = Dot(push, f.Up);
         p.Lateral = Dot(push, f.Left);
         p.Longitudinal = Dot(push, f.Front);
-        p.RollDeg = f.Roll * kDegrees;
-        p.PitchDeg = std::asin(std::clamp(f.Front.Y, -1.0, 1.0)) * kDegrees;
-        const double k = Norm(curvature[i]);
+        const double k = Norm(bend.Curvature);
         p.Radius = k > kStraight ? 1.0 / k : std::numeric_limits<double>::infinity();
     }
 
     const std::optional<double> stall = result.Summary.StalledAt;
     result.Summary = Summarize(points, s);
     result.Summary.StalledAt = stall;
+    axes_.clear();
     return result;
+}
+
+RideAnalysis AnalyzeFrames(std::span<const geometry::Frame> frames,
+                           std::span<const SegmentRule> rules, bool closed,
+                           const RideSettings& settings) {
+    FrameAnalyzer analyzer(rules, closed, settings, frames.size());
+    for (const geometry::Frame& f : frames) analyzer.Add(f);
+    return analyzer.Finish();
 }
 
 std::string DescribeSettings(const RideAnalysis& a) {

@@ -123,6 +123,35 @@ RideAnalysis AnalyzeFrames(std::span<const geometry::Frame> frames,
                            std::span<const SegmentRule> rules, bool closed,
                            const RideSettings& settings);
 
+// The analysis built up frame by frame, as a walk along the track hands them over, so that the
+// frames need not be kept: the same figures as AnalyzeFrames on the same frames.
+class FrameAnalyzer {
+  public:
+    // The frame's axes, all the model keeps of a frame beside its point.
+    struct Axes {
+        geometry::Vec3d Front, Left, Up;
+    };
+
+    // An analysis of frames still to come, with room for about expected of them. rules, closed
+    // and settings as for AnalyzeFrames.
+    FrameAnalyzer(std::span<const SegmentRule> rules, bool closed, const RideSettings& settings,
+                  std::size_t expected = 0);
+
+    // The next frame in running order.
+    void Add(const geometry::Frame& frame);
+
+    // The analysis of every frame added. Call once.
+    RideAnalysis Finish();
+
+  private:
+    SegmentRule RuleOf(std::int32_t segment) const;
+
+    std::vector<SegmentRule> rules_;
+    bool closed_ = false;
+    RideAnalysis result_;
+    std::vector<Axes> axes_;
+};
+
 // The analysis of a track: its frames at settings.Step, its segments' speeds, and the first
 // station's speed when no start speed is set.
 RideAnalysis AnalyzeTrack(const track::TrackRecord& track, const RideSettings& settings);

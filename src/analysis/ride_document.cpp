@@ -8,9 +8,14 @@ RideAnalysis AnalyzeTrack(const track::TrackRecord& track, const RideSettings& s
     if (!s.ConstantSpeed && !s.StartSpeed) s.StartSpeed = DefaultStartSpeed(track);
     geometry::FrameOptions options;
     options.Step = s.Step > 0 ? s.Step : 0.1;
-    const std::vector<geometry::Frame> frames = geometry::SampleTrackFrames(track, options);
-    const std::vector<SegmentRule> rules = TrackSegmentRules(track);
-    return AnalyzeFrames(frames, rules, track.CompleteCircuit, s);
+    // The frames go straight into the analysis, which keeps only what it needs of them.
+    FrameAnalyzer analyzer(TrackSegmentRules(track), track.CompleteCircuit, s,
+                           geometry::TrackFrameRoom(track, options));
+    geometry::VisitTrackFrames(track, options, [&](const geometry::Frame& frame) {
+        analyzer.Add(frame);
+        return true;
+    });
+    return analyzer.Finish();
 }
 
 RideAnalysis AnalyzeElement(const element::ElementRecord& element, const RideSettings& settings) {

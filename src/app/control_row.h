@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "app/page_id.h"
+#include "preview/artwork.h"
 
 namespace railkit::app {
 
@@ -38,17 +39,10 @@ enum class ControlKind : std::uint8_t {
     ComboBox,     // drop-down list
     TextView,     // multi-line, read-only, not wrapped, scrollable text (txtOverview)
     GroupBox,     // a frame with a caption that holds other controls
-    Preview,      // pbView: a 224 x 224 sunken box showing a 220 x 220 preview picture
+    Preview,      // pbView: a sunken box (224 x 224 at the design size) showing a preview picture
+                  // that fills it inside its border
     ProgressBar,  // pbNLEnvOrganize: a sunken box filled from the left to a percentage
     IconPreview,  // imgNLAssoc: a sunken box showing one track file icon
-};
-
-// The pictures a view draws itself (the program's own artwork).
-enum class Art : std::uint8_t {
-    None,
-    Toolbar,        // 16 x 16 toolbar picture; the row's Index: 0 Open, 1 Save As
-    Logo,           // the 290 x 90 logo of the start page
-    TrackFileIcon,  // built-in track file icon Index (0 .. 6), drawn to fill its place
 };
 
 // A font: Arial (Liberation Sans where missing) or, Mono, Courier New (Liberation Mono).
@@ -69,6 +63,25 @@ inline constexpr std::uint32_t kAlignRight = 1u << 4;   // text right-aligned
 inline constexpr std::uint32_t kAlignCentre = 1u << 5;  // text centred horizontally
 inline constexpr std::uint32_t kClickable = 1u << 6;    // label or picture that reports clicks
 
+// How a row follows its host when the window grows beyond its design size (the host: the
+// containing Panel, WhitePanel or GroupBox, else the page's ucFTab or the client area). The
+// window never lays out smaller than its design size, where every row stands at its Place.
+enum class Anchor : std::uint8_t {
+    Fixed,                // keeps its place and size
+    Right,                // keeps its distance to the host's right edge
+    Centre,               // keeps its place relative to the host's horizontal middle
+    Bottom,               // keeps its distance to the host's bottom edge
+    BottomRight,          // keeps its distances to the host's bottom and right edges
+    BottomAcross,         // keeps its distance to the host's bottom edge and grows as wide as it
+    Across,               // grows as wide as the host grows
+    Down,                 // grows as tall as the host grows
+    Both,                 // grows as wide and as tall as the host grows
+    Preview,              // a preview box: half the host's extra width, all its extra height, box 1
+                          // moved right by the growth of box 0
+    BelowPreviews,        // moves down with the previews' bottom
+    BelowPreviewsAcross,  // moves down with the previews' bottom and grows as wide as the host
+};
+
 // What a frame or menu row does when clicked or chosen.
 enum class Command : std::uint8_t {
     None,
@@ -86,6 +99,7 @@ enum class Command : std::uint8_t {
     CheckTrack,    // View > Check Track...: asks the view to show the check window
     RideAnalysis,  // asks the view to open the Ride Analysis window
     TrackColours,  // colours the large view's track: Argument 0 plain, 1 speed, 2 vertical g
+    PreviewsFit,   // View > Fit Previews: the small previews frame the document, or not
 };
 
 // The number of recent-file entries of the File menu.
@@ -112,9 +126,11 @@ struct ControlRow {
     int Group = 0;  // option group; 0 none
     std::uint32_t Flags = 0;
     ScrollRange Range{};
-    Art Picture = Art::None;
+    // The program's picture a Picture row shows, number Index, drawn to fill its place.
+    preview::Picture Picture = preview::Picture::None;
     Command Action = Command::None;  // frame rows: what a click does
     int Argument = 0;                // the page of ShowPage and Page rows
+    Anchor Anchoring = Anchor::Fixed;
 };
 
 // A control: its table and its row there.

@@ -1,5 +1,6 @@
 #include "app/document.h"
 
+#include <fstream>
 #include <new>
 
 #include "common/ansi_text.h"
@@ -21,6 +22,16 @@ FileType FileTypeOfTag(std::span<const std::uint8_t> bytes) {
     if (tag == "NLIM") return FileType::Track;
     if (tag == "ELEM") return FileType::Element;
     return FileType::Unknown;
+}
+
+FileType FileTypeOfFile(const std::string& path) {
+    const FileType byName = FileTypeOf(path);
+    if (byName != FileType::Unknown || path.empty()) return byName;
+    std::ifstream in(common::PathFromUtf8(path), std::ios::binary);
+    char tag[4] = {};
+    in.read(tag, sizeof tag);
+    return FileTypeOfTag(
+        {reinterpret_cast<const std::uint8_t*>(tag), static_cast<std::size_t>(in.gcount())});
 }
 
 std::string DocumentFileName(std::string_view path) {

@@ -77,6 +77,10 @@ FileType FileTypeOf(std::string_view path);
 // any case, as the readers take them), otherwise unknown.
 FileType FileTypeOfTag(std::span<const std::uint8_t> bytes);
 
+// The reader a file goes to: by its extension, else by the tag of its first four bytes (unknown
+// when it cannot be read).
+FileType FileTypeOfFile(const std::string& path);
+
 // The file name shown in the title: the text after the last "\" or "/", or the whole path.
 std::string DocumentFileName(std::string_view path);
 

@@ -64,12 +64,15 @@ std::string ExportPathFor(const std::string& fileName, int filterIndex) {
     return fileName + kExtensions[index];
 }
 
-ExportOutcome ExportDocumentTo(const Document& doc, const std::string& path) {
+ExportOutcome ExportDocumentTo(const Document& doc, const std::string& path,
+                               const ExportChoices& choices) {
     const exports::ExportDocument source = ExportSource(doc);
     if (!source.Track && !source.Element) return {{}, "There is no document to export."};
     const auto format = exports::ExportFormatOfPath(path);
     if (!format) return {{}, "The file name must end in .csv, .nl2elem or .obj."};
     exports::ExportOptions options;
+    options.Step = choices.Step;
+    if (*format == exports::ExportFormat::Csv) options.Heartline = choices.Heartline;
     options.Description = "Exported from " + DocumentFileName(doc.DocumentPath) +
                           " by NoLimits Rail-Kit " + std::string(ProductVersion());
     const common::Status written = exports::ExportToFile(source, *format, path, options);
@@ -77,7 +80,8 @@ ExportOutcome ExportDocumentTo(const Document& doc, const std::string& path) {
     return {path, {}};
 }
 
-ExportOutcome AskAndExportDocument(Services& ask, OwnerHandle owner, const Document& doc) {
+ExportOutcome AskAndExportDocument(Services& ask, OwnerHandle owner, const Document& doc,
+                                   ExportChoices& choices) {
     if (doc.DocumentKind != kTrackDocument && doc.DocumentKind != kElementDocument) return {};
     FileDialogRequest request;
     request.Save = true;
@@ -87,8 +91,15 @@ ExportOutcome AskAndExportDocument(Services& ask, OwnerHandle owner, const Docum
     request.Owner = owner;
     request.Flags = SaveDialogFlags(true, kOfnPathMustExist);
     if (!ask.RunFileDialog(request)) return {};
-    const ExportOutcome outcome =
-        ExportDocumentTo(doc, ExportPathFor(request.FileName, request.FilterIndex));
+    const std::string path = ExportPathFor(request.FileName, request.FilterIndex);
+    ExportChoices chosen = choices;
+    if (const auto format = exports::ExportFormatOfPath(path)) {
+        const std::optional<ExportChoices> asked = AskExportOptions(ask, owner, *format, choices);
+        if (!asked) return {};
+        chosen = *asked;
+        choices = chosen;
+    }
+    const ExportOutcome outcome = ExportDocumentTo(doc, path, chosen);
     if (!outcome.Written()) {
         MessageRequest message;
         message.Title = kDocumentExportTitle;
@@ -100,11 +111,14 @@ ExportOutcome AskAndExportDocument(Services& ask, OwnerHandle owner, const Docum
     return outcome;
 }
 
-CheckList BuildCheckList(const Document& doc) {
+CheckList BuildCheckList(const Document& doc, double minRadius) {
     CheckList list;
     std::vector<exports::Finding> findings;
-    if (doc.DocumentKind == kTrackDocument) findings = exports::CheckTrack(doc.Track);
-    if (doc.DocumentKind == kElementDocument) findings = exports::CheckElement(doc.Element);
+    const exports::CheckOptions options{.MinRadius = minRadius};
+    if (doc.DocumentKind == kTrackDocument) findings = exports::CheckTrack(doc.Track, options);
+    if (doc.DocumentKind == kElementDocument) {
+        findings = exports::CheckElement(doc.Element, options);
+    }
     std::size_t errors = 0;
     for (const exports::Finding& f : findings) {
         CheckLine line;
@@ -125,7 +139,9 @@ CheckList BuildCheckList(const Document& doc) {
     }
     const std::size_t warnings = findings.size() - errors;
     list.Summary = std::to_string(errors) + (errors == 1 ? " error, " : " errors, ") +
-                   std::to_string(warnings) + (warnings == 1 ? " warning" : " warnings");
+                   std::to_string(warnings) + (warnings == 1 ? " warning" : " warnings") +
+                   (minRadius > 0 ? " (curves tighter than " + Metres(minRadius) + " reported)"
+                                  : " (curvature not checked)");
     return list;
 }
 

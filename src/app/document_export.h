@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/document.h"
+#include "app/option_forms.h"
 #include "app/services.h"
 #include "common/vector3.h"
 
@@ -31,13 +32,18 @@ struct ExportOutcome {
 // else with the chosen entry's extension added.
 std::string ExportPathFor(const std::string& fileName, int filterIndex);
 
-// Writes the document's export to path (its format by the extension), with the default options
-// and a description naming the document's file and the program's version.
-ExportOutcome ExportDocumentTo(const Document& doc, const std::string& path);
+// Writes the document's export to path (its format by the extension), with the step and the
+// heartline of choices (the heartline for a CSV only), the other options their defaults, and a
+// description naming the document's file and the program's version.
+ExportOutcome ExportDocumentTo(const Document& doc, const std::string& path,
+                               const ExportChoices& choices = {});
 
-// "Export...": asks ask for a file name (the three formats' filter, owned by owner), writes the
-// export there and tells of a failure in a message box. Without a document nothing happens.
-ExportOutcome AskAndExportDocument(Services& ask, OwnerHandle owner, const Document& doc);
+// "Export...": asks ask for a file name (the three formats' filter, owned by owner), then the
+// format's options (the form filled from choices, which keeps what was confirmed), writes the
+// export there and tells of a failure in a message box. Nothing is written when either is
+// cancelled; without a document nothing happens.
+ExportOutcome AskAndExportDocument(Services& ask, OwnerHandle owner, const Document& doc,
+                                   ExportChoices& choices);
 
 // One line of the check window.
 struct CheckLine {
@@ -52,7 +58,8 @@ struct CheckList {
     std::vector<CheckLine> Lines;
 };
 
-// Checks the document (track or element) with the default smallest radius of 2 m.
-CheckList BuildCheckList(const Document& doc);
+// Checks the document (track or element), reporting curves tighter than minRadius metres (0:
+// none); the summary names the radius.
+CheckList BuildCheckList(const Document& doc, double minRadius = 2.0);
 
 }  // namespace railkit::app

@@ -8,14 +8,35 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/control_row.h"
 
 namespace railkit::app {
 
-// The main window's fixed client area at 96 dpi.
+// The main window's design client area at 96 dpi: its first and least size.
 inline constexpr int kClientWidth = 633;
 inline constexpr int kClientHeight = 445;
+
+// A size of the client area in pixels at 96 dpi.
+struct ClientSize {
+    int Width = kClientWidth;
+    int Height = kClientHeight;
+    friend bool operator==(const ClientSize&, const ClientSize&) = default;
+};
+
+// The size the window lays out at for a client area of client: never smaller than the design
+// size in either direction (a smaller window shows the design layout, cut off).
+ClientSize LaidOutSize(ClientSize client);
+
+// What each preview box gains over its design size of 224 x 224 at a client area of client:
+// half the extra width (the two boxes share it) and all the extra height.
+struct PreviewGrowth {
+    int Width = 0;
+    int Height = 0;
+    friend bool operator==(const PreviewGrowth&, const PreviewGrowth&) = default;
+};
+PreviewGrowth GrowthOfPreviews(ClientSize client);
 
 // The tables: pages 0 .. 15 by their index, then the main frame (the tool column with its
 // labels and marker, the title bar with the toolbar pictures and lblTitle, the sixteen page
@@ -25,6 +46,11 @@ inline constexpr int kTableCount = kPageCount + 1;
 
 // The rows of table (a page index or kFrameTable); empty for any other value.
 std::span<const ControlRow> Layout(int table);
+
+// The place of every row of table (in its host, as Place) when the client area is client: each
+// row's Place moved or grown as its Anchoring says, the hosts first. At the design size (and
+// below it) every place is the row's Place. Empty for a value that is no table.
+std::vector<Rect> Arrange(int table, ClientSize client);
 
 // The control with object name objectName ("btnTMove_0", "frmMain" excluded) in any table, or
 // an invalid reference.
@@ -56,9 +82,11 @@ struct MenuRow {
     Command Action = Command::None;
     int Argument = 0;          // the page of ShowPage
     const char* Address = "";  // the web address of OpenLink
+    bool Checkable = false;    // shows a tick when Session::MenuChecked says so
 };
 
-// The menu bar in order: File, Track, Element, NoLimits, Info (with its Internet submenu).
+// The menu bar in order: File, Edit, View, Track, Element, NoLimits, Info (with its Internet
+// submenu).
 std::span<const MenuRow> MenuLayout();
 
 // The row of the menu entry named name, or -1.

@@ -1,5 +1,6 @@
 // The main frame's table, the menus, and the lookups over every table (the pages' own tables
 // come from the page registry).
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -7,6 +8,7 @@
 #include "app/page_registry.h"
 #include "app/page_rows.h"
 #include "app/ride_view.h"
+#include "app/small_previews.h"
 
 namespace railkit::app {
 
@@ -17,7 +19,7 @@ using namespace rows;
 // ---- The main frame ----
 
 // The tool-column label with this index; it shows the page the registry names for it.
-ControlRow ToolLabel(const char* column, int index, Rect place, int parent) {
+ControlRow ToolColumnLabel(const char* column, int index, Rect place, int parent) {
     const int page = PageOfToolLabel(column, index);
     ControlRow row = Label(column, index, page >= 0 ? PageOf(page).Tool.Caption : "", place,
                            kRegular, parent, kClickable);
@@ -28,43 +30,53 @@ ControlRow ToolLabel(const char* column, int index, Rect place, int parent) {
 
 Rows BuildFrame() {
     Rows rows;
-    const int column = Add(rows, Of(ControlKind::Panel, "ucFrame1", -1, "", {4, 4, 117, 437}));
+    // The tool column grows down with the window, the title bar across it; the pages fill the
+    // rest and the previews grow with them.
+    const int column = Add(
+        rows, Anchored(Of(ControlKind::Panel, "ucFrame1", -1, "", {4, 4, 117, 437}), Anchor::Down));
     Add(rows, Label("Label1", -1, "NoLimits Rail-Kit", {4, 4, 101, 13}, kBold, column));
     Add(rows, Label("Label2", -1, "Track Tools", {8, 24, 89, 13}, kBold, column));
     for (int i = 0; i < ToolLabelCount("lblTrackTools"); ++i) {
         // The last three labels are wider, for their longer captions.
-        Add(rows, ToolLabel("lblTrackTools", i, {12, 40 + 16 * i, i >= 8 ? 97 : 89, 13}, column));
+        Add(rows,
+            ToolColumnLabel("lblTrackTools", i, {12, 40 + 16 * i, i >= 8 ? 97 : 89, 13}, column));
     }
     Add(rows, Label("Label3", -1, "Element Tools", {8, 224, 89, 13}, kBold, column));
     for (int i = 0; i < ToolLabelCount("lblElementTools"); ++i) {
-        Add(rows, ToolLabel("lblElementTools", i, {12, 240 + 16 * i, 89, 13}, column));
+        Add(rows, ToolColumnLabel("lblElementTools", i, {12, 240 + 16 * i, 89, 13}, column));
     }
     Add(rows, Label("Label4", -1, "NoLimits Tools", {8, 280, 89, 13}, kBold, column));
     for (int i = 0; i < ToolLabelCount("lblNolimitsTools"); ++i) {
-        Add(rows, ToolLabel("lblNolimitsTools", i, {12, 296 + 16 * i, 89, 13}, column));
+        Add(rows, ToolColumnLabel("lblNolimitsTools", i, {12, 296 + 16 * i, 89, 13}, column));
     }
     Add(rows, Label("lblIndicator", -1, ">", {4, 40, 6, 14}, kBold, column, kHidden));
 
-    const int bar = Add(rows, Of(ControlKind::Panel, "ucFrame2", -1, "", {124, 4, 505, 25}));
+    const int bar = Add(
+        rows,
+        Anchored(Of(ControlKind::Panel, "ucFrame2", -1, "", {124, 4, 505, 25}), Anchor::Across));
     for (int i = 0; i < 2; ++i) {
         ControlRow picture =
             Of(ControlKind::Picture, "imgToolBar", i, i == 0 ? "Open..." : "Save As...",
                {4 + 24 * i, 4, 16, 16}, bar, kClickable);
-        picture.Picture = Art::Toolbar;
+        picture.Picture = preview::Picture::Toolbar;
         picture.Action = i == 0 ? Command::Open : Command::SaveAs;
         Add(rows, picture);
     }
-    Add(rows, Label("lblTitle", -1, kDesignCaption, {236, 6, 265, 13}, kBold, bar, kAlignRight));
+    Add(rows,
+        Anchored(Label("lblTitle", -1, kDesignCaption, {236, 6, 265, 13}, kBold, bar, kAlignRight),
+                 Anchor::Right));
 
     for (int page = 0; page < kPageCount; ++page) {
         ControlRow host =
             Of(ControlKind::Page, "ucFTab", page, "", {124, 32, 505, 409}, -1, kHidden);
+        host.Anchoring = Anchor::Both;
         host.Argument = page;
         Add(rows, host);
     }
     for (int i = 0; i < 2; ++i) {
-        Add(rows, Of(ControlKind::Preview, "pbView", i, "", {i == 0 ? 128 : 400, 36, 224, 224}, -1,
-                     kHidden));
+        Add(rows, Anchored(Of(ControlKind::Preview, "pbView", i, "",
+                              {i == 0 ? 128 : 400, 36, 224, 224}, -1, kHidden),
+                           Anchor::Preview));
     }
     // The line about the last action, in the free space at the foot of the tool column.
     Add(rows, Label("lblFeedback", -1, "", {6, 340, 107, 92}, kRegular, column, kWordWrap));
@@ -130,6 +142,10 @@ struct Menus {
             Add(MenuKind::Entry, kColourNames[i], kTrackColourCaptions[i], view,
                 Command::TrackColours, i);
         }
+        Add(MenuKind::Separator, "mnuV2", "-", view);
+        const int fit =
+            Add(MenuKind::Entry, "mnuViewFit", kPreviewsFitCaption, view, Command::PreviewsFit);
+        Rows[static_cast<std::size_t>(fit)].Checkable = true;
 
         const int track = Add(MenuKind::Menu, "mnuT", "&Track", -1);
         struct PageMenuEntry {
@@ -228,6 +244,83 @@ const char* PageTitle(int page) { return page >= 0 && page < kPageCount ? PageOf
 
 bool PageShowsPreviews(int page) {
     return page >= 0 && page < kPageCount && PageOf(page).ShowsPreviews;
+}
+
+ClientSize LaidOutSize(ClientSize client) {
+    return {std::max(client.Width, kClientWidth), std::max(client.Height, kClientHeight)};
+}
+
+PreviewGrowth GrowthOfPreviews(ClientSize client) {
+    const ClientSize size = LaidOutSize(client);
+    return {(size.Width - kClientWidth) / 2, size.Height - kClientHeight};
+}
+
+std::vector<Rect> Arrange(int table, ClientSize client) {
+    const std::span<const ControlRow> rows = Layout(table);
+    const ClientSize size = LaidOutSize(client);
+    // The growth of the table's own host: the client area for the frame, the page's ucFTab
+    // (which grows with the client area) for a page.
+    const int growX = size.Width - kClientWidth;
+    const int growY = size.Height - kClientHeight;
+    const PreviewGrowth previews = GrowthOfPreviews(size);
+    std::vector<Rect> places;
+    places.reserve(rows.size());
+    for (const ControlRow& row : rows) {
+        int hostX = growX;
+        int hostY = growY;
+        if (row.Parent >= 0 && static_cast<std::size_t>(row.Parent) < places.size()) {
+            const Rect& design = rows[static_cast<std::size_t>(row.Parent)].Place;
+            const Rect& placed = places[static_cast<std::size_t>(row.Parent)];
+            hostX = placed.Width - design.Width;
+            hostY = placed.Height - design.Height;
+        }
+        Rect r = row.Place;
+        switch (row.Anchoring) {
+            case Anchor::Fixed:
+                break;
+            case Anchor::Right:
+                r.Left += hostX;
+                break;
+            case Anchor::Centre:
+                r.Left += hostX / 2;
+                break;
+            case Anchor::Bottom:
+                r.Top += hostY;
+                break;
+            case Anchor::BottomRight:
+                r.Left += hostX;
+                r.Top += hostY;
+                break;
+            case Anchor::BottomAcross:
+                r.Top += hostY;
+                r.Width += hostX;
+                break;
+            case Anchor::Across:
+                r.Width += hostX;
+                break;
+            case Anchor::Down:
+                r.Height += hostY;
+                break;
+            case Anchor::Both:
+                r.Width += hostX;
+                r.Height += hostY;
+                break;
+            case Anchor::Preview:
+                r.Left += std::max(row.Index, 0) * previews.Width;
+                r.Width += previews.Width;
+                r.Height += previews.Height;
+                break;
+            case Anchor::BelowPreviews:
+                r.Top += previews.Height;
+                break;
+            case Anchor::BelowPreviewsAcross:
+                r.Top += previews.Height;
+                r.Width += hostX;
+                break;
+        }
+        places.push_back(r);
+    }
+    return places;
 }
 
 std::span<const MenuRow> MenuLayout() { return TheMenus().Rows; }

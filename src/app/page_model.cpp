@@ -46,6 +46,10 @@ const ControlState& PageModel::State(int row) const {
 
 int PageModel::Row(std::string_view name, int index) const { return FindRow(rows_, name, index); }
 
+void PageModel::SetPlace(int row, Rect place) {
+    if (State(row).Place != place) Mutable(row).Place = place;
+}
+
 ControlState& PageModel::Mutable(int row) {
     context_.PageChanged(page_);
     return states_.at(static_cast<std::size_t>(row));

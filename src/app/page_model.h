@@ -101,6 +101,9 @@ class PageModel {
     // The row of the control named name (index -1: not an array), -1 when the page has none.
     int Row(std::string_view name, int index = -1) const;
 
+    // Moves row to place (the window grew or shrank); notes the page as changed when it moved.
+    void SetPlace(int row, Rect place);
+
     // ---- What the user did (row of this page's table) ----
     // A button, clickable label or picture was pressed. A disabled control ignores it.
     virtual void Press(int row);

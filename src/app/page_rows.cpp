@@ -2,6 +2,13 @@
 
 namespace railkit::app::rows {
 
+ControlRow Anchored(ControlRow row, Anchor anchor) {
+    row.Anchoring = anchor;
+    return row;
+}
+
+ControlRow Below(ControlRow row) { return Anchored(row, Anchor::BelowPreviews); }
+
 int Add(Rows& rows, ControlRow row) {
     rows.push_back(row);
     return static_cast<int>(rows.size()) - 1;
@@ -56,9 +63,10 @@ ControlRow Bar(const char* name, Rect place, int max, int largeChange, int value
 void AddAmount(Rows& rows, const char* caption, const char* captionName, const char* bar,
                const char* label, int max, int largeChange, int value) {
     constexpr int kTop = kBelowPreviews;
-    Add(rows, Label(captionName, -1, caption, {8, kTop, 200, 13}));
-    Add(rows, Bar(bar, {8, kTop + 18, 489, 17}, max, largeChange, value));
-    Add(rows, Label(label, -1, "", {8, kTop + 40, 200, 13}));
+    Add(rows, Below(Label(captionName, -1, caption, {8, kTop, 200, 13})));
+    Add(rows, Anchored(Bar(bar, {8, kTop + 18, 489, 17}, max, largeChange, value),
+                       Anchor::BelowPreviewsAcross));
+    Add(rows, Below(Label(label, -1, "", {8, kTop + 40, 200, 13})));
 }
 
 }  // namespace railkit::app::rows

@@ -16,6 +16,11 @@ inline constexpr FontStyle kBold{8.25, true};
 // The top of the first control on the pages that show the previews above them.
 inline constexpr int kBelowPreviews = 238;
 
+// Returns row with anchor set (how it follows the window when that grows).
+ControlRow Anchored(ControlRow row, Anchor anchor);
+// Returns row moved down with the previews' bottom when the window grows.
+ControlRow Below(ControlRow row);
+
 // Adds row to rows and returns its row number.
 int Add(Rows& rows, ControlRow row);
 

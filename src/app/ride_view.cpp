@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "analysis/pixel_text.h"
 #include "analysis/ride_table.h"
 #include "app/large_view.h"
 #include "common/ansi_text.h"
@@ -44,25 +45,71 @@ double Threshold(const analysis::RideSettings& s, analysis::HotSpotKind kind) {
     return 0;
 }
 
+// text broken at blanks into lines of at most width characters (a longer word stands alone).
+std::vector<std::string> WrapText(const std::string& text, int width) {
+    std::vector<std::string> lines;
+    std::string line;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const std::size_t blank = text.find(' ', at);
+        const std::string word = text.substr(at, blank == std::string::npos ? blank : blank - at);
+        at = blank == std::string::npos ? text.size() : blank + 1;
+        if (!line.empty() && static_cast<int>(line.size() + 1 + word.size()) > width) {
+            lines.push_back(line);
+            line.clear();
+        }
+        line += (line.empty() ? "" : " ") + word;
+    }
+    if (!line.empty()) lines.push_back(line);
+    return lines;
+}
+
 }  // namespace
 
-std::string RideWindowTitle(const Document& doc) {
+std::string DescribeRide(const analysis::RideAnalysis& analysis) {
+    return analysis::DescribeSettings(analysis) + ", a point every " +
+           analysis::FormatFixed(analysis.Settings.Step, 2) + " m";
+}
+
+std::string RideWindowTitle(const Document& doc, bool analysing) {
     if (doc.DocumentKind != kTrackDocument && doc.DocumentKind != kElementDocument) {
         return kRideWindowTitle;
     }
-    return std::string(kRideWindowTitle) + " - " + DocumentFileName(doc.DocumentPath);
+    return std::string(kRideWindowTitle) + " - " + DocumentFileName(doc.DocumentPath) +
+           (analysing ? kRideAnalysing : "");
 }
+
+RideViewModel::RideViewModel(std::function<void()> ready)
+    : worker_(std::make_unique<RideWorker>(std::move(ready))) {}
 
 void RideViewModel::Refresh(const Document& doc) {
     kind_ = doc.DocumentKind;
-    if (doc.DocumentKind == kTrackDocument) {
-        analysis_ = analysis::AnalyzeTrack(doc.Track, settings_);
-    } else if (doc.DocumentKind == kElementDocument) {
-        analysis_ = analysis::AnalyzeElement(doc.Element, settings_);
-    } else {
-        analysis_ = analysis::RideAnalysis{};
-        analysis_.Settings = settings_;
+    if (doc.DocumentKind != kTrackDocument && doc.DocumentKind != kElementDocument) {
+        // Nothing to wait for: the empty analysis at once, and none still coming.
+        worker_->Drop();
+        analysis::RideAnalysis empty;
+        empty.Settings = settings_;
+        Show(std::move(empty));
+        return;
     }
+    worker_->Request(doc, settings_);
+}
+
+bool RideViewModel::Update() {
+    std::optional<analysis::RideAnalysis> ready = worker_->Take();
+    if (!ready) return false;
+    Show(std::move(*ready));
+    return true;
+}
+
+void RideViewModel::Finish() {
+    std::optional<analysis::RideAnalysis> ready = worker_->Finish();
+    if (ready) Show(std::move(*ready));
+}
+
+void RideViewModel::Show(analysis::RideAnalysis analysis) {
+    std::swap(analysis_, analysis);
+    worker_->Recycle(std::move(analysis));
     layout_ = analysis::LayoutRideGraph(analysis_, width_, height_);
     // The cursor keeps its distance while the track still reaches it.
     if (cursor_ && (analysis_.Points.empty() || *cursor_ > analysis_.Summary.Length)) {
@@ -136,16 +183,18 @@ std::string RideViewModel::CursorText() const {
 
 std::vector<std::string> RideViewModel::SummaryLines() const {
     if (kind_ != kTrackDocument && kind_ != kElementDocument) return {kRideNoDocument};
+    std::vector<std::string> lines;
+    if (analysis_.Points.empty()) return lines;
     const analysis::RideSummary& m = analysis_.Summary;
-    std::vector<std::string> lines = {
-        analysis::DescribeSettings(analysis_),
-        "Length " + FormatFixed(m.Length, 1) + " m",
-        "Top speed " + FormatFixed(m.MaxSpeed, 2) + " m/s (" + FormatFixed(m.MaxSpeed * 3.6, 1) +
-            " km/h) at " + FormatFixed(m.MaxSpeedAt, 1) + " m",
-        "Vertical " + FormatFixed(m.MaxVertical, 2) + " g highest, " +
-            FormatFixed(m.MinVertical, 2) + " g lowest",
-        "Lateral " + FormatFixed(m.MaxLateral, 2) + " g highest (either side)",
-        "Airtime " + FormatFixed(m.Airtime, 2) + " s below 0 g"};
+    lines.insert(
+        lines.end(),
+        {DescribeRide(analysis_), "Length " + FormatFixed(m.Length, 1) + " m",
+         "Top speed " + FormatFixed(m.MaxSpeed, 2) + " m/s (" + FormatFixed(m.MaxSpeed * 3.6, 1) +
+             " km/h) at " + FormatFixed(m.MaxSpeedAt, 1) + " m",
+         "Vertical " + FormatFixed(m.MaxVertical, 2) + " g highest, " +
+             FormatFixed(m.MinVertical, 2) + " g lowest",
+         "Lateral " + FormatFixed(m.MaxLateral, 2) + " g highest (either side)",
+         "Airtime " + FormatFixed(m.Airtime, 2) + " s below 0 g"});
     if (m.StalledAt) {
         lines.push_back("Stalls at " + FormatFixed(*m.StalledAt, 1) +
                         " m: the estimate runs out of speed there");
@@ -183,9 +232,20 @@ std::optional<std::pair<double, double>> RideViewModel::MarkOn(preview::ViewSide
 
 void RideViewModel::DrawView(const Document& doc, preview::ViewSide side, int width, int height,
                              preview::DrawingSurface& surface) const {
+    DrawMark(side, DrawPlainView(doc, side, width, height, surface), surface);
+}
+
+preview::Viewport RideViewModel::DrawPlainView(const Document& doc, preview::ViewSide side,
+                                               int width, int height,
+                                               preview::DrawingSurface& surface) const {
     const preview::ViewPair views = FitLargeView(doc, width, height);
     const preview::Viewport& v = side == preview::ViewSide::Plan ? views.Plan : views.Side;
     DrawLargeView(doc, side, v, surface);
+    return v;
+}
+
+void RideViewModel::DrawMark(preview::ViewSide side, const preview::Viewport& v,
+                             preview::DrawingSurface& surface) const {
     const auto mark = MarkOn(side, v);
     if (!mark) return;
     const float x = static_cast<float>(mark->first), y = static_cast<float>(mark->second);
@@ -195,7 +255,8 @@ void RideViewModel::DrawView(const Document& doc, preview::ViewSide side, int wi
     surface.SetLineWidth(1);
 }
 
-common::Status RideViewModel::Export(const std::string& path) const {
+common::Status RideViewModel::Export(const std::string& path) {
+    Finish();
     if (analysis_.Points.empty()) {
         return common::Status::Failure("There is no ride to export: open a track or an element.");
     }
@@ -211,32 +272,76 @@ common::Status RideViewModel::Export(const std::string& path) const {
     return common::Status::Failure("The file name must end in .png, .svg or .csv.");
 }
 
+TrackColours::TrackColours(std::function<void()> ready)
+    : worker_(std::make_unique<RideWorker>(std::move(ready))) {}
+
 void TrackColours::SetColouring(analysis::RideColouring colouring, const Document& doc) {
     colouring_ = colouring;
     Refresh(doc);
 }
 
+void TrackColours::SetColouring(analysis::RideColouring colouring,
+                                const analysis::RideSettings& settings, const Document& doc) {
+    colouring_ = colouring;
+    settings_ = settings;
+    Refresh(doc);
+}
+
+void TrackColours::SetSettings(const analysis::RideSettings& settings, const Document& doc) {
+    settings_ = settings;
+    Refresh(doc);
+}
+
 void TrackColours::Refresh(const Document& doc) {
-    analysis_ = analysis::RideAnalysis{};
-    if (colouring_ == analysis::RideColouring::None) return;
-    if (doc.DocumentKind == kTrackDocument) {
-        analysis_ = analysis::AnalyzeTrack(doc.Track, {});
-    } else if (doc.DocumentKind == kElementDocument) {
-        analysis_ = analysis::AnalyzeElement(doc.Element, {});
+    if (colouring_ == analysis::RideColouring::None ||
+        (doc.DocumentKind != kTrackDocument && doc.DocumentKind != kElementDocument)) {
+        // Plain, or nothing to colour: no analysis, and none still coming.
+        worker_->Drop();
+        analysis_ = analysis::RideAnalysis{};
+        return;
     }
+    worker_->Request(doc, settings_);
+}
+
+bool TrackColours::Update() {
+    std::optional<analysis::RideAnalysis> ready = worker_->Take();
+    if (!ready) return false;
+    std::swap(analysis_, *ready);
+    worker_->Recycle(std::move(*ready));
+    return true;
+}
+
+void TrackColours::Finish() {
+    std::optional<analysis::RideAnalysis> ready = worker_->Finish();
+    if (!ready) return;
+    std::swap(analysis_, *ready);
+    worker_->Recycle(std::move(*ready));
 }
 
 void TrackColours::DrawOver(const Document& doc, preview::ViewSide side,
                             const preview::Viewport& viewport,
                             preview::DrawingSurface& surface) const {
     if (colouring_ == analysis::RideColouring::None || analysis_.Points.empty()) return;
-    analysis::DrawColouredTrack(analysis_, colouring_, side, doc.DocumentKind == kElementDocument,
-                                viewport, surface);
-    analysis::DrawColourLegend(analysis::ScaleFor(analysis_, colouring_), 10,
-                               static_cast<float>(viewport.Height - 40), surface);
+    const bool stale = Pending();
+    if (!stale) {
+        analysis::DrawColouredTrack(analysis_, colouring_, side,
+                                    doc.DocumentKind == kElementDocument, viewport, surface);
+    }
+    const float top = static_cast<float>(viewport.Height - 40);
+    analysis::DrawColourLegend(analysis::ScaleFor(analysis_, colouring_), 10, top, surface);
+    // How the figures were made, above the legend, in as many lines as the view's width needs.
+    const std::vector<std::string> lines = WrapText(
+        DescribeRide(analysis_), std::max(20, (viewport.Width - 20) / analysis::kGlyphAdvance));
+    float y = top - 14 - 10 * static_cast<float>(lines.size() - 1);
+    for (const std::string& line : lines) {
+        surface.FillRect(6, y - 2, static_cast<float>(analysis::TextWidth(line) + 8), 12,
+                         {0, 0, 0});
+        analysis::DrawText(surface, 10, y, line, {220, 220, 220});
+        y += 10;
+    }
 }
 
-bool AskAndExportRide(Services& ask, OwnerHandle owner, const RideViewModel& model) {
+bool AskAndExportRide(Services& ask, OwnerHandle owner, RideViewModel& model) {
     FileDialogRequest request;
     request.Save = true;
     request.Filters = ConvertFilter(kRideExportFilter);

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,6 +15,7 @@
 #include "analysis/ride_colours.h"
 #include "analysis/ride_graph.h"
 #include "app/document.h"
+#include "app/ride_worker.h"
 #include "app/services.h"
 #include "common/status.h"
 #include "preview/drawing_surface.h"
@@ -28,19 +31,41 @@ inline constexpr const char* kRideExportFilter =
 inline constexpr const char* kRideNoDocument = "Open a track or an element to see how it rides.";
 inline constexpr const char* kRideNoHotSpots = "No hot spots.";
 inline constexpr const char* kRideHotSpotsCaption = "Hot spots (click one to show it):";
+// Added to the window's title while the analysis of a change is still running.
+inline constexpr const char* kRideAnalysing = " (analysing...)";
 // The cross that marks the cursor's point on the plan and side views.
 inline constexpr preview::Rgb kRideMarkColour{255, 0, 255};
 
-// "Ride Analysis - Sample.nltrack", or the title alone without a document.
-std::string RideWindowTitle(const Document& doc);
+// How the figures were made, for every place that shows them: the estimate (or the constant
+// speed) with its settings and the step, "speed estimate (point mass; mu 0.03, ...), a point
+// every 0.10 m".
+std::string DescribeRide(const analysis::RideAnalysis& analysis);
+
+// "Ride Analysis - Sample.nltrack", or the title alone without a document; with kRideAnalysing
+// after it while analysing.
+std::string RideWindowTitle(const Document& doc, bool analysing = false);
 
 class RideViewModel {
   public:
-    // Analyses doc again with the current settings: after every change of the document (a tool,
-    // undo, redo, open, close). Without a document the model is empty.
+    // ready is called on the analysis thread whenever a new analysis can be taken (Update); a
+    // window passes a function that posts to its own thread. Without it the window polls.
+    explicit RideViewModel(std::function<void()> ready = {});
+
+    // The document changed (a tool, undo, redo, open, close): starts its analysis with the
+    // current settings on the analysis thread and returns at once. The analysis shown stays
+    // until Update takes the new one. Without a document the model is empty at once.
     void Refresh(const Document& doc);
 
-    // New settings, and the analysis of doc with them.
+    // Takes the newest finished analysis when there is one: true when it replaced the one shown.
+    bool Update();
+    // Waits for the analysis asked for last and takes it (for an export, which must be current).
+    void Finish();
+    // True while an analysis asked for has not been taken.
+    bool Pending() const { return worker_->Pending(); }
+    // Waits until the analysis asked for last is done, without taking it.
+    void WaitForAnalysis() const { worker_->Wait(); }
+
+    // New settings, and the analysis of doc with them (as Refresh).
     void SetSettings(const analysis::RideSettings& settings, const Document& doc);
     const analysis::RideSettings& Settings() const { return settings_; }
 
@@ -87,12 +112,22 @@ class RideViewModel {
     // a cross (kRideMarkColour) when there is a cursor.
     void DrawView(const Document& doc, preview::ViewSide side, int width, int height,
                   preview::DrawingSurface& surface) const;
+    // The two halves of DrawView, so that a window keeps the view and only marks it again when
+    // the cursor moves: the view without the mark (its viewport returned), and the mark over it.
+    preview::Viewport DrawPlainView(const Document& doc, preview::ViewSide side, int width,
+                                    int height, preview::DrawingSurface& surface) const;
+    void DrawMark(preview::ViewSide side, const preview::Viewport& viewport,
+                  preview::DrawingSurface& surface) const;
 
     // Writes the graph (".png", ".svg") at the window's size or the points (".csv") to path,
-    // atomically. Fails with a sentence for another ending or without an analysis.
-    common::Status Export(const std::string& path) const;
+    // atomically, after waiting for the current analysis. Fails with a sentence for another
+    // ending or without an analysis.
+    common::Status Export(const std::string& path);
 
   private:
+    void Show(analysis::RideAnalysis analysis);
+
+    std::unique_ptr<RideWorker> worker_;
     analysis::RideSettings settings_;
     analysis::RideAnalysis analysis_;
     analysis::RideGraphLayout layout_;
@@ -109,23 +144,42 @@ inline constexpr const char* kTrackColourCaptions[3] = {
 
 class TrackColours {
   public:
-    // A new colouring, and the analysis of doc it needs.
+    // ready as for RideViewModel: called on the analysis thread when Update has a new analysis.
+    explicit TrackColours(std::function<void()> ready = {});
+
+    // A new colouring, and the analysis of doc it needs (started as Refresh does).
     void SetColouring(analysis::RideColouring colouring, const Document& doc);
+    // The same with the estimate's settings too (one analysis for both).
+    void SetColouring(analysis::RideColouring colouring, const analysis::RideSettings& settings,
+                      const Document& doc);
     analysis::RideColouring Colouring() const { return colouring_; }
-    // The document changed: its analysis again (only while coloured).
+    // The settings of the estimate the colours show (the Ride Analysis window's).
+    void SetSettings(const analysis::RideSettings& settings, const Document& doc);
+    // The document changed: starts its analysis on the analysis thread (only while coloured);
+    // the colours shown stay until Update takes the new one.
     void Refresh(const Document& doc);
+    // Takes the newest finished analysis: true when the colours changed.
+    bool Update();
+    // Waits for the analysis asked for last and takes it.
+    void Finish();
+    bool Pending() const { return worker_->Pending(); }
+    void WaitForAnalysis() const { worker_->Wait(); }
     // Over a view that DrawLargeView drew through viewport: the coloured track and, at the
-    // view's bottom left, the legend. Nothing while plain.
+    // view's bottom left, the legend with how the figures were made (the estimate and its
+    // settings). Nothing while plain. While the analysis of a change is running the track is
+    // left plain (the colours at hand belong to the document before it) and the label says so.
     void DrawOver(const Document& doc, preview::ViewSide side, const preview::Viewport& viewport,
                   preview::DrawingSurface& surface) const;
 
   private:
+    std::unique_ptr<RideWorker> worker_;
     analysis::RideColouring colouring_ = analysis::RideColouring::None;
+    analysis::RideSettings settings_;
     analysis::RideAnalysis analysis_;
 };
 
 // Asks for a file name (kRideExportTitle, kRideExportFilter) and exports to it; a failure is
 // told in a message. True when written.
-bool AskAndExportRide(Services& ask, OwnerHandle owner, const RideViewModel& model);
+bool AskAndExportRide(Services& ask, OwnerHandle owner, RideViewModel& model);
 
 }  // namespace railkit::app

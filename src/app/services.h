@@ -71,6 +71,24 @@ struct ChoiceRequest {
     OwnerHandle Owner{};
 };
 
+// One row of a form: a caption and a text box. With HasCheck the row starts with a check box
+// (the caption is its label) that turns the text box on and off.
+struct FormField {
+    std::string Caption;  // in mnemonic markup ("&Friction (mu):")
+    std::string Text;
+    bool HasCheck = false;
+    bool Checked = false;
+    friend bool operator==(const FormField&, const FormField&) = default;
+};
+
+// A small dialog of fields with OK and Cancel.
+struct FormRequest {
+    std::string Title;
+    std::string Text;  // above the fields; may be empty
+    std::vector<FormField> Fields;
+    OwnerHandle Owner{};
+};
+
 // The services a view gives the application. Every dialog is modal. Paths are native, UTF-8.
 class Services {
   public:
@@ -94,6 +112,12 @@ class Services {
     // -1 when cancelled. A view without a list takes the row selected at first.
     virtual int ChooseFromList(const ChoiceRequest& request) {
         return request.Rows.empty() ? -1 : request.Selected;
+    }
+    // Shows the form; true on OK, with the fields' Text and Checked as the user left them; false
+    // when cancelled. A view without forms takes the fields as they are shown.
+    virtual bool AskForm(FormRequest& request) {
+        static_cast<void>(request);
+        return true;
     }
 };
 

@@ -12,8 +12,6 @@
 #include "geometry/track_curve.h"
 #include "install/install_path.h"
 #include "install/native_path.h"
-#include "preview/element_preview.h"
-#include "preview/track_preview.h"
 
 namespace railkit::app {
 
@@ -39,7 +37,11 @@ Session::Session(Services& services, const Environment& environment)
     indicator_ = FindRow(frame, "lblIndicator");
     pageTitle_ = FindRow(frame, "lblTitle");
     for (int i = 0; i < kPageCount; ++i) pages_[i] = MakePageModel(*this, i);
+    previewsFit_ = Store().Read(kPreviewsFitKey) == std::optional<std::string>("1");
     history_.Clear();
+    analysisSettings_ = LoadRideSettings(Store());
+    exportChoices_ = LoadExportChoices(Store());
+    minRadius_ = LoadMinRadius(Store());
     UpdateEditMenus();
     pending_ = {};
 }
@@ -424,9 +426,7 @@ void Session::HasChanged() {
 void Session::RefreshTrackPages() {
     Batch batch(*this);
     doc_.TrackCurve = geometry::SampleTrackCurve(doc_.Track);
-    previews_ = {preview::RasterSurface(), preview::RasterSurface()};
-    preview::DrawTrackPreview(doc_.Track, doc_.TrackCurve, previews_[0], previews_[1]);
-    pending_.Previews = true;
+    DrawPreviews();
     for (int page = 0; page < kPageCount; ++page) {
         if (PageOf(page).DocumentKind == kTrackDocument) pages_[page]->Refresh();
     }
@@ -435,9 +435,7 @@ void Session::RefreshTrackPages() {
 void Session::RefreshElementPages() {
     Batch batch(*this);
     doc_.ElementCurve = geometry::SampleElementCurve(doc_.Element);
-    previews_ = {preview::RasterSurface(), preview::RasterSurface()};
-    preview::DrawElementPreview(doc_.Element, doc_.ElementCurve, previews_[0], previews_[1]);
-    pending_.Previews = true;
+    DrawPreviews();
     for (int page = 0; page < kPageCount; ++page) {
         if (PageOf(page).DocumentKind == kElementDocument) pages_[page]->Refresh();
     }
@@ -459,7 +457,11 @@ void Session::Run(Command command, int argument) {
             pending_.CloseWindow = true;
             break;
         case Command::ShowPage:
-            ShowTab(argument);
+            if (argument != currentPage_) {
+                ShowTab(argument);
+                // Picked by the user: the keyboard goes on in the page.
+                pending_.FocusPage = currentPage_ == argument;
+            }
             break;
         case Command::Save:
             SaveDocument();
@@ -487,6 +489,9 @@ void Session::Run(Command command, int argument) {
             break;
         case Command::CheckTrack:
             RequestCheck();
+            break;
+        case Command::PreviewsFit:
+            SetPreviewsFit(!previewsFit_);
             break;
         case Command::OpenLink:
         case Command::None:
@@ -553,6 +558,12 @@ const ControlState& Session::State(ControlRef control) const {
     return pages_[static_cast<std::size_t>(control.Table)]->State(control.Row);
 }
 
+bool Session::MenuChecked(int menuRow) const {
+    const std::span<const MenuRow> menus = MenuLayout();
+    if (menuRow < 0 || menuRow >= static_cast<int>(menus.size())) return false;
+    return menus[static_cast<std::size_t>(menuRow)].Action == Command::PreviewsFit && previewsFit_;
+}
+
 bool Session::MenuEnabled(int menuRow) const {
     return menuRow >= 0 && menuRow < static_cast<int>(menus_.size()) &&
            menus_[static_cast<std::size_t>(menuRow)];
@@ -564,6 +575,66 @@ bool Session::MenuReachable(int menuRow) const {
         if (!MenuEnabled(row)) return false;
     }
     return menuRow >= 0;
+}
+
+// ---- The window's size ----
+
+void Session::ResizeClient(ClientSize client) {
+    Batch batch(*this);
+    client_ = client;
+    for (int table = 0; table < kTableCount; ++table) {
+        const std::span<const ControlRow> rows = Layout(table);
+        const std::vector<Rect> places = Arrange(table, client);
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            // Fixed rows keep the place the procedures gave them (the marker moves).
+            if (rows[i].Anchoring == Anchor::Fixed) continue;
+            if (table == kFrameTable) {
+                if (frame_[i].Place == places[i]) continue;
+                frame_[i].Place = places[i];
+                pending_.Frame = true;
+            } else {
+                pages_[static_cast<std::size_t>(table)]->SetPlace(static_cast<int>(i), places[i]);
+            }
+        }
+    }
+}
+
+void Session::SetPreviewPixels(const PreviewPair& pixels) {
+    if (pixels == previewPixels_) return;
+    Batch batch(*this);
+    previewPixels_ = pixels;
+    DrawPreviews();
+}
+
+void Session::SetPreviewsFit(bool fit) {
+    Batch batch(*this);
+    if (fit != previewsFit_) {
+        previewsFit_ = fit;
+        DrawPreviews();
+    }
+    if (fit) {
+        Store().Write(kPreviewsFitKey, "1");
+    } else {
+        Store().Remove(kPreviewsFitKey);
+    }
+    pending_.Menus = true;
+}
+
+std::optional<WindowPlacement> Session::SavedPlacement() const {
+    const SettingsStore& store =
+        environment_.Settings != nullptr ? *environment_.Settings : *ownSettings_;
+    const std::optional<std::string> text = store.Read(kWindowPlacementKey);
+    return text ? ParsePlacement(*text) : std::nullopt;
+}
+
+void Session::RememberPlacement(const WindowPlacement& placement) {
+    if (placement.Normal.Width <= 0 || placement.Normal.Height <= 0) return;
+    Store().Write(kWindowPlacementKey, PlacementText(placement));
+}
+
+void Session::DrawPreviews() {
+    DrawSmallPreviews(doc_, previewPixels_, previewsFit_, previews_);
+    pending_.Previews = true;
 }
 
 const preview::RasterSurface& Session::Preview(int index) const {

@@ -14,10 +14,13 @@
 #include "app/document.h"
 #include "app/document_export.h"
 #include "app/layout.h"
+#include "app/option_forms.h"
 #include "app/page_model.h"
 #include "app/recent_files.h"
 #include "app/services.h"
+#include "app/small_previews.h"
 #include "app/undo_history.h"
+#include "app/window_placement.h"
 #include "common/number_format.h"
 #include "install/path_mapper.h"
 #include "install/prefix_search.h"
@@ -40,9 +43,15 @@ struct Changes {
     bool CheckTrack = false;    // open (or raise) the check window with Session::Check()
     bool RideAnalysis = false;  // open (or raise) the Ride Analysis window
     bool TrackColours = false;  // Session::TrackColouring() changed: the large view redraws
+    bool FocusPage = false;     // the user picked the page shown (tool column or menu): the
+                                // keyboard's focus goes to its first control
+    // Session::AnalysisSettings() changed: the Ride Analysis window and the coloured large view
+    // analyse again.
+    bool AnalysisSettings = false;
     bool Any() const {
         return Title || Frame || Menus || Previews || Pages != 0 || CloseWindow || Feedback ||
-               LargeView || CheckTrack || RideAnalysis || TrackColours;
+               LargeView || CheckTrack || RideAnalysis || TrackColours || FocusPage ||
+               AnalysisSettings;
     }
 };
 
@@ -157,11 +166,23 @@ class Session : private PageContext {
     // Colours the large view's track (0 plain, 1 by speed, 2 by vertical g) and opens it.
     void ChooseTrackColours(int choice);
     int TrackColouring() const { return trackColouring_; }
-    // File > Export...: asks for a file name and writes the document's export there; the
-    // feedback line names the file written.
+    // The settings of the ride analysis, as the Ride Analysis window and the coloured large view
+    // use them; kept in the settings store between runs.
+    const analysis::RideSettings& AnalysisSettings() const { return analysisSettings_; }
+    // New settings: kept, and the windows that show the analysis are told.
+    void SetAnalysisSettings(const analysis::RideSettings& settings);
+    // The Ride Analysis window's "Settings...": asks for the settings in a form owned by owner
+    // and takes them on OK.
+    void EditAnalysisSettings(OwnerHandle owner);
+    // File > Export...: asks for a file name and the format's options (the step; the heartline
+    // of a CSV), kept for the next time, and writes the document's export there; the feedback
+    // line names the file written.
     void ExportDocument();
-    // View > Check Track...: checks the document and asks the view to show Check().
+    const ExportChoices& ExportOptions() const { return exportChoices_; }
+    // View > Check Track...: asks for the smallest radius (kept for the next time), checks the
+    // document and asks the view to show Check(). Nothing when the question is cancelled.
     void RequestCheck();
+    double CheckMinRadius() const { return minRadius_; }
     // The findings of the last check.
     const CheckList& Check() const { return check_; }
     void ShowTab(int page) override;
@@ -171,6 +192,25 @@ class Session : private PageContext {
     void HasChanged() override;
     void RefreshTrackPages() override;
     void RefreshElementPages() override;
+
+    // ---- The window's size ----
+    // The client area is now client (96-dpi pixels): every row whose Anchoring is not Fixed
+    // takes its place from Arrange (the view moves its controls as the states then say).
+    void ResizeClient(ClientSize client);
+    ClientSize Client() const { return client_; }
+    // The drawing area of the small previews on the screen: both are drawn again at that size
+    // when it changed.
+    void SetPreviewPixels(const PreviewPair& pixels);
+    // The drawing area of preview 0 (plan) or 1 (side).
+    const PreviewPixels& PreviewArea(int index) const { return previewPixels_[index == 1 ? 1 : 0]; }
+    // View > Fit Previews: the small previews frame the whole document (on) or keep the
+    // design's fixed scale (off, the first setting); remembered in the settings store.
+    void SetPreviewsFit(bool fit);
+    bool PreviewsFit() const { return previewsFit_; }
+    // The window's place remembered from the last run (see PlacementToRestore), and remembering
+    // it when the window closes.
+    std::optional<WindowPlacement> SavedPlacement() const;
+    void RememberPlacement(const WindowPlacement& placement);
 
     // ---- What the view draws ----
     const Document& Doc() const { return doc_; }
@@ -188,6 +228,8 @@ class Session : private PageContext {
     const ControlState& State(ControlRef control) const;
     // True when menu row is enabled (its own state; a disabled parent menu makes it unreachable).
     bool MenuEnabled(int menuRow) const;
+    // True when the tick of a Checkable menu row shows (Fit Previews while on).
+    bool MenuChecked(int menuRow) const;
     // True when menu row can be reached: it and every menu above it are enabled.
     bool MenuReachable(int menuRow) const;
     // The caption of menu row in mnemonic markup: the table's, or for Undo and Redo the name of
@@ -253,6 +295,8 @@ class Session : private PageContext {
     void SetMenuEnabled(int row, bool enabled);
     // Tells the view what changed, when anything did.
     void Flush();
+    // Draws both small previews of the document at the previews' pixels.
+    void DrawPreviews();
 
     Services& services_;
     Environment environment_;
@@ -270,6 +314,9 @@ class Session : private PageContext {
     int depth_ = 0;
     Changes pending_{};
     int trackColouring_ = 0;  // the large view's track colours (0 plain, 1 speed, 2 vertical g)
+    analysis::RideSettings analysisSettings_;
+    ExportChoices exportChoices_;
+    double minRadius_ = 2.0;
     std::vector<ControlState> frame_;
     std::vector<bool> menus_;
     // Rows of the frame table that the procedures set: each page's tool-column label (-1 for
@@ -281,6 +328,9 @@ class Session : private PageContext {
     int pageTitle_ = -1;
     ControlState none_ = NoControlState();
     std::array<preview::RasterSurface, 2> previews_;
+    ClientSize client_{};
+    PreviewPair previewPixels_{};
+    bool previewsFit_ = false;
     std::array<std::unique_ptr<PageModel>, kPageCount> pages_;
     std::unique_ptr<MemorySettingsStore> ownSettings_;  // when the environment gives no store
     RecentFiles recent_;

@@ -147,11 +147,9 @@ void Session::DropDocument() {
     doc_.DocumentChanged = false;
     ShowTab(PageId::Start);
     UpdateMenus();
-    std::string title = title_;
-    if (!title.empty() && title.back() == '*') title.pop_back();
-    SetTitle(std::move(title));
-    previews_ = {preview::RasterSurface(), preview::RasterSurface()};
-    pending_.Previews = true;
+    // No file is loaded, so the title names none.
+    SetTitle(kDesignCaption);
+    DrawPreviews();
 }
 
 void Session::OpenRecent(int index) {
@@ -169,8 +167,13 @@ void Session::OpenRecent(int index) {
 bool Session::OpenDropped(const std::vector<std::string>& paths) {
     Batch batch(*this);
     if (Busy()) return false;
+    // The first file named as a track or element, else the first whose tag names one (a file
+    // without either extension goes to the reader its tag names, as on Open).
     for (const std::string& path : paths) {
         if (FileTypeOf(path) != FileType::Unknown) return OpenDocument(path);
+    }
+    for (const std::string& path : paths) {
+        if (FileTypeOfFile(path) != FileType::Unknown) return OpenDocument(path);
     }
     return false;
 }
@@ -218,15 +221,37 @@ void Session::RequestRideAnalysis() {
 void Session::ExportDocument() {
     if (doc_.DocumentKind == kNoDocument || Busy()) return;
     Batch batch(*this);
-    const ExportOutcome outcome = AskAndExportDocument(Ask(), owner_, doc_);
+    const ExportChoices before = exportChoices_;
+    const ExportOutcome outcome = AskAndExportDocument(Ask(), owner_, doc_, exportChoices_);
+    if (exportChoices_ != before) SaveExportChoices(Store(), exportChoices_);
     if (outcome.Written()) SetFeedback("Exported " + DocumentFileName(outcome.Path) + ".");
 }
 
 void Session::RequestCheck() {
     if (doc_.DocumentKind == kNoDocument) return;
     Batch batch(*this);
-    check_ = BuildCheckList(doc_);
+    const std::optional<double> radius = AskCheckOptions(Ask(), owner_, minRadius_);
+    if (!radius) return;
+    if (*radius != minRadius_) {
+        minRadius_ = *radius;
+        SaveMinRadius(Store(), minRadius_);
+    }
+    check_ = BuildCheckList(doc_, minRadius_);
     pending_.CheckTrack = true;
+}
+
+void Session::SetAnalysisSettings(const analysis::RideSettings& settings) {
+    Batch batch(*this);
+    analysisSettings_ = settings;
+    SaveRideSettings(Store(), analysisSettings_);
+    pending_.AnalysisSettings = true;
+}
+
+void Session::EditAnalysisSettings(OwnerHandle owner) {
+    Batch batch(*this);
+    const std::optional<analysis::RideSettings> chosen =
+        AskRideSettings(Ask(), owner, analysisSettings_);
+    if (chosen) SetAnalysisSettings(*chosen);
 }
 
 // ---- Menus ----

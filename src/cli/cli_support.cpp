@@ -169,15 +169,24 @@ bool WriteToStandardOutput(std::string_view bytes, const std::string& what, std:
     return static_cast<bool>(out);
 }
 
+bool StreamToStandardOutput(const std::function<bool(const common::ByteSink&)>& write,
+                            const std::string& what, std::ostream& out, std::ostream& err) {
+    if (IsTerminal(out)) {
+        err << what << " is not written to a terminal: send standard output to a file or a pipe.\n";
+        return false;
+    }
+    const bool written = write([&](const std::uint8_t* data, std::size_t size) {
+        out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+        return static_cast<bool>(out);
+    });
+    out.flush();
+    return written && static_cast<bool>(out);
+}
+
 DocumentKind KindOfPath(const std::string& path) {
-    const DocumentKind byName = KindOfType(app::FileTypeOf(path));
-    if (byName != DocumentKind::None || path == kStandardStream) return byName;
+    if (path == kStandardStream) return KindOfType(app::FileTypeOf(path));
     // Neither extension: the file's tag says, as the reader decides.
-    std::ifstream in(common::PathFromUtf8(path), std::ios::binary);
-    char tag[4] = {};
-    in.read(tag, sizeof tag);
-    return KindOfType(app::FileTypeOfTag(
-        {reinterpret_cast<const std::uint8_t*>(tag), static_cast<std::size_t>(in.gcount())}));
+    return KindOfType(app::FileTypeOfFile(path));
 }
 
 // Loading and saving are the window's, with its messages.

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/file_io.h"
 #include "element/element_record.h"
 #include "track/track_record.h"
 
@@ -94,6 +95,12 @@ bool SaveDocument(Document& doc, const std::string& path, std::ostream& out, std
 // refused or not written.
 bool WriteToStandardOutput(std::string_view bytes, const std::string& what, std::ostream& out,
                            std::ostream& err);
+
+// The same for output made piece by piece: write hands its pieces to the sink it is given, which
+// passes them straight on to out, so that the whole is never held in memory. False when refused,
+// when write returns false, or when out could not take a piece.
+bool StreamToStandardOutput(const std::function<bool(const common::ByteSink&)>& write,
+                            const std::string& what, std::ostream& out, std::ostream& err);
 
 // Returns path with its document extension (".nltrack", ".nlelem", in any case) replaced by
 // extension (".svg", ".csv", ...), or with extension appended when it has neither.

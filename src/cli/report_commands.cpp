@@ -211,10 +211,8 @@ int WritePreview(const std::string& input, const std::string& target, ImageKind 
             out << "Saved " << target << "\n";
             return kExitOk;
         }
-        drawing([&](const std::uint8_t* data, std::size_t size) {
-            picture.append(reinterpret_cast<const char*>(data), size);
-            return true;
-        });
+        // Standard output takes the pieces as they are drawn, as a file does.
+        return StreamToStandardOutput(drawing, "A picture", out, err) ? kExitOk : kExitFailure;
     }
     if (target == kStandardStream) {
         if (picture.empty()) {

@@ -7,15 +7,15 @@ namespace railkit::exports {
 namespace {
 
 constexpr double kCsvStep = 0.5;
-constexpr int kDecimals = 6;
+constexpr int kCsvDecimals = 6;
 
 void PutVector(TextSink& out, const geometry::Vec3d& v) {
     out.Put('\t')
-        .Fixed(v.X, kDecimals)
+        .Fixed(v.X, kCsvDecimals)
         .Put('\t')
-        .Fixed(v.Y, kDecimals)
+        .Fixed(v.Y, kCsvDecimals)
         .Put('\t')
-        .Fixed(v.Z, kDecimals);
+        .Fixed(v.Z, kCsvDecimals);
 }
 
 }  // namespace

@@ -17,7 +17,7 @@ constexpr double kPi = std::numbers::pi;
 // Curvature is measured between frames this far apart (metres).
 constexpr double kCurvatureStep = 0.1;
 
-std::string Decimal(double value, int decimals) {
+std::string FixedDecimal(double value, int decimals) {
     char text[400];
     const auto result =
         std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
@@ -36,7 +36,7 @@ geometry::Vec3d Minus(geometry::Vec3d a, geometry::Vec3d b) {
 }
 double Length(geometry::Vec3d a) { return std::sqrt(a.X * a.X + a.Y * a.Y + a.Z * a.Z); }
 double Dot(geometry::Vec3d a, geometry::Vec3d b) { return a.X * b.X + a.Y * b.Y + a.Z * b.Z; }
-bool Finite(const Vector3& v) {
+bool FinitePoint(const Vector3& v) {
     return std::isfinite(v.X) && std::isfinite(v.Y) && std::isfinite(v.Z);
 }
 
@@ -96,7 +96,7 @@ class Checker {
             if (gap < kCloseNodes) {
                 Add(Severity::Warning, FindingKind::CloseNodes,
                     "Nodes " + std::to_string(i) + " and " + std::to_string(k) + " are " +
-                        Decimal(gap * 100, 2) + " cm apart (less than 1 cm).",
+                        FixedDecimal(gap * 100, 2) + " cm apart (less than 1 cm).",
                     i, i);
             }
             // Half a turn or more of roll over one segment: a relative roll of that size, or
@@ -105,7 +105,7 @@ class Checker {
             if (std::abs(change) > kPi) {
                 Add(Severity::Warning, FindingKind::RollJump,
                     std::string(segmentWord_) + " " + std::to_string(i) + " rolls by " +
-                        Decimal(change * 180 / kPi, 1) + " degrees (more than 180)" +
+                        FixedDecimal(change * 180 / kPi, 1) + " degrees (more than 180)" +
                         (to.Relative ? "." : "; the simulator turns the shorter way round."),
                     k, i);
             }
@@ -123,7 +123,7 @@ class Checker {
             if (degrees > kKinkDegrees) {
                 Add(Severity::Warning, FindingKind::Kink,
                     "Node " + std::to_string(i) + ": the track bends by " +
-                        Decimal(degrees, degrees < 1 ? 3 : 1) +
+                        FixedDecimal(degrees, degrees < 1 ? 3 : 1) +
                         " degrees at the node (its handles are not on one line).",
                     static_cast<int>(i), static_cast<int>(std::min(i, segments - 1)));
             }
@@ -154,8 +154,8 @@ class Checker {
             f.Level = Severity::Warning;
             f.Kind = FindingKind::TightCurve;
             f.Text = std::string(segmentWord_) + " " + std::to_string(s) + " curves tighter than " +
-                     Decimal(minRadius, 2) + " m: radius " + Decimal(1.0 / tightest[s], 2) +
-                     " m at " + Decimal(at[s], 2) + " m.";
+                     FixedDecimal(minRadius, 2) + " m: radius " +
+                     FixedDecimal(1.0 / tightest[s], 2) + " m at " + FixedDecimal(at[s], 2) + " m.";
             f.Segment = static_cast<int>(s);
             f.Distance = at[s];
             findings_.push_back(std::move(f));
@@ -220,7 +220,8 @@ std::vector<Finding> CheckTrack(const track::TrackRecord& t, const CheckOptions&
     for (std::size_t i = 0; i < count; ++i) {
         const track::TrackNode& n = t.Nodes[i];
         nodes.push_back({D(n.Pos), D(n.CtrlIn), D(n.CtrlOut), n.Roll, n.Flag2});
-        if (!Finite(n.Pos) || !Finite(n.CtrlIn) || !Finite(n.CtrlOut) || !std::isfinite(n.Roll)) {
+        if (!FinitePoint(n.Pos) || !FinitePoint(n.CtrlIn) || !FinitePoint(n.CtrlOut) ||
+            !std::isfinite(n.Roll)) {
             finite = false;
             badNodes.push_back(static_cast<int>(i));
         }
@@ -247,13 +248,13 @@ std::vector<Finding> CheckTrack(const track::TrackRecord& t, const CheckOptions&
         });
     NonFiniteInList(
         checker, "Footer", common::UsedCount(t.FundNodeCount, t.FundNodes), t.FundNodes,
-        [&](const track::FundNode& f) { return Finite(f.Pos) && fin(f.Num1) && fin(f.Num2); });
+        [&](const track::FundNode& f) { return FinitePoint(f.Pos) && fin(f.Num1) && fin(f.Num2); });
     NonFiniteInList(checker, "Free node", common::UsedCount(t.FreeNodeCount, t.FreeNodes),
-                    t.FreeNodes, [](const Vector3& v) { return Finite(v); });
+                    t.FreeNodes, [](const Vector3& v) { return FinitePoint(v); });
     NonFiniteInList(checker, "Beam", common::UsedCount(t.BeamCount, t.Beams), t.Beams,
                     [&](const track::SupportBeam& b) { return fin(b.Num1); });
     NonFiniteInList(checker, "Tree", common::UsedCount(t.TreeCount, t.Trees), t.Trees,
-                    [&](const track::TreeRec& r) { return Finite(r.Pos) && fin(r.Num1); });
+                    [&](const track::TreeRec& r) { return FinitePoint(r.Pos) && fin(r.Num1); });
     NonFiniteInList(checker, "Object", common::UsedCount(t.ObjectCount, t.Objects), t.Objects,
                     [&](const track::SceneObject& o) {
                         for (float v : {o.M11, o.M12, o.M13, o.M21, o.M22, o.M23, o.M31, o.M32,
@@ -331,7 +332,8 @@ std::vector<Finding> CheckElement(const element::ElementRecord& e, const CheckOp
     for (std::size_t i = 0; i < count; ++i) {
         const element::ElementNode& n = e.ElemNodes[i];
         nodes.push_back({D(n.Pos), D(n.CtrlIn), D(n.CtrlOut), n.Roll, n.Flag2});
-        if (!Finite(n.Pos) || !Finite(n.CtrlIn) || !Finite(n.CtrlOut) || !std::isfinite(n.Roll)) {
+        if (!FinitePoint(n.Pos) || !FinitePoint(n.CtrlIn) || !FinitePoint(n.CtrlOut) ||
+            !std::isfinite(n.Roll)) {
             badNodes.push_back(static_cast<int>(i));
         }
     }

@@ -11,10 +11,6 @@ namespace railkit::geometry {
 namespace {
 
 constexpr double kPi = std::numbers::pi;
-// The arc-length table of a segment has a point about every 2 cm of its control polygon.
-constexpr double kTableSpacing = 0.02;
-constexpr int kTableMin = 8;
-constexpr int kTableMax = 20000;
 // Points between nodes closer than this to a node (metres) are left out: the node stands there.
 constexpr double kNodeGap = 1e-6;
 // At most this many points between two nodes, so that a damaged file cannot make a walk endless.
@@ -106,9 +102,10 @@ Cubic SegmentCubic(const Spine& spine, std::size_t b) {
 
 // The level frame's left for front f: horizontal, to the rider's left (Y x f). Where f is
 // vertical, level has no meaning and fallback (made perpendicular to f) stands in.
-Vec3d LevelLeft(Vec3d f, Vec3d fallback) {
+Vec3d LevelLeft(const Vec3d& f, const Vec3d& fallback) {
     Vec3d left;
-    if (Normalize({f.Z, 0.0, -f.X}, left) && std::hypot(f.X, f.Z) > 1e-9) return left;
+    const double level = std::sqrt(f.Z * f.Z + f.X * f.X);
+    if (level > 1e-9 && std::isfinite(level)) return (1.0 / level) * Vec3d{f.Z, 0.0, -f.X};
     if (Normalize(fallback - Dot(fallback, f) * f, left)) return left;
     if (Normalize(Vec3d{0, 0, -1} - f.Z * f, left)) return left;
     Normalize(Vec3d{1, 0, 0} - f.X * f, left);
@@ -117,7 +114,7 @@ Vec3d LevelLeft(Vec3d f, Vec3d fallback) {
 
 // v carried from front a to front b by the smallest rotation that turns a into b, then made
 // perpendicular to b again.
-Vec3d Transport(Vec3d v, Vec3d a, Vec3d b) {
+Vec3d Transport(const Vec3d& v, const Vec3d& a, const Vec3d& b) {
     const double c = Dot(a, b);
     Vec3d moved = v;
     if (c > -1.0 + 1e-12) {
@@ -130,12 +127,12 @@ Vec3d Transport(Vec3d v, Vec3d a, Vec3d b) {
 }
 
 // The signed angle about axis f that turns unit vector from into unit vector to.
-double AngleAbout(Vec3d from, Vec3d to, Vec3d f) {
+double AngleAbout(const Vec3d& from, const Vec3d& to, const Vec3d& f) {
     return std::atan2(Dot(Cross(from, to), f), Dot(from, to));
 }
 
 // The frame with front f whose left is level left turned by roll about f.
-void Bank(Vec3d f, Vec3d levelLeft, double roll, Frame& frame) {
+void Bank(const Vec3d& f, const Vec3d& levelLeft, double roll, Frame& frame) {
     const Vec3d levelUp = Cross(f, levelLeft);
     const double c = std::cos(roll), s = std::sin(roll);
     frame.Front = f;
@@ -143,65 +140,175 @@ void Bank(Vec3d f, Vec3d levelLeft, double roll, Frame& frame) {
     frame.Up = c * levelUp + s * levelLeft;
 }
 
-// The arc-length table of one segment: points at parameter steps, the running length, and the
-// level left of the start carried along the curve without twisting.
+// v carried from point a with front fa to point b with front fb without twisting about the
+// curve: two reflections, the first in the plane halfway between the points, the second turning
+// the reflected front onto fb. Exact on a plane curve, and accurate to the fourth
+// power of the step elsewhere, so that steps of a few decimetres carry the frame as well as
+// steps of a few millimetres by the smallest rotation. Reflections keep lengths and angles, so
+// a unit v perpendicular to fa comes out unit and perpendicular to fb, up to rounding; where the
+// points or the fronts coincide, the smallest rotation stands in.
+Vec3d Reflect(const Vec3d& v, const Vec3d& a, const Vec3d& fa, const Vec3d& b, const Vec3d& fb) {
+    const Vec3d chord = b - a;
+    const double c1 = Dot(chord, chord);
+    if (!(c1 > 1e-24)) return Transport(v, fa, fb);
+    const double k1 = 2.0 / c1;
+    const Vec3d vl = v - (k1 * Dot(chord, v)) * chord;
+    const Vec3d fl = fa - (k1 * Dot(chord, fa)) * chord;
+    const Vec3d turn = fb - fl;
+    const double c2 = Dot(turn, turn);
+    if (!(c2 > 1e-24)) return Transport(v, fa, fb);
+    return vl - (2.0 * Dot(turn, vl) / c2) * turn;
+}
+
+// Reflect, made exactly perpendicular to fb and unit again, for a frame carried on step by step.
+Vec3d ReflectOn(const Vec3d& v, const Vec3d& a, const Vec3d& fa, const Vec3d& b, const Vec3d& fb) {
+    const Vec3d moved = Reflect(v, a, fa, b, fb);
+    Vec3d out;
+    if (Normalize(moved - Dot(moved, fb) * fb, out)) return out;
+    return LevelLeft(fb, v);
+}
+
+// The speed of the curve at t: the length of the derivative, metres per unit parameter.
+double SpeedAt(const Cubic& c, double t) { return 3.0 * Length(c.Slope(t)); }
+
+// The length of the curve between parameters a and b by the five-point Gauss-Legendre rule,
+// for the table's steps.
+double ArcLength(const Cubic& c, double a, double b) {
+    constexpr double kX[5] = {-0.9061798459386640, -0.5384693101056831, 0.0, 0.5384693101056831,
+                              0.9061798459386640};
+    constexpr double kW[5] = {0.2369268850561891, 0.4786286704993665, 0.5688888888888889,
+                              0.4786286704993665, 0.2369268850561891};
+    const double half = 0.5 * (b - a), mid = 0.5 * (a + b);
+    double sum = 0;
+    for (int i = 0; i < 5; ++i) sum += kW[i] * SpeedAt(c, mid + half * kX[i]);
+    return half * sum;
+}
+
+// The same by the three-point rule, for a part of one step: on a few decimetres of a cubic the
+// rule is still far below a micrometre off.
+double ShortArcLength(const Cubic& c, double a, double b) {
+    constexpr double kX = 0.7745966692414834;  // sqrt(3 / 5)
+    const double half = 0.5 * (b - a), mid = 0.5 * (a + b);
+    return half * ((5.0 / 9.0) * (SpeedAt(c, mid - half * kX) + SpeedAt(c, mid + half * kX)) +
+                   (8.0 / 9.0) * SpeedAt(c, mid));
+}
+
+// The arc-length table of one segment: points at parameter steps with the length up to each,
+// the speed there, the point itself, its front, and the level left of the start carried along
+// the curve without twisting.
 struct SegmentTable {
-    std::vector<double> T, Run;
-    std::vector<Vec3d> Front, Carried;
+    std::vector<double> T, Run, Speed;
+    std::vector<Vec3d> Point, Front, Carried;
+    // Per step j (from point j to j + 1): 1 / its length, and the slopes of the parameter
+    // against length at its ends times its length (0 where a speed vanishes: no Hermite guess).
+    std::vector<double> InverseSpan, Slope0, Slope1;
     double Length() const { return Run.back(); }
 };
 
+// The table's steps: at most a metre of control polygon each, and on a segment that bends
+// or whose parameter runs unevenly, finer ones.
+constexpr double kTableSpacing = 1.0;
+// A segment whose handles and middle leg differ in length by more than this factor has an
+// uneven parameter speed: its steps are at most 25 cm.
+constexpr double kEvenLegs = 2.0;
+constexpr double kUnevenSpacing = 0.25;
+// The front turns by about this many radians at most over one step (the control polygon's
+// turning stands for the curve's).
+constexpr double kTableTurn = 0.04;
+constexpr int kTableMin = 4;
+constexpr int kTableMax = 20000;
+
+// The angle between two legs of the control polygon, 0 where either has no length.
+double LegTurn(const Vec3d& a, const Vec3d& b) {
+    const double la = Length(a), lb = Length(b);
+    if (!(la > 1e-12) || !(lb > 1e-12)) return 0.0;
+    return std::acos(std::clamp(Dot(a, b) / (la * lb), -1.0, 1.0));
+}
+
 // The number of parameter steps of a segment's table.
 int TableSteps(const Cubic& c) {
-    const double polygon = Length(c.P1 - c.P0) + Length(c.P2 - c.P1) + Length(c.P3 - c.P2);
+    const Vec3d l0 = c.P1 - c.P0, l1 = c.P2 - c.P1, l2 = c.P3 - c.P2;
+    const double a = Length(l0), b = Length(l1), e = Length(l2);
+    const double polygon = a + b + e;
     if (!std::isfinite(polygon) || !(polygon > 0)) return 1;
+    const double shortest = std::min({a, b, e}), longest = std::max({a, b, e});
+    const bool even = shortest * kEvenLegs >= longest;
+    const double bySpacing = polygon / (even ? kTableSpacing : kUnevenSpacing);
+    const double byTurn = (LegTurn(l0, l1) + LegTurn(l1, l2)) / kTableTurn;
     return static_cast<int>(
-        std::clamp(std::ceil(polygon / kTableSpacing), double{kTableMin}, double{kTableMax}));
+        std::clamp(std::ceil(std::max(bySpacing, byTurn)), double{kTableMin}, double{kTableMax}));
 }
 
 void BuildTable(const Cubic& c, Vec3d startFront, Vec3d startLeft, SegmentTable& table) {
     const int n = TableSteps(c);
-    table.T.resize(static_cast<std::size_t>(n) + 1);
-    table.Run.resize(table.T.size());
-    table.Front.resize(table.T.size());
-    table.Carried.resize(table.T.size());
-    Vec3d previous = c.P0;
+    const auto size = static_cast<std::size_t>(n) + 1;
+    table.T.resize(size);
+    table.Run.resize(size);
+    table.Speed.resize(size);
+    table.Point.resize(size);
+    table.Front.resize(size);
+    table.Carried.resize(size);
+    table.InverseSpan.resize(size - 1);
+    table.Slope0.resize(size - 1);
+    table.Slope1.resize(size - 1);
     table.T[0] = 0;
     table.Run[0] = 0;
+    table.Speed[0] = SpeedAt(c, 0.0);
+    table.Point[0] = c.P0;
     table.Front[0] = startFront;
     table.Carried[0] = startLeft;
     for (int j = 1; j <= n; ++j) {
         const auto i = static_cast<std::size_t>(j);
         const double t = j == n ? 1.0 : static_cast<double>(j) / n;
-        const Vec3d p = j == n ? c.P3 : c.At(t);
         table.T[i] = t;
-        table.Run[i] = table.Run[i - 1] + Length(p - previous);
+        table.Run[i] = table.Run[i - 1] + ArcLength(c, table.T[i - 1], t);
+        table.Speed[i] = SpeedAt(c, t);
+        table.Point[i] = j == n ? c.P3 : c.At(t);
         table.Front[i] = c.Tangent(t, table.Front[i - 1]);
-        table.Carried[i] = Transport(table.Carried[i - 1], table.Front[i - 1], table.Front[i]);
-        previous = p;
+        table.Carried[i] = ReflectOn(table.Carried[i - 1], table.Point[i - 1], table.Front[i - 1],
+                                     table.Point[i], table.Front[i]);
+        const double span = table.Run[i] - table.Run[i - 1];
+        const double v0 = table.Speed[i - 1], v1 = table.Speed[i];
+        const bool hermite = span > 0 && v0 > 1e-9 && v1 > 1e-9;
+        table.InverseSpan[i - 1] = span > 0 ? 1.0 / span : 0.0;
+        table.Slope0[i - 1] = hermite ? span / v0 : 0.0;
+        table.Slope1[i - 1] = hermite ? span / v1 : 0.0;
     }
 }
 
-// What the end of a segment's table holds, the same steps as BuildTable without keeping them.
-struct SegmentEnd {
-    double Length = 0;
-    Vec3d Front, Carried;
-};
-
-SegmentEnd WalkTable(const Cubic& c, Vec3d startFront, Vec3d startLeft) {
-    const int n = TableSteps(c);
-    Vec3d previous = c.P0;
-    SegmentEnd end{0, startFront, startLeft};
-    for (int j = 1; j <= n; ++j) {
-        const double t = j == n ? 1.0 : static_cast<double>(j) / n;
-        const Vec3d p = j == n ? c.P3 : c.At(t);
-        end.Length = end.Length + Length(p - previous);
-        const Vec3d front = c.Tangent(t, end.Front);
-        end.Carried = Transport(end.Carried, end.Front, front);
-        end.Front = front;
-        previous = p;
+// The parameter at `local` metres from the segment's start, within step j of its table:
+// a cubic guess from the lengths and speeds at the step's ends, then Newton's method on the
+// measured length, kept inside the step.
+double ParameterAt(const Cubic& c, const SegmentTable& table, std::size_t j, double local) {
+    const double t0 = table.T[j], t1 = table.T[j + 1];
+    const double s0 = table.Run[j];
+    if (!(table.InverseSpan[j] > 0)) return t0;
+    const double x = std::clamp((local - s0) * table.InverseSpan[j], 0.0, 1.0);
+    double t = t0 + x * (t1 - t0);
+    if (table.Slope0[j] > 0) {
+        // Hermite interpolation of t against length, its slopes 1 / speed.
+        const double x2 = x * x, x3 = x2 * x;
+        const double guess = (2 * x3 - 3 * x2 + 1) * t0 + (x3 - 2 * x2 + x) * table.Slope0[j] +
+                             (3 * x2 - 2 * x3) * t1 + (x3 - x2) * table.Slope1[j];
+        if (guess >= t0 && guess <= t1) t = guess;
     }
-    return end;
+    double lo = t0, hi = t1;
+    for (int iteration = 0; iteration < 60; ++iteration) {
+        const double error = s0 + ShortArcLength(c, t0, t) - local;
+        // A nanometre off is as good as exact (the guess usually is, on a smooth segment).
+        if (std::abs(error) <= 1e-9 || !std::isfinite(error)) return t;
+        if (error > 0) {
+            hi = t;
+        } else {
+            lo = t;
+        }
+        const double speed = SpeedAt(c, t);
+        const double newton = speed > 0 ? t - error / speed : t;
+        // Close enough for one last step: its error is about the square of this one's.
+        if (std::abs(error) <= 1e-6) return std::clamp(newton, t0, t1);
+        t = newton > lo && newton < hi ? newton : 0.5 * (lo + hi);
+    }
+    return t;
 }
 
 // What the first pass learns of each segment.
@@ -215,13 +322,21 @@ struct SegmentPlan {
     Vec3d StartFront, StartLeft;        // level frame at its first node
 };
 
-// The roll added to the carried frame at parameter t: the integral of a rate that is quadratic
-// in t, starts at s, ends at e and sums to area over the segment.
-double RollProfile(double t, double s, double e, double area) {
-    const double a = 3.0 * s + 3.0 * e - 6.0 * area;
-    const double b = 6.0 * area - 4.0 * s - 2.0 * e;
-    return t * (s + t * (b / 2.0 + t * (a / 3.0)));
-}
+// The roll added to the carried frame over a segment, as a function of the parameter t: the
+// integral of a rate that is quadratic in t, starts at s, ends at e and sums to area over the
+// segment.
+struct RollProfile {
+    double C1 = 0, C2 = 0, C3 = 0;  // roll(t) = t * (C1 + t * (C2 + t * C3))
+
+    RollProfile(double s, double e, double area) {
+        const double a = 3.0 * s + 3.0 * e - 6.0 * area;
+        const double b = 6.0 * area - 4.0 * s - 2.0 * e;
+        C1 = s;
+        C2 = b / 2.0;
+        C3 = a / 3.0;
+    }
+    double At(double t) const { return t * (C1 + t * (C2 + t * C3)); }
+};
 
 class Walker {
   public:
@@ -242,7 +357,8 @@ class Walker {
     // Walks the frames. Without Plan beforehand the segments are planned on the way, one ahead
     // of the one walked, so that each segment's table is built once; a circuit whose first node
     // has continuous roll needs the last segment's change before the first, and is planned whole.
-    bool Walk(double step, const FrameVisitor& visit) {
+    template <class Visit>
+    bool Walk(double step, const Visit& visit) {
         const std::size_t count = spine_.SegmentCount();
         if (spine_.Nodes.empty()) return true;
         if (count == 0) {
@@ -306,26 +422,23 @@ class Walker {
         endRoll_ = roll_;
     }
 
-    // Segment b's length, start frame and twist, in running order; keeps its table when asked.
+    // Segment b's length, start frame and twist, in running order; keeps its table in table
+    // when given one.
     void PlanShape(std::size_t b, SegmentTable* table) {
         const Cubic c = SegmentCubic(spine_, b);
         SegmentPlan& plan = plans_[b];
         plan.StartFront = c.Tangent(0.0, front_);
         plan.StartLeft = LevelLeft(plan.StartFront, Transport(left_, front_, plan.StartFront));
-        SegmentEnd end;
-        if (table) {
-            BuildTable(c, plan.StartFront, plan.StartLeft, *table);
-            end = {table->Length(), table->Front.back(), table->Carried.back()};
-        } else {
-            end = WalkTable(c, plan.StartFront, plan.StartLeft);
-        }
+        if (!table) table = &scratch_;
+        BuildTable(c, plan.StartFront, plan.StartLeft, *table);
+        const Vec3d carried = table->Carried.back();
         plan.Start = start_;
-        plan.Length = end.Length;
-        front_ = end.Front;
-        left_ = LevelLeft(front_, end.Carried);
+        plan.Length = table->Length();
+        front_ = table->Front.back();
+        left_ = LevelLeft(front_, carried);
         // Measured as banking is (turning up towards the left), so that the carried frame's
         // banking against the level frame at the end is exactly the twist.
-        plan.Twist = AngleAbout(end.Carried, left_, front_);
+        plan.Twist = AngleAbout(carried, left_, front_);
         start_ += plan.Length;
         total_ = start_;
     }
@@ -376,8 +489,9 @@ class Walker {
     }
 
     // Segment b's node and the points between it and the next node, from its table.
-    bool WalkSegment(std::size_t b, const SegmentTable& table, double step,
-                     const FrameVisitor& visit, Frame* first) {
+    template <class Visit>
+    bool WalkSegment(std::size_t b, const SegmentTable& table, double step, const Visit& visit,
+                     Frame* first) {
         const SegmentPlan& plan = plans_[b];
         const Cubic c = SegmentCubic(spine_, b);
         const int segment = static_cast<int>(b);
@@ -396,22 +510,21 @@ class Walker {
         if (!(plan.Length > kNodeGap) || !std::isfinite(end)) return true;
         auto k = static_cast<std::int64_t>(std::floor((plan.Start + kNodeGap) / step)) + 1;
         std::size_t j = 0;
+        const RollProfile profile(plan.StartRate, plan.EndRate, plan.Change);
         for (std::int64_t emitted = 0; emitted < kMaxPointsPerSegment; ++emitted, ++k) {
             const double distance = static_cast<double>(k) * step;
             if (distance >= end - kNodeGap) break;
             const double local = distance - plan.Start;
             while (j + 2 < table.Run.size() && table.Run[j + 1] <= local) ++j;
-            const double span = table.Run[j + 1] - table.Run[j];
-            const double fraction =
-                span > 0 ? std::clamp((local - table.Run[j]) / span, 0.0, 1.0) : 0.0;
-            const double t = table.T[j] + fraction * (table.T[j + 1] - table.T[j]);
+            const double t = ParameterAt(c, table, j, local);
 
             Frame frame;
             frame.Distance = distance;
             frame.Position = c.At(t);
             const Vec3d front = c.Tangent(t, table.Front[j]);
-            const Vec3d carried = Transport(table.Carried[j], table.Front[j], front);
-            const double roll = RollProfile(t, plan.StartRate, plan.EndRate, plan.Change);
+            const Vec3d carried =
+                Reflect(table.Carried[j], table.Point[j], table.Front[j], frame.Position, front);
+            const double roll = profile.At(t);
             Bank(front, carried, plan.StartRoll + roll, frame);
             // Banking turns left about front the other way round from the right-hand rule.
             frame.Roll = AngleAbout(frame.Left, LevelLeft(front, carried), front);
@@ -434,6 +547,7 @@ class Walker {
     Spine spine_;
     std::vector<SegmentPlan> plans_;
     SegmentTable tables_[2];
+    SegmentTable scratch_;  // the table of a segment planned but not walked
     bool planned_ = false;
     // Where the planning has come to: the end frame and distance of the last segment planned,
     // the banking at its end.
@@ -480,19 +594,23 @@ bool WalkSpine(Spine spine, const FrameOptions& options, const FrameVisitor& vis
     return walker.Walk(UsableStep(options), visit);
 }
 
-std::vector<Frame> Collect(Spine spine, const FrameOptions& options) {
-    const std::size_t nodes = spine.Nodes.size();
-    const double step = UsableStep(options);
-    // Room for every point at once: the control polygons are at least as long as the spine.
+// Room for every frame of the walk along spine at step (see TrackFrameRoom).
+std::size_t FrameRoom(const Spine& spine, double step) {
     double polygon = 0;
     for (std::size_t b = 0; b < spine.SegmentCount(); ++b) {
         const Cubic c = SegmentCubic(spine, b);
         polygon += Length(c.P1 - c.P0) + Length(c.P2 - c.P1) + Length(c.P3 - c.P2);
     }
-    Walker walker(std::move(spine));
-    std::vector<Frame> frames;
     const double points = polygon / step;
-    if (points >= 0 && points < 1e7) frames.reserve(static_cast<std::size_t>(points) + nodes + 2);
+    if (!(points >= 0 && points < 1e7)) return 0;
+    return static_cast<std::size_t>(points) + spine.Nodes.size() + 2;
+}
+
+std::vector<Frame> Collect(Spine spine, const FrameOptions& options) {
+    const double step = UsableStep(options);
+    std::vector<Frame> frames;
+    frames.reserve(FrameRoom(spine, step));
+    Walker walker(std::move(spine));
     walker.Walk(step, [&](const Frame& frame) {
         frames.push_back(frame);
         return true;
@@ -519,6 +637,10 @@ std::vector<Frame> SampleTrackFrames(const track::TrackRecord& track, const Fram
 std::vector<Frame> SampleElementFrames(const element::ElementRecord& element,
                                        const FrameOptions& options) {
     return Collect(ElementSpine(element), options);
+}
+
+std::size_t TrackFrameRoom(const track::TrackRecord& track, const FrameOptions& options) {
+    return FrameRoom(TrackSpine(track), UsableStep(options));
 }
 
 double TrackSpineLength(const track::TrackRecord& track) {

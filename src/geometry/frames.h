@@ -57,6 +57,11 @@ std::vector<Frame> SampleTrackFrames(const track::TrackRecord& track,
 std::vector<Frame> SampleElementFrames(const element::ElementRecord& element,
                                        const FrameOptions& options = {});
 
+// Room for the frames of VisitTrackFrames at options' step, to reserve before a walk: at least
+// as many as the walk gives (a curve is never longer than its control polygon), or 0 where that
+// would be more than ten million.
+std::size_t TrackFrameRoom(const track::TrackRecord& track, const FrameOptions& options = {});
+
 // The length of the track's spine in metres, as the frames measure it (the closing segment of a
 // circuit included).
 double TrackSpineLength(const track::TrackRecord& track);

@@ -7,7 +7,7 @@ namespace {
 
 // The program has always converted with this value, a little short of pi; rotated files depend
 // on it to the last bit.
-constexpr double kPi = 3.14159265358979;
+constexpr double kMatrixPi = 3.14159265358979;
 
 struct SinCos {
     float S;
@@ -16,7 +16,7 @@ struct SinCos {
 
 // Degrees to radians in double, rounded to float, then sine and cosine of that float in double.
 SinCos AngleSinCos(float angle) {
-    const float radians = static_cast<float>(static_cast<double>(angle) * kPi / 180.0);
+    const float radians = static_cast<float>(static_cast<double>(angle) * kMatrixPi / 180.0);
     return {static_cast<float>(std::sin(static_cast<double>(radians))),
             static_cast<float>(std::cos(static_cast<double>(radians)))};
 }

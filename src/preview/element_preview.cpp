@@ -12,10 +12,10 @@ namespace {
 
 constexpr int kMinGridStep = 5;  // pixels; closer grid lines would fill the view
 
-Rgb Grid() { return kElementPalette[kPaletteGrid]; }
-Rgb Axis() { return kElementPalette[kPaletteAxis]; }
+Rgb ElementGrid() { return kElementPalette[kPaletteGrid]; }
+Rgb ElementAxis() { return kElementPalette[kPaletteAxis]; }
 
-void Line(DrawingSurface& s, double x1, double y1, double x2, double y2, Rgb colour) {
+void ElementLine(DrawingSurface& s, double x1, double y1, double x2, double y2, Rgb colour) {
     s.Line(static_cast<float>(x1), static_cast<float>(y1), static_cast<float>(x2),
            static_cast<float>(y2), colour);
 }
@@ -56,7 +56,7 @@ ViewPoint Side(const Vector3& v, const Viewport& p) {
 }
 
 // The first grid line at or after from on the grid through origin with step.
-double FirstLine(double origin, double step, double from) {
+double FirstGridLine(double origin, double step, double from) {
     return origin + std::ceil((from - origin) / step) * step;
 }
 
@@ -65,20 +65,20 @@ void DrawFrame(DrawingSurface& view, const Viewport& v) {
     if (v.GridStep >= 1.0 && std::isfinite(v.GridStep) && std::isfinite(v.CentreX) &&
         std::isfinite(v.CentreY)) {
         // Rows and columns alternate, one pair per step, as the small preview draws them.
-        const double firstX = FirstLine(v.CentreX, v.GridStep, 0.0);
-        const double firstY = FirstLine(v.CentreY, v.GridStep, 0.0);
+        const double firstX = FirstGridLine(v.CentreX, v.GridStep, 0.0);
+        const double firstY = FirstGridLine(v.CentreY, v.GridStep, 0.0);
         const std::int64_t lines =
             static_cast<std::int64_t>(std::max(width, height) / v.GridStep) + 2;
         for (std::int64_t k = 0; k < lines; ++k) {
             const double x = firstX + static_cast<double>(k) * v.GridStep;
             const double y = firstY + static_cast<double>(k) * v.GridStep;
             if (x > width && y > height) break;
-            if (y <= height) Line(view, 0, y, width, y, Grid());
-            if (x <= width) Line(view, x, 0, x, height, Grid());
+            if (y <= height) ElementLine(view, 0, y, width, y, ElementGrid());
+            if (x <= width) ElementLine(view, x, 0, x, height, ElementGrid());
         }
     }
-    Line(view, v.CentreX, 0, v.CentreX, height, Axis());
-    Line(view, 0, v.CentreY, width, v.CentreY, Axis());
+    ElementLine(view, v.CentreX, 0, v.CentreX, height, ElementAxis());
+    ElementLine(view, 0, v.CentreY, width, v.CentreY, ElementAxis());
 }
 
 }  // namespace
@@ -123,7 +123,7 @@ void DrawElementView(const element::ElementRecord& element, const geometry::Elem
     for (std::int64_t i = 0; i < last; ++i) {
         const ViewPoint a = place(p[static_cast<std::size_t>(i)]);
         const ViewPoint b = place(p[static_cast<std::size_t>(i + 1)]);
-        Line(surface, a.X, a.Y, b.X, b.Y, curveColour);
+        ElementLine(surface, a.X, a.Y, b.X, b.Y, curveColour);
     }
 
     surface.SetLineWidth(3);

@@ -54,4 +54,17 @@ std::vector<std::uint8_t> EncodePng(const RasterSurface& surface) {
     return png;
 }
 
+std::vector<std::uint8_t> EncodePngRgba(int width, int height, const std::uint8_t* rgba) {
+    std::vector<std::uint8_t> png;
+#if defined(RAILKIT_HAVE_STB)
+    if (width < 1 || height < 1 || rgba == nullptr) return png;
+    if (!stbi_write_png_to_func(Append, &png, width, height, 4, rgba, 4 * width)) png.clear();
+#else
+    (void)width;
+    (void)height;
+    (void)rgba;
+#endif
+    return png;
+}
+
 }  // namespace railkit::preview

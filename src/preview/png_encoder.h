@@ -15,4 +15,8 @@ bool PngSupported();
 // failed.
 std::vector<std::uint8_t> EncodePng(const RasterSurface& surface);
 
+// width x height pixels of 4 bytes each (red, green, blue, alpha), rows from the top without
+// padding, as a complete 8-bit RGBA PNG file. Empty when PNG is not supported or encoding failed.
+std::vector<std::uint8_t> EncodePngRgba(int width, int height, const std::uint8_t* rgba);
+
 }  // namespace railkit::preview

@@ -52,7 +52,7 @@ void AppendStroke(std::string& out, Rgb colour, int width) {
     out += "\" stroke-linecap=\"square\"";
 }
 
-bool Finite(float a, float b) { return std::isfinite(a) && std::isfinite(b); }
+bool BothFinite(float a, float b) { return std::isfinite(a) && std::isfinite(b); }
 
 std::string DocumentHead(int width, int height, Rgb background) {
     std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
@@ -185,7 +185,7 @@ void SvgSurface::Clear(Rgb colour) {
 void SvgSurface::SetLineWidth(int pixels) { lineWidth_ = std::clamp(pixels, 1, 64); }
 
 void SvgSurface::Line(float x1, float y1, float x2, float y2, Rgb colour) {
-    if (!Finite(x1, y1) || !Finite(x2, y2)) return;
+    if (!BothFinite(x1, y1) || !BothFinite(x2, y2)) return;
     // A line wholly beyond one edge (with room for the pen) shows nothing: it is left out, and
     // the run of lines ends there.
     const float reach = static_cast<float>(lineWidth_) + 1.0f;
@@ -210,7 +210,7 @@ void SvgSurface::Line(float x1, float y1, float x2, float y2, Rgb colour) {
 }
 
 void SvgSurface::Point(float x, float y, Rgb colour) {
-    if (!Finite(x, y)) return;
+    if (!BothFinite(x, y)) return;
     Finish();
     const double half = lineWidth_ / 2.0;
     AppendRect(Out(), x + 0.5 - half, y + 0.5 - half, lineWidth_, lineWidth_, colour);
@@ -218,7 +218,7 @@ void SvgSurface::Point(float x, float y, Rgb colour) {
 }
 
 void SvgSurface::FillRect(float x, float y, float width, float height, Rgb colour) {
-    if (!Finite(x, y) || !Finite(width, height) || width <= 0 || height <= 0) return;
+    if (!BothFinite(x, y) || !BothFinite(width, height) || width <= 0 || height <= 0) return;
     Finish();
     AppendRect(Out(), x, y, width, height, colour);
     Passed();

@@ -2,7 +2,6 @@
 // pixmaps at the window's pixel density.
 #pragma once
 
-#include <QColor>
 #include <QIcon>
 #include <QPixmap>
 
@@ -12,10 +11,10 @@ namespace railkit::qt {
 
 using preview::kBuiltInIconCount;
 
-// Returns picture number index shown at width x height layout pixels on background, drawn for
-// the device pixel ratio ratio (the pixmap carries that ratio).
-QPixmap ArtPixmap(preview::Picture picture, int index, int width, int height, QColor background,
-                  qreal ratio);
+// Returns picture number index shown at width x height layout pixels, drawn for the device pixel
+// ratio ratio (the pixmap carries that ratio). The parts the picture leaves empty are
+// transparent, so that it shows over whatever is painted behind it.
+QPixmap ArtPixmap(preview::Picture picture, int index, int width, int height, qreal ratio);
 
 // The window icon.
 QIcon WindowIcon();

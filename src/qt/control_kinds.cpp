@@ -98,19 +98,9 @@ void ShowLabel(QWidget* widget, const ControlRow&, const ControlState& state,
 }
 
 QWidget* MakePicture(const KindBinding& b, const ControlRow& row, QWidget* parent) {
-    // Drawn to fill its place, on the colour of the page behind it, at the window's pixel
-    // density.
-    const QColor behind = parent->palette().color(parent->backgroundRole());
-    const auto shown = [&](preview::Picture art, int index) {
-        return ArtPixmap(art, index, row.Place.Width, row.Place.Height, behind,
-                         parent->devicePixelRatioF());
-    };
-    QPixmap picture;
-    if (row.Picture == app::Art::Toolbar) picture = shown(preview::Picture::Toolbar, row.Index);
-    if (row.Picture == app::Art::Logo) picture = shown(preview::Picture::Logo, 0);
-    if (row.Picture == app::Art::TrackFileIcon) {
-        picture = shown(preview::Picture::TrackFileIcon, row.Index);
-    }
+    // Drawn to fill its place at the window's pixel density, over what is painted behind it.
+    const QPixmap picture = ArtPixmap(row.Picture, row.Index, row.Place.Width, row.Place.Height,
+                                      parent->devicePixelRatioF());
     if (row.Flags & app::kClickable) {
         ClickLabel* label = MakeClickLabel(b, parent);
         label->setPixmap(picture);
@@ -313,7 +303,6 @@ void ShowIconPreview(QWidget* widget, const ControlRow&, const ControlState& sta
     if (state.Value >= 0) {
         if (state.Value < kBuiltInIconCount) {
             picture = ArtPixmap(preview::Picture::TrackFileIcon, state.Value, 32, 32,
-                                preview->palette().color(preview->backgroundRole()),
                                 preview->devicePixelRatioF());
         }
     } else if (!state.Text.empty()) {

@@ -83,7 +83,11 @@ void ViewPane::mouseReleaseEvent(QMouseEvent* event) {
 
 LargeViewWindow::LargeViewWindow(const app::Session& session, app::Services& services,
                                  QWidget* parent)
-    : QWidget(parent, Qt::Window), session_(session), services_(services) {
+    : QWidget(parent, Qt::Window), session_(session), services_(services), colours_([this] {
+          // On the analysis thread: the result is taken on the window's own.
+          QMetaObject::invokeMethod(
+              this, [this] { ColoursReady(); }, Qt::QueuedConnection);
+      }) {
     setObjectName("frmLargeView");
     setWindowTitle(QString::fromStdString(app::LargeViewTitle(session.Doc())));
     setWindowIcon(parent != nullptr ? parent->windowIcon() : QApplication::windowIcon());
@@ -150,12 +154,22 @@ void LargeViewWindow::Redraw() {
 void LargeViewWindow::DocumentChanged() {
     setWindowTitle(QString::fromStdString(app::LargeViewTitle(session_.Doc())));
     model_.DocumentChanged(session_.Doc());
-    colours_.Refresh(session_.Doc());
+    colours_.SetSettings(session_.AnalysisSettings(), session_.Doc());
     Redraw();
 }
 
 void LargeViewWindow::SetColouring(int choice) {
-    colours_.SetColouring(static_cast<analysis::RideColouring>(choice), session_.Doc());
+    colours_.SetColouring(static_cast<analysis::RideColouring>(choice), session_.AnalysisSettings(),
+                          session_.Doc());
+    Redraw();
+}
+
+void LargeViewWindow::ColoursReady() {
+    if (colours_.Update()) Redraw();
+}
+
+void LargeViewWindow::FinishColours() {
+    colours_.Finish();
     Redraw();
 }
 

@@ -70,6 +70,8 @@ class LargeViewWindow : public QWidget {
     // Colours the track plain (0), by speed (1) or by vertical g (2), with a legend.
     void SetColouring(int choice);
     const app::TrackColours& Colours() const { return colours_; }
+    // Waits for the colours' analysis and draws them (tests; the window itself never waits).
+    void FinishColours();
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -77,6 +79,8 @@ class LargeViewWindow : public QWidget {
   private:
     void Export();
     void Redraw();
+    // The analysis thread has new colours: takes them and redraws.
+    void ColoursReady();
     // Handles a key of the window or one of its buttons; true when it was the large view's.
     bool TakeKey(const QKeyEvent& key);
 

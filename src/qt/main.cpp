@@ -1,6 +1,7 @@
 // railkit: the window of NoLimits Rail-Kit.
 #include <QApplication>
 #include <QIcon>
+#include <cstdlib>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -17,6 +18,24 @@
 #include "qt/qt_settings.h"
 #include "qt/ui_fonts.h"
 
+namespace {
+
+QtMessageHandler qtMessages = nullptr;
+
+// Qt's messages while it opens its display: a fatal one there means that the display named
+// cannot be opened. The program says so and exits with 1 instead of Qt's abort.
+void WhileOpeningTheDisplay(QtMsgType type, const QMessageLogContext& context,
+                            const QString& text) {
+    if (type == QtFatalMsg) {
+        railkit::qt::DescribeUnopenedDisplay(std::cerr);
+        std::cerr.flush();
+        std::_Exit(1);
+    }
+    if (qtMessages != nullptr) qtMessages(type, context, text);
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     // --help, --version and a missing display are answered before Qt is started: without a
     // display Qt would end the program with an abort.
@@ -24,7 +43,9 @@ int main(int argc, char** argv) {
     if (const auto code = railkit::qt::AnswerWithoutWindow(words, railkit::qt::HasDisplay(words),
                                                            std::cout, std::cerr))
         return *code;
+    qtMessages = qInstallMessageHandler(WhileOpeningTheDisplay);
     QApplication app(argc, argv);
+    qInstallMessageHandler(qtMessages);
     railkit::qt::InstallFontSubstitutes();
     QApplication::setFont(railkit::qt::UiFont());  // message boxes and dialogs too
     QApplication::setApplicationName("NoLimits Rail-Kit");

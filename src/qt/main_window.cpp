@@ -28,6 +28,7 @@
 #include <QSignalBlocker>
 #include <QUrl>
 #include <climits>
+#include <cmath>
 #include <map>
 
 #include "app/shortcuts.h"
@@ -36,6 +37,7 @@
 #include "qt/click_label.h"
 #include "qt/control_kinds.h"
 #include "qt/desktop_launch.h"
+#include "qt/dialog_focus.h"
 #include "qt/frame_panel.h"
 #include "qt/large_view_window.h"
 #include "qt/preview_box.h"
@@ -60,7 +62,7 @@ app::Environment WithLocale(app::Environment environment) {
     return environment;
 }
 
-QString Text(const std::string& text) { return QString::fromStdString(text); }
+QString QText(const std::string& text) { return QString::fromStdString(text); }
 
 void Place(QWidget* widget, const app::Rect& place) {
     widget->setGeometry(place.Left, place.Top, place.Width, place.Height);
@@ -73,14 +75,18 @@ MainWindow::MainWindow(app::Services& services, const app::Environment& environm
     : QMainWindow(parent), services_(services), session_(services, WithLocale(environment)) {
     setObjectName("frmMain");
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+                   Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
     setWindowTitle(app::kDesignCaption);
     setWindowIcon(ProgramIcon());
     setFont(UiFont());
 
     auto* client = new QWidget(this);
     client->setObjectName("frmMainClient");
-    client->setFixedSize(app::kClientWidth, app::kClientHeight);
+    // The design size is the least; a larger client area arranges the rows as the session says.
+    client->setMinimumSize(app::kClientWidth, app::kClientHeight);
+    client->resize(app::kClientWidth, app::kClientHeight);
+    client->installEventFilter(this);
+    client_ = client;
     setCentralWidget(client);
 
     BuildTable(app::kFrameTable, client);
@@ -88,26 +94,67 @@ MainWindow::MainWindow(app::Services& services, const app::Environment& environm
     BindExtras();
     setAcceptDrops(true);
     adjustSize();
-    setFixedSize(size());
 
     session_.AttachView(this, OwnerOf(this));
     for (int table = 0; table < app::kTableCount; ++table) ApplyTable(table);
     ApplyMenus();
-    setWindowTitle(Text(session_.Title()));
+    setWindowTitle(QText(session_.Title()));
 }
 
 MainWindow::~MainWindow() { session_.AttachView(nullptr, {}); }
 
 void MainWindow::StartUp(const QStringList& arguments) {
-    if (!isVisible()) {
-        show();
-        CentreOnScreen();
-    }
+    if (!isVisible()) ShowAtSavedPlace();
     // The window is drawn before the first question opens over it.
     QApplication::processEvents();
     std::vector<std::string> words;
     for (const QString& argument : arguments) words.push_back(argument.toStdString());
     session_.StartUp(words);
+}
+
+void MainWindow::ShowAtSavedPlace() {
+    std::vector<app::Rect> areas;
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        const QRect area = screen->availableGeometry();
+        areas.push_back({area.x(), area.y(), area.width(), area.height()});
+    }
+    const std::optional<app::WindowPlacement> placement =
+        app::PlacementToRestore(session_.SavedPlacement(), areas);
+    if (!placement) {
+        show();
+        CentreOnScreen();
+        return;
+    }
+    const app::Rect& r = placement->Normal;
+    setGeometry(r.Left, r.Top, r.Width, r.Height);
+    if (placement->Maximised) {
+        showMaximized();
+    } else {
+        show();
+    }
+}
+
+app::WindowPlacement MainWindow::Placement() const {
+    QRect normal = isMaximized() || isMinimized() ? normalGeometry() : geometry();
+    if (!normal.isValid()) normal = geometry();
+    return {{normal.x(), normal.y(), normal.width(), normal.height()}, isMaximized()};
+}
+
+void MainWindow::ClientResized() {
+    if (widgets_[app::kFrameTable].empty()) return;  // not built yet
+    session_.ResizeClient({client_->width(), client_->height()});
+    // The previews are drawn at the pixels their boxes show on the screen.
+    app::PreviewPair pixels;
+    for (std::size_t i = 0; i < 2; ++i) {
+        const ControlRef box{app::kFrameTable, app::FindRow(app::Layout(app::kFrameTable), "pbView",
+                                                            static_cast<int>(i))};
+        const QWidget* preview = Widget(box);
+        const double ratio = preview->devicePixelRatioF();
+        const QRect inner = static_cast<const PreviewBox*>(preview)->contentsRect();
+        pixels[i] = {static_cast<int>(std::lround(inner.width() * ratio)),
+                     static_cast<int>(std::lround(inner.height() * ratio)), ratio};
+    }
+    session_.SetPreviewPixels(pixels);
 }
 
 void MainWindow::CentreOnScreen() {
@@ -185,8 +232,8 @@ void MainWindow::BuildMenus() {
         const QString name = QString::fromLatin1(row.Name);
         switch (row.Kind) {
             case app::MenuKind::Menu: {
-                QMenu* menu = parent != nullptr ? parent->addMenu(Text(row.Caption))
-                                                : bar->addMenu(Text(row.Caption));
+                QMenu* menu = parent != nullptr ? parent->addMenu(QText(row.Caption))
+                                                : bar->addMenu(QText(row.Caption));
                 menu->setObjectName(name);
                 menus[i] = menu;
                 menuActions_[i] = menu->menuAction();
@@ -197,13 +244,14 @@ void MainWindow::BuildMenus() {
                 menuActions_[i]->setObjectName(name);
                 break;
             case app::MenuKind::Entry: {
-                QAction* action = parent->addAction(Text(row.Caption));
+                QAction* action = parent->addAction(QText(row.Caption));
                 action->setObjectName(name);
                 QList<QKeySequence> keys;
                 for (const app::ShortcutRow& shortcut : app::Shortcuts()) {
                     if (name == QLatin1String(shortcut.Menu)) keys << QKeySequence(shortcut.Keys);
                 }
                 action->setShortcuts(keys);
+                action->setCheckable(row.Checkable);
                 const int menuRow = static_cast<int>(i);
                 connect(action, &QAction::triggered, this,
                         [this, menuRow] { session_.Choose(menuRow); });
@@ -217,7 +265,7 @@ void MainWindow::BuildMenus() {
 // ---- Drawing what the session says ----
 
 void MainWindow::Changed(const app::Changes& changes) {
-    if (changes.Title) setWindowTitle(Text(session_.Title()));
+    if (changes.Title) setWindowTitle(QText(session_.Title()));
     for (int page = 0; page < app::kPageCount; ++page) {
         if (changes.Pages & (1u << page)) ApplyTable(page);
     }
@@ -227,19 +275,35 @@ void MainWindow::Changed(const app::Changes& changes) {
         ApplyTable(session_.CurrentPage());
     }
     if (changes.Menus) ApplyMenus();
+    if (changes.FocusPage) FocusFirstControl(session_.CurrentPage());
     if (changes.Previews) ApplyPreviews();
-    if ((changes.Previews || changes.Title) && largeView_ != nullptr) largeView_->DocumentChanged();
+    const bool analysed = changes.Previews || changes.Title || changes.AnalysisSettings;
+    if (analysed && largeView_ != nullptr) largeView_->DocumentChanged();
     if (changes.LargeView) OpenLargeView();
     if (changes.TrackColours && largeView_ != nullptr) {
         largeView_->SetColouring(session_.TrackColouring());
     }
-    if ((changes.Previews || changes.Title) && rideAnalysis_ != nullptr) {
-        rideAnalysis_->DocumentChanged();
-    }
+    if (analysed && rideAnalysis_ != nullptr) rideAnalysis_->DocumentChanged();
     if (changes.RideAnalysis) OpenRideAnalysis();
     if (changes.CheckTrack) OpenCheck();
     // Exit closes the window through its close request, so unsaved changes are asked about.
     if (changes.CloseWindow) close();
+}
+
+void MainWindow::FocusFirstControl(int page) {
+    if (page < 0 || page >= app::kPageCount) return;
+    const std::span<const ControlRow> rows = app::Layout(page);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        QWidget* widget = Widget({page, static_cast<int>(i)});
+        if (widget == nullptr || !app::TakesFocus(rows[i]) || !widget->isVisibleTo(this) ||
+            !widget->isEnabled() || widget->focusPolicy() == Qt::NoFocus)
+            continue;
+        // Of a group of options, Tab reaches the chosen one.
+        if (auto* option = qobject_cast<QRadioButton*>(widget); option && !option->isChecked())
+            continue;
+        widget->setFocus(Qt::OtherFocusReason);
+        return;
+    }
 }
 
 void MainWindow::ApplyTable(int table) {
@@ -275,7 +339,7 @@ void MainWindow::ApplyMenus() {
     const std::span<const app::MenuRow> rows = app::MenuLayout();
     for (std::size_t i = 0; i < rows.size(); ++i) {
         // Undo, Redo and the recent files name what they do.
-        const QString text = Text(session_.MenuText(static_cast<int>(i)));
+        const QString text = QText(session_.MenuText(static_cast<int>(i)));
         const bool visible = session_.MenuVisible(static_cast<int>(i));
         if (menuTexts_.size() != rows.size()) {
             menuTexts_.assign(rows.size(), QString());
@@ -289,6 +353,9 @@ void MainWindow::ApplyMenus() {
             menuVisible_[i] = visible;
             menuActions_[i]->setVisible(visible);
         }
+        if (rows[i].Checkable) {
+            menuActions_[i]->setChecked(session_.MenuChecked(static_cast<int>(i)));
+        }
         const bool enabled = session_.MenuEnabled(static_cast<int>(i));
         if (menuShown_[i] == enabled) continue;
         menuShown_[i] = enabled;
@@ -301,7 +368,8 @@ void MainWindow::ApplyPreviews() {
     for (int i = 0; i < 2; ++i) {
         const ControlRef box{app::kFrameTable,
                              app::FindRow(app::Layout(app::kFrameTable), "pbView", i)};
-        static_cast<PreviewBox*>(Widget(box))->SetPicture(session_.Preview(i));
+        static_cast<PreviewBox*>(Widget(box))
+            ->SetPicture(session_.Preview(i), session_.PreviewArea(i).Scale);
     }
 }
 
@@ -369,13 +437,20 @@ void MainWindow::AskAmount(int page) {
     // The page's question ("Distance to Move:"), with the amount its label shows.
     const ControlState& label = session_.State({page, model.AmountLabel()});
     bool ok = false;
+    const DialogFocus focus(this);
     const QString text =
-        QInputDialog::getText(this, Text(app::PageTitle(page)), Text(model.AmountQuestion()),
-                              QLineEdit::Normal, Text(label.Text), &ok);
+        QInputDialog::getText(this, QText(app::PageTitle(page)), QText(model.AmountQuestion()),
+                              QLineEdit::Normal, QText(label.Text), &ok);
     if (ok) session_.EnterAmount(page, text.toStdString());
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == client_) {
+        if (event->type() == QEvent::Resize) {
+            ClientResized();
+        }
+        return QMainWindow::eventFilter(watched, event);
+    }
     const QVariant amountPage = watched->property("railkitAmountPage");
     if (event->type() == QEvent::MouseButtonDblClick) {
         if (amountPage.isValid()) {
@@ -421,8 +496,9 @@ std::vector<std::string> DroppedFiles(const QMimeData* mime) {
 }
 
 void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
+    // A track or element by its extension, or by its tag when it has neither.
     for (const std::string& path : DroppedFiles(event->mimeData())) {
-        if (app::FileTypeOf(path) != app::FileType::Unknown) {
+        if (app::FileTypeOfFile(path) != app::FileType::Unknown) {
             event->acceptProposedAction();
             return;
         }
@@ -437,6 +513,7 @@ void MainWindow::dropEvent(QDropEvent* event) {
 
 void MainWindow::closeEvent(QCloseEvent* event) {
     if (session_.RequestClose()) {
+        session_.RememberPlacement(Placement());
         event->accept();
     } else {
         event->ignore();

@@ -35,6 +35,9 @@ class MainWindow : public QMainWindow, public app::View {
     void StartUp(const QStringList& arguments);
     // Moves the window to the centre of its screen.
     void CentreOnScreen();
+    // The window's normal rectangle (without the window manager's frame) and whether it is
+    // maximised, as the session keeps it between runs.
+    app::WindowPlacement Placement() const;
 
     app::Session& Session() { return session_; }
     const app::Session& Session() const { return session_; }
@@ -61,6 +64,12 @@ class MainWindow : public QMainWindow, public app::View {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    // Shows the window where it was when it last closed, when that fits a screen; else centred
+    // at its design size.
+    void ShowAtSavedPlace();
+    // The client area has a new size or density: the session arranges the rows and draws the
+    // previews at their new pixels.
+    void ClientResized();
     void BuildTable(int table, QWidget* host);
     QWidget* MakeWidget(app::ControlRef control, const app::ControlRow& row, QWidget* parent);
     void BuildMenus();
@@ -69,6 +78,8 @@ class MainWindow : public QMainWindow, public app::View {
     void ApplyRow(app::ControlRef control);
     void ApplyMenus();
     void ApplyPreviews();
+    // Puts the keyboard's focus on the page's first control that takes it, in the Tab order.
+    void FocusFirstControl(int page);
     void OpenLargeView();
     void OpenRideAnalysis();
     void OpenCheck();
@@ -77,6 +88,7 @@ class MainWindow : public QMainWindow, public app::View {
 
     app::Services& services_;  // the session's, also for the large view's export
     app::Session session_;
+    QWidget* client_ = nullptr;
     std::array<std::vector<QWidget*>, app::kTableCount> widgets_;
     std::array<std::vector<app::ControlState>, app::kTableCount> shown_;
     std::vector<QAction*> menuActions_;

@@ -11,10 +11,11 @@ PreviewBox::PreviewBox(QWidget* parent) : QFrame(parent) {
     picture_.fill(Qt::black);
 }
 
-void PreviewBox::SetPicture(const preview::RasterSurface& surface) {
+void PreviewBox::SetPicture(const preview::RasterSurface& surface, double ratio) {
     picture_ = QImage(surface.Data(), surface.Width(), surface.Height(), surface.Stride(),
                       QImage::Format_RGB888)
                    .copy();
+    picture_.setDevicePixelRatio(ratio > 0 ? ratio : 1.0);
     update();
 }
 

@@ -1,6 +1,7 @@
 #include "qt/program_options.h"
 
 #include <cstdlib>
+#include <string>
 
 #include "app/version.h"
 
@@ -48,6 +49,21 @@ std::optional<int> AnswerWithoutWindow(const std::vector<std::string>& arguments
         return 1;
     }
     return std::nullopt;
+}
+
+void DescribeUnopenedDisplay(std::ostream& err) {
+    std::string named;
+    for (const char* name : {"QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "DISPLAY"}) {
+        const char* value = std::getenv(name);
+        if (value == nullptr || *value == '\0') continue;
+        if (!named.empty()) named += ", ";
+        named += std::string(name) + "=" + value;
+    }
+    err << "railkit: the display to open the window on cannot be opened";
+    if (!named.empty()) err << " (" << named << ")";
+    err << ".\n"
+           "Start it from a desktop session, or use railkit-cli for the same tools without a "
+           "window.\n";
 }
 
 }  // namespace railkit::qt

@@ -19,4 +19,8 @@ bool HasDisplay(const std::vector<std::string>& arguments);
 std::optional<int> AnswerWithoutWindow(const std::vector<std::string>& arguments, bool hasDisplay,
                                        std::ostream& out, std::ostream& err);
 
+// Says on err that the display named (by DISPLAY, WAYLAND_DISPLAY or the platform chosen) could
+// not be opened, and what to do instead. The program then exits with 1.
+void DescribeUnopenedDisplay(std::ostream& err);
+
 }  // namespace railkit::qt

@@ -1,18 +1,23 @@
 #include "qt/qt_services.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDesktopServices>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFormLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QTreeWidget>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <algorithm>
+
+#include "qt/dialog_focus.h"
 
 namespace railkit::qt {
 
@@ -38,6 +43,7 @@ QStringList QtNameFilters(const std::vector<FilterEntry>& filters) {
 }
 
 bool QtServices::RunFileDialog(FileDialogRequest& request) {
+    const DialogFocus focus(static_cast<QWidget*>(request.Owner.Native));
     QFileDialog dialog(static_cast<QWidget*>(request.Owner.Native),
                        QString::fromStdString(request.Title));
     dialog.setOption(QFileDialog::HideNameFilterDetails, true);
@@ -88,6 +94,7 @@ bool QtServices::RunFileDialog(FileDialogRequest& request) {
 }
 
 MessageAnswer QtServices::ShowMessage(const MessageRequest& request) {
+    const DialogFocus focus(static_cast<QWidget*>(request.Owner.Native));
     QMessageBox box(static_cast<QWidget*>(request.Owner.Native));
     box.setWindowTitle(QString::fromStdString(request.Title));
     box.setText(QString::fromStdString(request.Text).replace("\r\n", "\n"));
@@ -144,6 +151,7 @@ void QtServices::ProcessPendingEvents() { QApplication::processEvents(); }
 
 int QtServices::ChooseFromList(const app::ChoiceRequest& request) {
     if (request.Rows.empty()) return -1;
+    const DialogFocus focus(static_cast<QWidget*>(request.Owner.Native));
     QDialog dialog(static_cast<QWidget*>(request.Owner.Native));
     dialog.setObjectName("dlgChoice");
     dialog.setWindowTitle(QString::fromStdString(request.Title));
@@ -183,6 +191,68 @@ int QtServices::ChooseFromList(const app::ChoiceRequest& request) {
     list->setFocus();
     if (dialog.exec() != QDialog::Accepted || list->currentItem() == nullptr) return -1;
     return list->indexOfTopLevelItem(list->currentItem());
+}
+
+}  // namespace railkit::qt
+
+namespace railkit::qt {
+
+void BuildFormDialog(QDialog& dialog, const app::FormRequest& request) {
+    dialog.setObjectName("dlgForm");
+    dialog.setWindowTitle(QString::fromStdString(request.Title));
+    auto* layout = new QVBoxLayout(&dialog);
+    if (!request.Text.empty()) {
+        auto* text = new QLabel(QString::fromStdString(request.Text), &dialog);
+        text->setTextFormat(Qt::PlainText);
+        text->setWordWrap(true);
+        layout->addWidget(text);
+    }
+    auto* rows = new QFormLayout;
+    for (std::size_t i = 0; i < request.Fields.size(); ++i) {
+        const app::FormField& field = request.Fields[i];
+        const QString index = QString::number(i);
+        auto* edit = new QLineEdit(QString::fromStdString(field.Text), &dialog);
+        edit->setObjectName("txtForm_" + index);
+        const QString caption = QString::fromStdString(field.Caption);
+        if (field.HasCheck) {
+            auto* check = new QCheckBox(caption, &dialog);
+            check->setObjectName("chkForm_" + index);
+            check->setChecked(field.Checked);
+            edit->setEnabled(field.Checked);
+            QObject::connect(check, &QCheckBox::toggled, edit, &QLineEdit::setEnabled);
+            rows->addRow(check, edit);
+        } else {
+            auto* label = new QLabel(caption, &dialog);
+            label->setBuddy(edit);
+            rows->addRow(label, edit);
+        }
+    }
+    layout->addLayout(rows);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    layout->addWidget(buttons);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+}
+
+void ReadFormDialog(const QDialog& dialog, app::FormRequest& request) {
+    for (std::size_t i = 0; i < request.Fields.size(); ++i) {
+        app::FormField& field = request.Fields[i];
+        const QString index = QString::number(i);
+        if (const auto* edit = dialog.findChild<QLineEdit*>("txtForm_" + index)) {
+            field.Text = edit->text().toStdString();
+        }
+        if (const auto* check = dialog.findChild<QCheckBox*>("chkForm_" + index)) {
+            field.Checked = check->isChecked();
+        }
+    }
+}
+
+bool QtServices::AskForm(app::FormRequest& request) {
+    QDialog dialog(static_cast<QWidget*>(request.Owner.Native));
+    BuildFormDialog(dialog, request);
+    if (dialog.exec() != QDialog::Accepted) return false;
+    ReadFormDialog(dialog, request);
+    return true;
 }
 
 }  // namespace railkit::qt

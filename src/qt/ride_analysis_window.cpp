@@ -77,8 +77,19 @@ RideViewPane::RideViewPane(RideAnalysisWindow& window, preview::ViewSide side)
 
 void RideViewPane::Redraw() {
     if (width() <= 0 || height() <= 0) return;
-    preview::RasterSurface surface(width(), height());
-    window_.Model().DrawView(window_.Session().Doc(), side_, width(), height(), surface);
+    plain_.emplace(width(), height());
+    viewport_ =
+        window_.Model().DrawPlainView(window_.Session().Doc(), side_, width(), height(), *plain_);
+    Remark();
+}
+
+void RideViewPane::Remark() {
+    if (!plain_ || plain_->Width() != width() || plain_->Height() != height()) {
+        Redraw();
+        return;
+    }
+    preview::RasterSurface surface = *plain_;
+    window_.Model().DrawMark(side_, viewport_, surface);
     picture_ = ToImage(surface);
     update();
 }
@@ -91,9 +102,13 @@ void RideViewPane::paintEvent(QPaintEvent*) {
 
 void RideViewPane::resizeEvent(QResizeEvent*) { Redraw(); }
 
-RideAnalysisWindow::RideAnalysisWindow(const app::Session& session, app::Services& services,
+RideAnalysisWindow::RideAnalysisWindow(app::Session& session, app::Services& services,
                                        QWidget* parent)
-    : QWidget(parent, Qt::Window), session_(session), services_(services) {
+    : QWidget(parent, Qt::Window), session_(session), services_(services), model_([this] {
+          // On the analysis thread: the result is taken on the window's own.
+          QMetaObject::invokeMethod(
+              this, [this] { AnalysisReady(); }, Qt::QueuedConnection);
+      }) {
     setObjectName("frmRideAnalysis");
     setWindowIcon(parent != nullptr ? parent->windowIcon() : QApplication::windowIcon());
     graph_ = new RideGraphPane(*this);
@@ -111,6 +126,8 @@ RideAnalysisWindow::RideAnalysisWindow(const app::Session& session, app::Service
     hotSpots_->setObjectName("lstRideHotSpots");
     export_ = new QPushButton(app::kRideExportCaption, this);
     export_->setObjectName("btnRideExport");
+    settings_ = new QPushButton(app::kRideSettingsCaption, this);
+    settings_->setObjectName("btnRideSettings");
     // A click (or Enter) on a row shows that spot; merely moving the selection does not.
     auto show = [this](QListWidgetItem* item) {
         const int row = hotSpots_->row(item);
@@ -120,6 +137,9 @@ RideAnalysisWindow::RideAnalysisWindow(const app::Session& session, app::Service
     connect(hotSpots_, &QListWidget::itemActivated, this, show);
     connect(export_, &QPushButton::clicked, this,
             [this] { app::AskAndExportRide(services_, app::OwnerHandle{this}, model_); });
+    // The session keeps the settings and tells every window that shows the analysis.
+    connect(settings_, &QPushButton::clicked, this,
+            [this] { session_.EditAnalysisSettings(app::OwnerHandle{this}); });
 
     auto* views = new QHBoxLayout;
     views->addWidget(plan_, 1);
@@ -132,7 +152,11 @@ RideAnalysisWindow::RideAnalysisWindow(const app::Session& session, app::Service
     right->addWidget(summary_);
     right->addWidget(spotsCaption);
     right->addWidget(hotSpots_, 1);
-    right->addWidget(export_, 0, Qt::AlignLeft);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(settings_);
+    buttons->addWidget(export_);
+    buttons->addStretch(1);
+    right->addLayout(buttons);
     auto* layout = new QHBoxLayout(this);
     layout->addLayout(left, 3);
     layout->addLayout(right, 1);
@@ -153,27 +177,49 @@ void RideAnalysisWindow::Present() {
 }
 
 void RideAnalysisWindow::DocumentChanged() {
-    setWindowTitle(QString::fromStdString(app::RideWindowTitle(session_.Doc())));
-    model_.Refresh(session_.Doc());
-    FillTexts();
-    graph_->Redraw();
+    model_.SetSettings(session_.AnalysisSettings(), session_.Doc());
+    setWindowTitle(QString::fromStdString(app::RideWindowTitle(session_.Doc(), model_.Pending())));
+    // The views show the document as it is now; until the analysis comes the graph and the texts
+    // keep the last one.
     plan_->Redraw();
     side_->Redraw();
+    if (!model_.Pending()) ShowAnalysis();
+}
+
+void RideAnalysisWindow::AnalysisReady() {
+    if (model_.Update()) ShowAnalysis();
+}
+
+void RideAnalysisWindow::FinishAnalysis() {
+    model_.Finish();
+    ShowAnalysis();
+}
+
+void RideAnalysisWindow::ShowAnalysis() {
+    setWindowTitle(QString::fromStdString(app::RideWindowTitle(session_.Doc(), model_.Pending())));
+    FillTexts();
+    graph_->Redraw();
+    // The views show the document already; only the mark moves with the new analysis.
+    plan_->Remark();
+    side_->Remark();
 }
 
 void RideAnalysisWindow::CursorChanged() {
     figures_->setText(QString::fromStdString(model_.CursorText()));
     graph_->Redraw();
-    plan_->Redraw();
-    side_->Redraw();
+    plan_->Remark();
+    side_->Remark();
 }
 
 void RideAnalysisWindow::FillTexts() {
     summary_->setText(Lines(model_.SummaryLines()));
     figures_->setText(QString::fromStdString(model_.CursorText()));
+    std::vector<std::string> rows = model_.HotSpotRows();
+    // The list is built again only when its rows changed (a change often leaves them).
+    if (hotSpots_->count() > 0 && rows == shownSpots_) return;
+    shownSpots_ = rows;
     const QSignalBlocker quiet(hotSpots_);
     hotSpots_->clear();
-    const std::vector<std::string> rows = model_.HotSpotRows();
     if (rows.empty()) {
         hotSpots_->addItem(app::kRideNoHotSpots);
         hotSpots_->item(0)->setFlags(Qt::NoItemFlags);

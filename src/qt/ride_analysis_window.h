@@ -6,9 +6,11 @@
 
 #include <QImage>
 #include <QWidget>
+#include <optional>
 
 #include "app/ride_view.h"
 #include "app/session.h"
+#include "preview/raster_surface.h"
 
 class QLabel;
 class QListWidget;
@@ -36,11 +38,15 @@ class RideGraphPane : public QWidget {
     QImage picture_;
 };
 
-// One of the two views of the document, fitted, with the cursor's point marked.
+// One of the two views of the document, fitted, with the cursor's point marked. The view without
+// the mark is kept, so that a moved cursor only marks it again.
 class RideViewPane : public QWidget {
   public:
     RideViewPane(RideAnalysisWindow& window, preview::ViewSide side);
+    // The document changed: the view again, then the mark.
     void Redraw();
+    // The cursor moved: the kept view with the mark where it is now.
+    void Remark();
     const QImage& Picture() const { return picture_; }
 
   protected:
@@ -50,18 +56,22 @@ class RideViewPane : public QWidget {
   private:
     RideAnalysisWindow& window_;
     preview::ViewSide side_;
+    std::optional<preview::RasterSurface> plain_;  // the view without the mark
+    preview::Viewport viewport_;
     QImage picture_;
 };
 
 class RideAnalysisWindow : public QWidget {
   public:
-    RideAnalysisWindow(const app::Session& session, app::Services& services,
-                       QWidget* parent = nullptr);
+    RideAnalysisWindow(app::Session& session, app::Services& services, QWidget* parent = nullptr);
 
     // Shows the window and brings it to the front.
     void Present();
-    // The document changed (a tool, undo, open): analyses it again and redraws.
+    // The document or the analysis settings changed (a tool, undo, open): starts the analysis
+    // on the model's thread and redraws at once; the figures follow when it is done.
     void DocumentChanged();
+    // Waits for the analysis asked for last and shows it (tests; the window never waits).
+    void FinishAnalysis();
     // The cursor moved (mouse or hot spot): the figures, the graph and the marks again.
     void CursorChanged();
     // Writes the graph or the points to path (.png, .svg, .csv); true when written.
@@ -75,11 +85,15 @@ class RideAnalysisWindow : public QWidget {
     QLabel* Summary() const { return summary_; }
     QLabel* Figures() const { return figures_; }
     QListWidget* HotSpots() const { return hotSpots_; }
+    QPushButton* SettingsButton() const { return settings_; }
 
   private:
     void FillTexts();
+    // The analysis thread has a new analysis: takes it and shows it.
+    void AnalysisReady();
+    void ShowAnalysis();
 
-    const app::Session& session_;
+    app::Session& session_;
     app::Services& services_;
     app::RideViewModel model_;
     RideGraphPane* graph_;
@@ -89,6 +103,8 @@ class RideAnalysisWindow : public QWidget {
     QLabel* figures_;
     QListWidget* hotSpots_;
     QPushButton* export_;
+    QPushButton* settings_;
+    std::vector<std::string> shownSpots_;  // the rows the hot-spot list holds
     bool placed_ = false;
 };
 

@@ -4,15 +4,14 @@
 
 #include <windows.h>
 
-#include "app/layout.h"
 #include "preview/artwork.h"
 
 namespace railkit::win32 {
 
 using preview::kBuiltInIconCount;
 
-// Draws picture art, number index (toolbar 0 Open / 1 Save As; icon 0 .. 6), filling target of
-// dc. background is the colour behind the parts the picture leaves empty.
-void DrawArt(HDC dc, const RECT& target, app::Art art, int index, COLORREF background);
+// Draws picture number index (toolbar 0 Open / 1 Save As; icon 0 .. 6), filling target of dc.
+// background is the colour behind the parts the picture leaves empty.
+void DrawArt(HDC dc, const RECT& target, preview::Picture picture, int index, COLORREF background);
 
 }  // namespace railkit::win32

@@ -1,5 +1,5 @@
 # Fails the build when NoLimitsRailkit.exe lacks its manifest (with each of its settings), its
-# icon or its version information. cmake -DEXE=path -P check_resources.cmake
+# icon or its version information. cmake -DEXE=path -DICON=railkit.ico -P check_resources.cmake
 file(STRINGS "${EXE}" manifest_lines REGEX "Common-Controls|asInvoker|PerMonitorV2|true/pm|activeCodePage|longPathAware|supportedOS")
 string(JOIN "\n" manifest "${manifest_lines}")
 foreach(needed
@@ -18,3 +18,35 @@ string(FIND "${hex}" "500072006f0064007500630074004e0061006d006500" at)  # P.r.o
 if(at EQUAL -1)
     message(FATAL_ERROR "${EXE}: no version information")
 endif()
+# Each picture of the icon file is stored whole as an icon resource: look for every one of them.
+file(READ "${ICON}" icon HEX)
+string(SUBSTRING "${icon}" 8 4 count_hex)  # the entry count, little-endian
+string(SUBSTRING "${count_hex}" 2 2 high)
+string(SUBSTRING "${count_hex}" 0 2 low)
+math(EXPR count "0x${high}${low}")
+if(count EQUAL 0)
+    message(FATAL_ERROR "${ICON}: an icon file without pictures")
+endif()
+# Returns the little-endian 32-bit number at byte offset of the icon file in var.
+function(icon_number offset var)
+    set(value 0)
+    foreach(i 3 2 1 0)
+        math(EXPR at "2 * (${offset} + ${i})")
+        string(SUBSTRING "${icon}" ${at} 2 byte)
+        math(EXPR value "${value} * 256 + 0x${byte}")
+    endforeach()
+    set(${var} ${value} PARENT_SCOPE)
+endfunction()
+math(EXPR last "${count} - 1")
+foreach(entry RANGE ${last})
+    math(EXPR base "6 + 16 * ${entry}")
+    icon_number(${base}+8 size)
+    icon_number(${base}+12 offset)
+    math(EXPR from "2 * ${offset}")
+    math(EXPR length "2 * ${size}")
+    string(SUBSTRING "${icon}" ${from} ${length} picture)
+    string(FIND "${hex}" "${picture}" at)
+    if(at EQUAL -1)
+        message(FATAL_ERROR "${EXE}: picture ${entry} of ${ICON} is not among its icons")
+    endif()
+endforeach()

@@ -252,7 +252,7 @@ void PaintIconPreview(const KindPaint& p) {
     box.right = box.left + side;
     box.bottom = box.top + side;
     if (state.Value >= 0) {
-        DrawArt(p.Dc, box, app::Art::TrackFileIcon, state.Value, GetSysColor(COLOR_WINDOW));
+        DrawArt(p.Dc, box, preview::Picture::TrackFileIcon, state.Value, GetSysColor(COLOR_WINDOW));
     } else if (!state.Text.empty()) {
         const std::wstring file = Widen(state.Text);
         HICON icon = static_cast<HICON>(
@@ -269,7 +269,9 @@ void PaintIconPreview(const KindPaint& p) {
 ControlKindView Panel() {
     ControlKindView v;
     v.ClassName = kPanelClass;
-    v.Style = WS_CLIPCHILDREN;
+    // Clipped by its siblings: the previews stand over the page panels and must not be painted
+    // over by them.
+    v.Style = WS_CLIPCHILDREN | WS_CLIPSIBLINGS;
     v.ExStyle = WS_EX_CONTROLPARENT;
     v.Container = true;
     v.CreationText = &NoText;

@@ -25,9 +25,13 @@ std::wstring Caption(const char* markup) { return Widen(markup); }
 }  // namespace
 
 LargeViewWindow::LargeViewWindow(const app::Session& session, app::Services& services, HWND owner)
-    : session_(session), services_(services), owner_(owner) {}
+    : session_(session), services_(services), owner_(owner), colours_([this] {
+          // On the analysis thread: the colours are taken on the window's own.
+          if (HWND target = post_.load()) PostMessageW(target, kColoursReadyMessage, 0, 0);
+      }) {}
 
 LargeViewWindow::~LargeViewWindow() {
+    post_ = nullptr;
     if (window_ != nullptr) {
         SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
         DestroyWindow(window_);
@@ -43,6 +47,7 @@ void LargeViewWindow::Show() {
                                   WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT,
                                   CW_USEDEFAULT, 960, 560, owner_, nullptr, instance, this);
         if (window_ == nullptr) return;
+        post_ = window_;
         const std::wstring fit = Caption(app::kLargeFitCaption);
         const std::wstring exportText = Caption(app::kLargeExportCaption);
         fit_ = CreateWindowExW(0, L"BUTTON", fit.c_str(), WS_CHILD | WS_VISIBLE | WS_TABSTOP, 8, 4,
@@ -104,12 +109,18 @@ void LargeViewWindow::DocumentChanged() {
     const std::wstring title = Widen(app::LargeViewTitle(session_.Doc()));
     SetWindowTextW(window_, title.c_str());
     model_.DocumentChanged(session_.Doc());
-    colours_.Refresh(session_.Doc());
+    colours_.SetSettings(session_.AnalysisSettings(), session_.Doc());
     InvalidateRect(window_, nullptr, FALSE);
 }
 
+void LargeViewWindow::FinishColours() {
+    colours_.Finish();
+    if (window_ != nullptr) InvalidateRect(window_, nullptr, FALSE);
+}
+
 void LargeViewWindow::SetColouring(int choice) {
-    colours_.SetColouring(static_cast<analysis::RideColouring>(choice), session_.Doc());
+    colours_.SetColouring(static_cast<analysis::RideColouring>(choice), session_.AnalysisSettings(),
+                          session_.Doc());
     if (window_ != nullptr) InvalidateRect(window_, nullptr, FALSE);
 }
 
@@ -295,7 +306,11 @@ LRESULT LargeViewWindow::Handle(UINT message, WPARAM w, LPARAM l) {
         case WM_CLOSE:
             ShowWindow(window_, SW_HIDE);  // kept for the next time, with its zoom
             return 0;
+        case kColoursReadyMessage:
+            if (colours_.Update()) InvalidateRect(window_, nullptr, FALSE);
+            return 0;
         case WM_NCDESTROY: {
+            post_ = nullptr;
             HWND window = window_;
             SetWindowLongPtrW(window, GWLP_USERDATA, 0);
             window_ = nullptr;

@@ -6,6 +6,8 @@
 
 #include <windows.h>
 
+#include <atomic>
+
 #include "app/large_view.h"
 #include "app/ride_view.h"
 #include "app/session.h"
@@ -14,6 +16,8 @@
 namespace railkit::win32 {
 
 inline constexpr const wchar_t* kLargeViewClass = L"RailkitLargeView";
+// Posted by the analysis thread when the track's colours can be taken.
+inline constexpr UINT kColoursReadyMessage = WM_APP + 2;
 
 class LargeViewWindow {
   public:
@@ -47,6 +51,8 @@ class LargeViewWindow {
     // Colours the track plain (0), by speed (1) or by vertical g (2), with a legend.
     void SetColouring(int choice);
     const app::TrackColours& Colours() const { return colours_; }
+    // Waits for the colours' analysis and draws them (tests; the window itself never waits).
+    void FinishColours();
 
   private:
     static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM w, LPARAM l);
@@ -65,6 +71,9 @@ class LargeViewWindow {
     HWND window_ = nullptr;
     HWND fit_ = nullptr;
     HWND export_ = nullptr;
+    // Where the analysis thread posts kColoursReadyMessage (null: nowhere); it outlives colours_,
+    // whose thread reads it.
+    std::atomic<HWND> post_{nullptr};
     app::LargeViewModel model_;
     app::TrackColours colours_;
 };

@@ -142,6 +142,7 @@ bool MainWindow::Create() {
     for (int table = 0; table < app::kTableCount; ++table) {
         ApplyTable(table, true);
     }
+    ClientResized();
 
     // Shortcuts from the table, through the menu rows, so that disabled states hold.
     std::vector<ACCEL> keys;
@@ -157,7 +158,44 @@ bool MainWindow::Create() {
     return true;
 }
 
+namespace {
+
+BOOL CALLBACK AddWorkArea(HMONITOR monitor, HDC, LPRECT, LPARAM l) {
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    if (GetMonitorInfoW(monitor, &info)) {
+        const RECT& w = info.rcWork;
+        reinterpret_cast<std::vector<app::Rect>*>(l)->push_back(
+            {w.left, w.top, w.right - w.left, w.bottom - w.top});
+    }
+    return TRUE;
+}
+
+}  // namespace
+
+app::WindowPlacement MainWindow::Placement() const {
+    RECT normal = normal_;
+    if (normal.right <= normal.left && window_ != nullptr) GetWindowRect(window_, &normal);
+    return {{normal.left, normal.top, normal.right - normal.left, normal.bottom - normal.top},
+            window_ != nullptr && IsZoomed(window_) != FALSE};
+}
+
 void MainWindow::Show(int showCommand) {
+    std::vector<app::Rect> areas;
+    EnumDisplayMonitors(nullptr, nullptr, AddWorkArea, reinterpret_cast<LPARAM>(&areas));
+    if (const std::optional<app::WindowPlacement> placement =
+            app::PlacementToRestore(session_.SavedPlacement(), areas)) {
+        const app::Rect& r = placement->Normal;
+        SetWindowPos(window_, nullptr, r.Left, r.Top, r.Width, r.Height,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+        // Maximised again, unless the shell asked for a minimised or hidden start.
+        const bool minimised = showCommand == SW_HIDE || showCommand == SW_MINIMIZE ||
+                               showCommand == SW_SHOWMINIMIZED || showCommand == SW_SHOWMINNOACTIVE;
+        ShowWindow(window_, placement->Maximised && !minimised ? SW_SHOWMAXIMIZED : showCommand);
+        GiveWaitingTexts();
+        UpdateWindow(window_);
+        return;
+    }
     RECT window{};
     GetWindowRect(window_, &window);
     MONITORINFO monitor{};
@@ -176,6 +214,7 @@ void MainWindow::Show(int showCommand) {
 }
 
 void MainWindow::Dispatch(MSG& message) {
+    RememberFocus();
     if (largeView_ && largeView_->TranslateKey(message)) return;
     if (window_ != nullptr && message.message == WM_KEYDOWN && message.wParam == VK_RETURN) {
         // Enter on a focused amount bar asks for an exact amount.
@@ -343,6 +382,9 @@ HWND MainWindow::MakeControl(BuiltControl& control) {
     if (app::TakesFocus(row)) {
         style |= WS_TABSTOP;
     }
+    if (IsAmountLabel(control.Ref)) {
+        style |= SS_NOTIFY;  // a double-click on it asks for an exact amount (STN_DBLCLK)
+    }
     if (kind.Grouped && (row.Index <= 0 || (control.Ref.Row > 0 &&
                                             tables_[static_cast<std::size_t>(control.Ref.Table)]
                                                    [static_cast<std::size_t>(control.Ref.Row - 1)]
@@ -414,6 +456,11 @@ void MainWindow::ApplyState(BuiltControl& control, const app::ControlState& stat
     }
     if (first || state.Visible != before.Visible) {
         ShowWindow(window, state.Visible ? SW_SHOWNA : SW_HIDE);
+        // The previews stand over the page panel they share the window with, so that the mouse
+        // reaches them.
+        if (state.Visible && row.Kind == ControlKind::Preview) {
+            SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        }
     }
 }
 
@@ -488,6 +535,11 @@ void MainWindow::ApplyMenus() {
             }
             EnableMenuItem(menu, static_cast<UINT>(position),
                            MF_BYPOSITION | (session_.MenuEnabled(row) ? MF_ENABLED : MF_GRAYED));
+            if (rows[static_cast<std::size_t>(row)].Checkable) {
+                CheckMenuItem(
+                    menu, static_cast<UINT>(position),
+                    MF_BYPOSITION | (session_.MenuChecked(row) ? MF_CHECKED : MF_UNCHECKED));
+            }
         }
     }
     if (window_ != nullptr) {
@@ -513,6 +565,9 @@ void MainWindow::Changed(const app::Changes& changes) {
         if (changes.Pages & (1u << page)) {
             ApplyTable(page, false);
         }
+    }
+    if (changes.FocusPage) {
+        FocusFirstControl(session_.CurrentPage());
     }
     if (changes.Previews) {
         for (const BuiltControl& control : tables_[app::kFrameTable]) {
@@ -543,14 +598,15 @@ void MainWindow::Changed(const app::Changes& changes) {
         }
         check_->Show(session_.Check());
     }
-    if ((changes.Previews || changes.Title) && largeView_) largeView_->DocumentChanged();
+    const bool analysed = changes.Previews || changes.Title || changes.AnalysisSettings;
+    if (analysed && largeView_) largeView_->DocumentChanged();
     if (changes.RideAnalysis) {
         if (!rideAnalysis_) {
             rideAnalysis_ = std::make_unique<RideAnalysisWindow>(session_, services_, window_);
         }
         rideAnalysis_->Show();
     }
-    if ((changes.Previews || changes.Title) && rideAnalysis_) rideAnalysis_->DocumentChanged();
+    if (analysed && rideAnalysis_) rideAnalysis_->DocumentChanged();
     if (changes.CloseWindow) {
         PostMessageW(window_, WM_CLOSE, 0, 0);
     }
@@ -574,8 +630,12 @@ void MainWindow::AskAmount(int page) {
 // ---- Density ----
 
 void MainWindow::SizeToClient() {
-    const int wantWidth = Scale(app::kClientWidth, dpi_);
-    const int wantHeight = Scale(app::kClientHeight, dpi_);
+    // A maximised window keeps the size of its monitor's work area.
+    if (IsZoomed(window_)) return;
+    // The layout's client size (the design size at first) at the current density.
+    const app::ClientSize client = app::LaidOutSize(session_.Client());
+    const int wantWidth = Scale(client.Width, dpi_);
+    const int wantHeight = Scale(client.Height, dpi_);
     // The menu bar may take another height than the estimate: correct by what the client
     // area really is.
     for (int attempt = 0; attempt < 3; ++attempt) {
@@ -593,6 +653,39 @@ void MainWindow::SizeToClient() {
     }
 }
 
+SIZE MainWindow::LeastOuterSize() const {
+    const int width = Scale(app::kClientWidth, dpi_);
+    const int height = Scale(app::kClientHeight, dpi_);
+    // The frame and menu bar as they really are (their metrics need not follow a density the
+    // window was asked to lay out at), else as the system estimates them.
+    RECT outer{}, client{};
+    if (window_ != nullptr && !IsIconic(window_) && GetWindowRect(window_, &outer) &&
+        GetClientRect(window_, &client) && client.right > 0 && client.bottom > 0) {
+        return {width + (outer.right - outer.left) - client.right,
+                height + (outer.bottom - outer.top) - client.bottom};
+    }
+    return OuterSizeForClient(width, height, kMainStyle, kMainExStyle, true, dpi_);
+}
+
+void MainWindow::ClientResized() {
+    // Not built yet, minimised, or on its way to another density's size.
+    if (tables_.empty() || IsIconic(window_) || sizingForDpi_) return;
+    RECT client{};
+    GetClientRect(window_, &client);
+    session_.ResizeClient(
+        {MulDiv(client.right, kLayoutDpi, dpi_), MulDiv(client.bottom, kLayoutDpi, dpi_)});
+    // The previews are drawn by the core at the pixels their boxes show.
+    app::PreviewPair pixels;
+    for (const BuiltControl& control : tables_[app::kFrameTable]) {
+        if (control.Row->Kind != ControlKind::Preview || control.Window == nullptr) continue;
+        RECT inner{};
+        GetClientRect(control.Window, &inner);
+        pixels[control.Row->Index == 1 ? 1 : 0] = {inner.right, inner.bottom,
+                                                   static_cast<double>(dpi_) / kLayoutDpi};
+    }
+    session_.SetPreviewPixels(pixels);
+}
+
 void MainWindow::ApplyDpi(int dpi, const RECT* suggested) {
     if (dpi <= 0) {
         return;
@@ -601,12 +694,16 @@ void MainWindow::ApplyDpi(int dpi, const RECT* suggested) {
     // New fonts first; the old ones are deleted only after every control has let go of them.
     auto fonts = std::make_unique<FontCache>(dpi_);
     std::swap(fonts, fonts_);
+    // The layout keeps its size: the sizes the window passes through on the way are not the
+    // user's.
+    sizingForDpi_ = true;
     if (suggested != nullptr) {
         SetWindowPos(window_, nullptr, suggested->left, suggested->top,
                      suggested->right - suggested->left, suggested->bottom - suggested->top,
                      SWP_NOZORDER | SWP_NOACTIVATE);
     }
     SizeToClient();
+    sizingForDpi_ = false;
     for (auto& table : tables_) {
         for (BuiltControl& control : table) {
             if (control.Window == nullptr) {
@@ -620,10 +717,56 @@ void MainWindow::ApplyDpi(int dpi, const RECT* suggested) {
         }
     }
     fonts.reset();
+    ClientResized();
     InvalidateRect(window_, nullptr, TRUE);
 }
 
+// ---- The keyboard's focus ----
+
+void MainWindow::RememberFocus() {
+    HWND focus = GetFocus();
+    if (window_ != nullptr && focus != nullptr && IsChild(window_, focus)) lastFocus_ = focus;
+}
+
+bool MainWindow::FocusFirstControl(int page) {
+    if (page < 0 || page >= app::kPageCount || static_cast<std::size_t>(page) >= tables_.size()) {
+        return false;
+    }
+    for (const BuiltControl& control : tables_[static_cast<std::size_t>(page)]) {
+        if (control.Window == nullptr || !app::TakesFocus(*control.Row) ||
+            !IsWindowVisible(control.Window) || !IsWindowEnabled(control.Window)) {
+            continue;
+        }
+        // Of a group of options, Tab reaches the chosen one.
+        if (control.Row->Kind == ControlKind::Option && session_.State(control.Ref).Value == 0) {
+            continue;
+        }
+        SetFocus(control.Window);
+        lastFocus_ = control.Window;
+        return true;
+    }
+    return false;
+}
+
+void MainWindow::RestoreFocus() {
+    if (lastFocus_ != nullptr && IsWindow(lastFocus_) && IsChild(window_, lastFocus_) &&
+        IsWindowVisible(lastFocus_) && IsWindowEnabled(lastFocus_)) {
+        SetFocus(lastFocus_);
+        return;
+    }
+    // The control is gone from view (its page was changed): the page shown, else the first
+    // control in the Tab order.
+    if (FocusFirstControl(session_.CurrentPage())) return;
+    if (HWND first = GetNextDlgTabItem(window_, nullptr, FALSE)) SetFocus(first);
+}
+
 // ---- Lookup ----
+
+bool MainWindow::IsAmountLabel(app::ControlRef ref) const {
+    if (ref.Table < 0 || ref.Table >= app::kPageCount) return false;
+    const app::PageModel& model = session_.Page(ref.Table);
+    return model.AmountBar() >= 0 && ref.Row == model.AmountLabel();
+}
 
 HWND MainWindow::Find(std::string_view objectName) const {
     if (objectName == "frmMain") {
@@ -693,6 +836,10 @@ void MainWindow::OnCommand(WPARAM w, LPARAM l) {
     const app::ControlRef ref = app::ControlFromId(id);
     const BuiltControl* control = Control(ref);
     if (control == nullptr || control->Window != reinterpret_cast<HWND>(l)) {
+        return;
+    }
+    if (code == STN_DBLCLK && IsAmountLabel(ref)) {
+        AskAmount(ref.Table);
         return;
     }
     const ControlKindView& kind = KindView(control->Row->Kind);
@@ -782,9 +929,22 @@ LRESULT MainWindow::Handle(UINT message, WPARAM w, LPARAM l) {
             return 0;
         case WM_CLOSE:
             if (session_.RequestClose()) {
+                session_.RememberPlacement(Placement());
                 DestroyWindow(window_);
             }
             return 0;
+        case WM_GETMINMAXINFO: {
+            const SIZE least = LeastOuterSize();
+            auto* info = reinterpret_cast<MINMAXINFO*>(l);
+            info->ptMinTrackSize.x = least.cx;
+            info->ptMinTrackSize.y = least.cy;
+            return 0;
+        }
+        case WM_SIZE:
+        case WM_MOVE:
+            if (!IsZoomed(window_) && !IsIconic(window_)) GetWindowRect(window_, &normal_);
+            if (message == WM_SIZE && w != SIZE_MINIMIZED) ClientResized();
+            break;
         case WM_DESTROY:
             session_.AttachView(nullptr, app::OwnerHandle{});
             PostQuitMessage(0);
@@ -795,6 +955,18 @@ LRESULT MainWindow::Handle(UINT message, WPARAM w, LPARAM l) {
             window_ = nullptr;
             return DefWindowProcW(window, message, w, l);
         }
+        case WM_ACTIVATE:
+            // As a dialog does: the control with the focus is remembered when the window is
+            // left (a dialog over it, another program) and has it again when the window is back.
+            if (LOWORD(w) == WA_INACTIVE) {
+                RememberFocus();
+                return 0;
+            }
+            if (HIWORD(w) == 0) {  // not minimized
+                RestoreFocus();
+                return 0;
+            }
+            break;
         case WM_DPICHANGED:
             ApplyDpi(LOWORD(w), reinterpret_cast<const RECT*>(l));
             return 0;

@@ -29,8 +29,10 @@ namespace railkit::win32 {
 // The main window's class (the classes of the view's own controls are in control_kinds.h).
 inline constexpr const wchar_t* kMainClass = L"RailkitMainWindow";
 
-// The main window's style: fixed size, no minimise or maximise box.
-inline constexpr DWORD kMainStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
+// The main window's style: a sizing border and the minimise and maximise boxes (the design size
+// is the least, see WM_GETMINMAXINFO).
+inline constexpr DWORD kMainStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME |
+                                    WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_CLIPCHILDREN;
 inline constexpr DWORD kMainExStyle = WS_EX_CONTROLPARENT;
 
 class MainWindow;
@@ -65,8 +67,13 @@ class MainWindow final : public app::View {
     // Makes the window (hidden) with its menus and controls and attaches it to the session.
     // False when a window could not be made.
     bool Create();
-    // Centres the window on its monitor's work area and shows it.
+    // Shows the window where it was when it last closed (maximised again when it was), when
+    // that lies inside a monitor's work area; else centred on its monitor's work area at its
+    // design size.
     void Show(int showCommand);
+    // The window's outer rectangle when neither maximised nor minimised (screen pixels) and
+    // whether it is maximised, as the session keeps it between runs.
+    app::WindowPlacement Placement() const;
     HWND Handle() const { return window_; }
 
     // The handling of one message of the loop: accelerators, then dialog navigation (Tab,
@@ -128,9 +135,24 @@ class MainWindow final : public app::View {
     void GiveWaitingTexts();
     void ApplyMenus();
     void ApplyDpi(int dpi, const RECT* suggested);
+    // The client area has a new size: the session arranges the rows for it (in layout pixels)
+    // and the previews are drawn at their boxes' pixels.
+    void ClientResized();
+    // The least outer size: the design client area at the current density.
+    SIZE LeastOuterSize() const;
+    // Sizes the window so that its client area is the layout's client size at the density.
     void SizeToClient();
     // Gives every picture with a caption (the toolbar's) its tooltip.
     void AddTooltips();
+    // True for the label that shows a page's amount (its bar's value).
+    bool IsAmountLabel(app::ControlRef ref) const;
+    // Notes the control of this window with the keyboard's focus, when one has it.
+    void RememberFocus();
+    // Gives the focus back to the control noted last, or, when that is no longer shown or
+    // enabled, to the first control of the page shown.
+    void RestoreFocus();
+    // Puts the focus on the page's first control that Tab reaches; false when it has none.
+    bool FocusFirstControl(int page);
     void OnCommand(WPARAM w, LPARAM l);
     void OnScroll(WPARAM w, LPARAM l);
 
@@ -145,6 +167,7 @@ class MainWindow final : public app::View {
     HWND window_ = nullptr;
     HMENU menu_ = nullptr;
     HWND tooltips_ = nullptr;
+    HWND lastFocus_ = nullptr;  // the control that had the focus last (RememberFocus)
     HACCEL accelerators_ = nullptr;
     std::unique_ptr<FontCache> fonts_;
     std::vector<std::vector<BuiltControl>> tables_;  // [table][row]
@@ -158,6 +181,8 @@ class MainWindow final : public app::View {
     std::unique_ptr<RideAnalysisWindow> rideAnalysis_;
     std::unique_ptr<CheckWindow> check_;
     TextAsker askText_;
+    RECT normal_{};  // the outer rectangle last seen while neither maximised nor minimised
+    bool sizingForDpi_ = false;  // ApplyDpi is resizing the window to the new density
 };
 
 }  // namespace railkit::win32

@@ -12,10 +12,11 @@
 namespace railkit::win32 {
 namespace {
 
-constexpr int kExportId = 201;
-constexpr int kListId = 202;
+constexpr int kRideExportId = 201;
+constexpr int kRideListId = 202;
+constexpr int kSettingsId = 203;
 constexpr int kSideWidth = 330;  // the column of texts, the list and the button on the right
-constexpr int kMargin = 6;
+constexpr int kRideMargin = 6;
 constexpr int kFigures = 36;  // the figures under the graph: two lines
 
 std::wstring Joined(const std::vector<std::string>& lines) {
@@ -29,11 +30,14 @@ std::wstring Joined(const std::vector<std::string>& lines) {
 
 }  // namespace
 
-RideAnalysisWindow::RideAnalysisWindow(const app::Session& session, app::Services& services,
-                                       HWND owner)
-    : session_(session), services_(services), owner_(owner) {}
+RideAnalysisWindow::RideAnalysisWindow(app::Session& session, app::Services& services, HWND owner)
+    : session_(session), services_(services), owner_(owner), model_([this] {
+          // On the analysis thread: the result is taken on the window's own.
+          if (HWND target = post_.load()) PostMessageW(target, kRideReadyMessage, 0, 0);
+      }) {}
 
 RideAnalysisWindow::~RideAnalysisWindow() {
+    post_ = nullptr;
     if (window_ != nullptr) {
         SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
         DestroyWindow(window_);
@@ -49,6 +53,7 @@ void RideAnalysisWindow::Show() {
                                   WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT,
                                   CW_USEDEFAULT, 1200, 800, owner_, nullptr, instance, this);
         if (window_ == nullptr) return;
+        post_ = window_;
         HFONT font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
         auto child = [&](const wchar_t* kind, const std::wstring& text, DWORD style, int id) {
             HWND control = CreateWindowExW(
@@ -60,13 +65,13 @@ void RideAnalysisWindow::Show() {
         summary_ = child(L"STATIC", L"", SS_LEFT, 0);
         figures_ = child(L"STATIC", L"", SS_LEFT, 0);
         caption_ = child(L"STATIC", Widen(app::kRideHotSpotsCaption), SS_LEFT, 0);
-        hotSpots_ =
-            child(L"LISTBOX", L"",
-                  WS_VSCROLL | WS_BORDER | WS_TABSTOP | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT, kListId);
-        export_ = child(L"BUTTON", Widen(app::kRideExportCaption), WS_TABSTOP, kExportId);
-        model_.Refresh(session_.Doc());
+        hotSpots_ = child(L"LISTBOX", L"",
+                          WS_VSCROLL | WS_BORDER | WS_TABSTOP | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT,
+                          kRideListId);
+        export_ = child(L"BUTTON", Widen(app::kRideExportCaption), WS_TABSTOP, kRideExportId);
+        settings_ = child(L"BUTTON", Widen(app::kRideSettingsCaption), WS_TABSTOP, kSettingsId);
         Layout();
-        FillTexts();
+        DocumentChanged();
     }
     ShowWindow(window_, SW_SHOWNORMAL);
     SetForegroundWindow(window_);
@@ -75,9 +80,9 @@ void RideAnalysisWindow::Show() {
 RECT RideAnalysisWindow::GraphRect() const {
     RECT client{};
     if (window_ != nullptr) GetClientRect(window_, &client);
-    const int right = std::max<int>(kMargin + 200, client.right - kSideWidth - kMargin);
-    const int bottom = std::max<int>(kMargin + 150, (client.bottom - kFigures) * 62 / 100);
-    return {kMargin, kMargin, right, bottom};
+    const int right = std::max<int>(kRideMargin + 200, client.right - kSideWidth - kRideMargin);
+    const int bottom = std::max<int>(kRideMargin + 150, (client.bottom - kFigures) * 62 / 100);
+    return {kRideMargin, kRideMargin, right, bottom};
 }
 
 RECT RideAnalysisWindow::ViewRect(int index) const {
@@ -85,9 +90,9 @@ RECT RideAnalysisWindow::ViewRect(int index) const {
     if (window_ != nullptr) GetClientRect(window_, &client);
     const RECT graph = GraphRect();
     const int top = graph.bottom + kFigures;
-    const int width = std::max<int>(1, (graph.right - graph.left - kMargin) / 2);
-    const int left = index == 0 ? graph.left : graph.left + width + kMargin;
-    return {left, top, left + width, std::max<int>(top + 1, client.bottom - kMargin)};
+    const int width = std::max<int>(1, (graph.right - graph.left - kRideMargin) / 2);
+    const int left = index == 0 ? graph.left : graph.left + width + kRideMargin;
+    return {left, top, left + width, std::max<int>(top + 1, client.bottom - kRideMargin)};
 }
 
 void RideAnalysisWindow::Layout() {
@@ -96,22 +101,48 @@ void RideAnalysisWindow::Layout() {
     GetClientRect(window_, &client);
     const RECT graph = GraphRect();
     model_.Resize(graph.right - graph.left, graph.bottom - graph.top);
-    const int x = graph.right + kMargin;
-    const int width = std::max<int>(50, client.right - x - kMargin);
+    const int x = graph.right + kRideMargin;
+    const int width = std::max<int>(50, client.right - x - kRideMargin);
     MoveWindow(figures_, graph.left, graph.bottom + 4, graph.right - graph.left, kFigures - 6,
                TRUE);
-    MoveWindow(summary_, x, kMargin, width, 120, TRUE);
-    MoveWindow(caption_, x, kMargin + 126, width, 18, TRUE);
-    MoveWindow(hotSpots_, x, kMargin + 146, width,
-               std::max<int>(40, client.bottom - kMargin - 146 - 40), TRUE);
-    MoveWindow(export_, x, client.bottom - kMargin - 28, 96, 26, TRUE);
+    MoveWindow(summary_, x, kRideMargin, width, 120, TRUE);
+    MoveWindow(caption_, x, kRideMargin + 126, width, 18, TRUE);
+    MoveWindow(hotSpots_, x, kRideMargin + 146, width,
+               std::max<int>(40, client.bottom - kRideMargin - 146 - 40), TRUE);
+    MoveWindow(settings_, x, client.bottom - kRideMargin - 28, 96, 26, TRUE);
+    MoveWindow(export_, x + 102, client.bottom - kRideMargin - 28, 96, 26, TRUE);
     InvalidateRect(window_, nullptr, FALSE);
 }
 
 void RideAnalysisWindow::DocumentChanged() {
     if (window_ == nullptr) return;
-    SetWindowTextW(window_, Widen(app::RideWindowTitle(session_.Doc())).c_str());
-    model_.Refresh(session_.Doc());
+    viewStale_ = {true, true};
+    model_.SetSettings(session_.AnalysisSettings(), session_.Doc());
+    if (!model_.Pending()) {
+        ShowAnalysis();
+        return;
+    }
+    // Until the analysis comes only the views show the document as it is now; the graph and
+    // the texts keep the last analysis.
+    ShowTitle();
+    for (int index = 0; index < 2; ++index) {
+        const RECT view = ViewRect(index);
+        InvalidateRect(window_, &view, FALSE);
+    }
+}
+
+void RideAnalysisWindow::FinishAnalysis() {
+    model_.Finish();
+    ShowAnalysis();
+}
+
+void RideAnalysisWindow::ShowTitle() {
+    SetWindowTextW(window_, Widen(app::RideWindowTitle(session_.Doc(), model_.Pending())).c_str());
+}
+
+void RideAnalysisWindow::ShowAnalysis() {
+    if (window_ == nullptr) return;
+    ShowTitle();
     FillTexts();
     InvalidateRect(window_, nullptr, FALSE);
 }
@@ -119,8 +150,11 @@ void RideAnalysisWindow::DocumentChanged() {
 void RideAnalysisWindow::FillTexts() {
     SetWindowTextW(summary_, Joined(model_.SummaryLines()).c_str());
     SetWindowTextW(figures_, Widen(model_.CursorText()).c_str());
+    std::vector<std::string> rows = model_.HotSpotRows();
+    // The list is built again only when its rows changed (a change often leaves them).
+    if (SendMessageW(hotSpots_, LB_GETCOUNT, 0, 0) > 0 && rows == shownSpots_) return;
+    shownSpots_ = rows;
     SendMessageW(hotSpots_, LB_RESETCONTENT, 0, 0);
-    const std::vector<std::string> rows = model_.HotSpotRows();
     if (rows.empty()) {
         SendMessageW(hotSpots_, LB_ADDSTRING, 0,
                      reinterpret_cast<LPARAM>(Widen(app::kRideNoHotSpots).c_str()));
@@ -164,11 +198,17 @@ LRESULT RideAnalysisWindow::Handle(UINT message, WPARAM w, LPARAM l) {
             Layout();
             return 0;
         case WM_COMMAND:
-            if (LOWORD(w) == kExportId) {
+            if (LOWORD(w) == kRideExportId) {
                 app::AskAndExportRide(services_, app::OwnerHandle{window_}, model_);
-            } else if (LOWORD(w) == kListId && HIWORD(w) == LBN_SELCHANGE) {
+            } else if (LOWORD(w) == kSettingsId) {
+                // The session keeps the settings and tells every window that shows the analysis.
+                session_.EditAnalysisSettings(app::OwnerHandle{window_});
+            } else if (LOWORD(w) == kRideListId && HIWORD(w) == LBN_SELCHANGE) {
                 ClickHotSpot(static_cast<int>(SendMessageW(hotSpots_, LB_GETCURSEL, 0, 0)));
             }
+            return 0;
+        case kRideReadyMessage:
+            if (model_.Update()) ShowAnalysis();
             return 0;
         case WM_MOUSEMOVE:
             MouseAt(GET_X_LPARAM(l), GET_Y_LPARAM(l));
@@ -178,20 +218,31 @@ LRESULT RideAnalysisWindow::Handle(UINT message, WPARAM w, LPARAM l) {
         case WM_PAINT: {
             PAINTSTRUCT paint{};
             HDC dc = BeginPaint(window_, &paint);
-            RECT client{};
-            GetClientRect(window_, &client);
-            FillRect(dc, &client, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
+            FillRect(dc, &paint.rcPaint, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
+            // Only the parts asked for: after a change the views alone, until the analysis comes.
+            RECT overlap{};
             const RECT graph = GraphRect();
-            const analysis::RideGraphLayout& layout = model_.Layout();
-            preview::RasterSurface picture(layout.Width, layout.Height);
-            model_.Draw(picture);
-            BlitRaster(dc, graph.left, graph.top, picture);
+            if (IntersectRect(&overlap, &graph, &paint.rcPaint)) {
+                const analysis::RideGraphLayout& layout = model_.Layout();
+                preview::RasterSurface picture(layout.Width, layout.Height);
+                model_.Draw(picture);
+                BlitRaster(dc, graph.left, graph.top, picture);
+            }
             for (int index = 0; index < 2; ++index) {
                 const RECT view = ViewRect(index);
-                preview::RasterSurface surface(view.right - view.left, view.bottom - view.top);
-                model_.DrawView(session_.Doc(),
-                                index == 0 ? preview::ViewSide::Plan : preview::ViewSide::Side,
-                                surface.Width(), surface.Height(), surface);
+                if (!IntersectRect(&overlap, &view, &paint.rcPaint)) continue;
+                const auto side = index == 0 ? preview::ViewSide::Plan : preview::ViewSide::Side;
+                std::optional<preview::RasterSurface>& plain = plainViews_[index];
+                const int width = view.right - view.left, height = view.bottom - view.top;
+                if (viewStale_[index] || !plain || plain->Width() != width ||
+                    plain->Height() != height) {
+                    viewStale_[index] = false;
+                    plain.emplace(width, height);
+                    viewports_[index] =
+                        model_.DrawPlainView(session_.Doc(), side, width, height, *plain);
+                }
+                preview::RasterSurface surface = *plain;
+                model_.DrawMark(side, viewports_[index], surface);
                 BlitRaster(dc, view.left, view.top, surface);
             }
             EndPaint(window_, &paint);
@@ -201,6 +252,7 @@ LRESULT RideAnalysisWindow::Handle(UINT message, WPARAM w, LPARAM l) {
             ShowWindow(window_, SW_HIDE);  // kept for the next time
             return 0;
         case WM_NCDESTROY: {
+            post_ = nullptr;
             HWND window = window_;
             SetWindowLongPtrW(window, GWLP_USERDATA, 0);
             window_ = nullptr;

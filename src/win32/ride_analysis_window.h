@@ -6,26 +6,37 @@
 
 #include <windows.h>
 
+#include <array>
+#include <atomic>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "app/ride_view.h"
 #include "app/session.h"
+#include "preview/raster_surface.h"
 
 namespace railkit::win32 {
 
 inline constexpr const wchar_t* kRideAnalysisClass = L"RailkitRideAnalysis";
+// Posted by the analysis thread when a new analysis can be taken.
+inline constexpr UINT kRideReadyMessage = WM_APP + 1;
 
 class RideAnalysisWindow {
   public:
-    RideAnalysisWindow(const app::Session& session, app::Services& services, HWND owner);
+    RideAnalysisWindow(app::Session& session, app::Services& services, HWND owner);
     ~RideAnalysisWindow();
     RideAnalysisWindow(const RideAnalysisWindow&) = delete;
     RideAnalysisWindow& operator=(const RideAnalysisWindow&) = delete;
 
     // Shows the window (making it the first time) and brings it to the front.
     void Show();
-    // The document changed (a tool, undo, open): analyses it again and redraws.
+    // The document or the analysis settings changed (a tool, undo, open): starts the analysis
+    // on the model's thread and redraws the views at once; the graph and the figures follow when
+    // it is done.
     void DocumentChanged();
+    // Waits for the analysis asked for last and shows it (tests; the window never waits).
+    void FinishAnalysis();
     // The mouse at client point (x, y), as WM_MOUSEMOVE gives it.
     void MouseAt(int x, int y);
     // Picks hot-spot row as a click on the list does.
@@ -37,6 +48,7 @@ class RideAnalysisWindow {
     HWND SummaryLabel() const { return summary_; }
     HWND FiguresLabel() const { return figures_; }
     HWND HotSpotList() const { return hotSpots_; }
+    HWND SettingsButton() const { return settings_; }
     // Where the graph and the two views stand in the client area.
     RECT GraphRect() const;
     RECT ViewRect(int index) const;
@@ -48,8 +60,10 @@ class RideAnalysisWindow {
     void Layout();
     void FillTexts();
     void CursorChanged();
+    void ShowAnalysis();
+    void ShowTitle();
 
-    const app::Session& session_;
+    app::Session& session_;
     app::Services& services_;
     HWND owner_;
     HWND window_ = nullptr;
@@ -58,6 +72,16 @@ class RideAnalysisWindow {
     HWND caption_ = nullptr;
     HWND hotSpots_ = nullptr;
     HWND export_ = nullptr;
+    HWND settings_ = nullptr;
+    std::vector<std::string> shownSpots_;  // the rows the hot-spot list holds
+    // The two views without the cursor's mark, kept until the document changes, so that a moved
+    // cursor or a new analysis only marks them again.
+    std::array<std::optional<preview::RasterSurface>, 2> plainViews_;
+    std::array<preview::Viewport, 2> viewports_{};
+    std::array<bool, 2> viewStale_{true, true};  // the kept view is of an older document
+    // Where the analysis thread posts kRideReadyMessage (null: nowhere); it outlives model_,
+    // whose thread reads it.
+    std::atomic<HWND> post_{nullptr};
     app::RideViewModel model_;
 };
 

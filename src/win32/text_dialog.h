@@ -22,4 +22,14 @@ std::optional<std::string> AskText(HWND owner, const std::string& title, const s
 // shown.
 std::optional<int> ChooseRow(HWND owner, const app::ChoiceRequest& request);
 
+// The ids of a form's controls: field I's text box, check box (or label) and the text above.
+inline constexpr WORD kFormEditId = 300;
+inline constexpr WORD kFormCheckId = 400;
+inline constexpr WORD kFormTextId = 110;
+
+// Shows the request's title and text, one row per field (a label, or a check box that turns the
+// text box on and off, and the text box), OK and Cancel. True on OK with the fields as the user
+// left them; false when cancelled or when the dialog could not be shown.
+bool AskForm(HWND owner, app::FormRequest& request);
+
 }  // namespace railkit::win32

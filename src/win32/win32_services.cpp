@@ -194,4 +194,8 @@ int Win32Services::ChooseFromList(const app::ChoiceRequest& request) {
     return row ? *row : -1;
 }
 
+bool Win32Services::AskForm(app::FormRequest& request) {
+    return win32::AskForm(OwnerWindow(request.Owner), request);
+}
+
 }  // namespace railkit::win32

@@ -53,6 +53,8 @@ class Win32Services : public app::Services {
     void ProcessPendingEvents() override;
     // The list dialog of ChooseRow.
     int ChooseFromList(const app::ChoiceRequest& request) override;
+    // The form dialog of AskForm.
+    bool AskForm(app::FormRequest& request) override;
 
   private:
     MessageDispatch dispatch_;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "analysis/ride_analysis.h"
+#include "tests/analysis/ride_helpers.h"
 
 namespace railkit::analysis {
 namespace {
@@ -15,8 +16,10 @@ namespace {
 using geometry::Frame;
 using geometry::Vec3d;
 
-constexpr double kPi = 3.14159265358979323846;
-constexpr double kG = 9.80665;
+using ride_test::At;
+using ride_test::Constant;
+using ride_test::kG;
+using ride_test::kPi;
 
 Vec3d Cross(const Vec3d& a, const Vec3d& b) {
     return {a.Y * b.Z - a.Z * b.Y, a.Z * b.X - a.X * b.Z, a.X * b.Y - a.Y * b.X};
@@ -95,21 +98,6 @@ Curve LevelCircle(double r, double bank) {
         const Vec3d up{inward.X * std::sin(bank), std::cos(bank), inward.Z * std::sin(bank)};
         return Pose{position, front, up, bank};
     };
-}
-
-RideSettings Constant(double v, double heartline = 0) {
-    RideSettings s;
-    s.ConstantSpeed = v;
-    s.Heartline = heartline;
-    return s;
-}
-
-const RidePoint& At(const RideAnalysis& a, double distance) {
-    const RidePoint* best = &a.Points.front();
-    for (const RidePoint& p : a.Points) {
-        if (std::abs(p.Distance - distance) < std::abs(best->Distance - distance)) best = &p;
-    }
-    return *best;
 }
 
 TEST(RideFrames, StraightDropGainsWhatEnergyGives) {

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "analysis/ride_analysis.h"
+#include "geometry/frames.h"
+#include "tests/analysis/ride_helpers.h"
 #include "tests/support/track_builder.h"
 
 namespace railkit::analysis {
@@ -16,8 +18,10 @@ namespace {
 using track::TrackNode;
 using track::TrackRecord;
 
-constexpr double kPi = 3.14159265358979323846;
-constexpr double kG = 9.80665;
+using ride_test::At;
+using ride_test::Constant;
+using ride_test::kG;
+using ride_test::kPi;
 
 struct V {
     double X = 0, Y = 0, Z = 0;
@@ -103,21 +107,6 @@ void ExpectWithinSwing(double value, double fLow, double fHigh, const char* what
     const double slack = 1e-5 * std::max(1.0, std::abs(hi));
     EXPECT_GE(value, lo - slack) << what;
     EXPECT_LE(value, hi + slack) << what;
-}
-
-const RidePoint& At(const RideAnalysis& a, double distance) {
-    const RidePoint* best = &a.Points.front();
-    for (const RidePoint& p : a.Points) {
-        if (std::abs(p.Distance - distance) < std::abs(best->Distance - distance)) best = &p;
-    }
-    return *best;
-}
-
-RideSettings Constant(double v, double heartline = 0) {
-    RideSettings s;
-    s.ConstantSpeed = v;
-    s.Heartline = heartline;
-    return s;
 }
 
 TEST(RideTrack, DropOf45DegreesGainsTheEnergyOfItsHeight) {
@@ -366,6 +355,44 @@ TEST(RideTrack, SampleTrackRunsOnItsDrivenSegments) {
     EXPECT_TRUE(sawBrake);
     EXPECT_NEAR(a.Summary.Length, a.Points.back().Distance, 0);
     EXPECT_GT(a.Summary.MaxSpeed, 5);
+}
+
+// The track's analysis takes the frames one by one as the walk gives them; it must give the very
+// figures that the analysis of the whole frame list gives, on a circuit (the neighbours wrap
+// round) and on an open track (the ends take their curvature from inside).
+TEST(RideTrack, StreamedAnalysisEqualsTheAnalysisOfTheFrameList) {
+    TrackRecord open;
+    open.Nodes = ArcNodes({0, 10, 0}, 12, {1, 0, 0}, {0, 1, 0}, -2.5, 0.5, 3, 0.3f);
+    Finish(open);
+    for (const TrackRecord& t : {testing::MakeSampleTrack(), open}) {
+        SCOPED_TRACE(t.CompleteCircuit ? "circuit" : "open");
+        RideSettings settings;
+        settings.StartSpeed = 4;
+        const RideAnalysis streamed = AnalyzeTrack(t, settings);
+        const std::vector<geometry::Frame> frames =
+            geometry::SampleTrackFrames(t, {.Step = settings.Step});
+        const RideAnalysis listed =
+            AnalyzeFrames(frames, TrackSegmentRules(t), t.CompleteCircuit, settings);
+        ASSERT_EQ(streamed.Points.size(), listed.Points.size());
+        ASSERT_GT(streamed.Points.size(), 100u);
+        for (std::size_t i = 0; i < streamed.Points.size(); ++i) {
+            const RidePoint& a = streamed.Points[i];
+            const RidePoint& b = listed.Points[i];
+            SCOPED_TRACE(i);
+            const double fa[] = {a.Distance, a.X,        a.Y,       a.Z,
+                                 a.Speed,    a.Vertical, a.Lateral, a.Longitudinal,
+                                 a.RollDeg,  a.PitchDeg, a.Radius};
+            const double fb[] = {b.Distance, b.X,        b.Y,       b.Z,
+                                 b.Speed,    b.Vertical, b.Lateral, b.Longitudinal,
+                                 b.RollDeg,  b.PitchDeg, b.Radius};
+            for (std::size_t k = 0; k < std::size(fa); ++k) EXPECT_EQ(fa[k], fb[k]) << k;
+            EXPECT_EQ(a.Segment, b.Segment);
+            if (HasFailure()) return;
+        }
+        EXPECT_EQ(streamed.Summary.Airtime, listed.Summary.Airtime);
+        EXPECT_EQ(streamed.Summary.MaxVertical, listed.Summary.MaxVertical);
+        EXPECT_EQ(streamed.Summary.HotSpots.size(), listed.Summary.HotSpots.size());
+    }
 }
 
 TEST(RideTrack, ElementValleyAtConstantSpeed) {

@@ -18,8 +18,8 @@
 namespace railkit::app {
 namespace {
 
-const common::NumberSeparators kEnglish{",", "."};
-const common::NumberSeparators kGerman{".", ","};
+const common::NumberSeparators kEnglishMarks{",", "."};
+const common::NumberSeparators kGermanMarks{".", ","};
 
 struct FeedbackCase {
     const char* Name;
@@ -40,26 +40,28 @@ INSTANTIATE_TEST_SUITE_P(
         FeedbackCase{"Renamed", RenameFeedback(3, "Oak.3ds"), "3 objects renamed to Oak.3ds."},
         FeedbackCase{"RenamedOne", RenameFeedback(1, "B\xC3\xA4ume.3ds"),
                      "1 object renamed to B\xC3\xA4ume.3ds."},
-        FeedbackCase{"MovedNorth", MoveFeedback(0, 5.0, kEnglish), "Moved 5.00 m north."},
-        FeedbackCase{"MovedDown", MoveFeedback(5, 0.25, kEnglish), "Moved 0.25 m down."},
-        FeedbackCase{"MovedEastGerman", MoveFeedback(2, 37.5, kGerman), "Moved 37,50 m east."},
-        FeedbackCase{"MovedWest", MoveFeedback(3, 10, kEnglish), "Moved 10.00 m west."},
-        FeedbackCase{"MovedUp", MoveFeedback(4, 1, kEnglish), "Moved 1.00 m up."},
-        FeedbackCase{"MovedSouth", MoveFeedback(1, 2, kEnglish), "Moved 2.00 m south."},
-        FeedbackCase{"Scaled", ScaleFeedback(2.5, kEnglish), "Scaled to 250.00%."},
-        FeedbackCase{"ScaledGerman", ScaleFeedback(0.5, kGerman), "Scaled to 50,00%."},
-        FeedbackCase{"Rotated", RotateFeedback(90, kEnglish), "Rotated by 90 degrees."},
-        FeedbackCase{"RotatedBack", RotateFeedback(-1080, kEnglish), "Rotated by -1080 degrees."},
-        FeedbackCase{"RotatedFraction", RotateFeedback(22.5, kGerman), "Rotated by 22,5 degrees."},
+        FeedbackCase{"MovedNorth", MoveFeedback(0, 5.0, kEnglishMarks), "Moved 5.00 m north."},
+        FeedbackCase{"MovedDown", MoveFeedback(5, 0.25, kEnglishMarks), "Moved 0.25 m down."},
+        FeedbackCase{"MovedEastGerman", MoveFeedback(2, 37.5, kGermanMarks), "Moved 37,50 m east."},
+        FeedbackCase{"MovedWest", MoveFeedback(3, 10, kEnglishMarks), "Moved 10.00 m west."},
+        FeedbackCase{"MovedUp", MoveFeedback(4, 1, kEnglishMarks), "Moved 1.00 m up."},
+        FeedbackCase{"MovedSouth", MoveFeedback(1, 2, kEnglishMarks), "Moved 2.00 m south."},
+        FeedbackCase{"Scaled", ScaleFeedback(2.5, kEnglishMarks), "Scaled to 250.00%."},
+        FeedbackCase{"ScaledGerman", ScaleFeedback(0.5, kGermanMarks), "Scaled to 50,00%."},
+        FeedbackCase{"Rotated", RotateFeedback(90, kEnglishMarks), "Rotated by 90 degrees."},
+        FeedbackCase{"RotatedBack", RotateFeedback(-1080, kEnglishMarks),
+                     "Rotated by -1080 degrees."},
+        FeedbackCase{"RotatedFraction", RotateFeedback(22.5, kGermanMarks),
+                     "Rotated by 22,5 degrees."},
         FeedbackCase{"MirroredNS", MirrorFeedback(0), "Mirrored north to south."},
         FeedbackCase{"MirroredEW", MirrorFeedback(1), "Mirrored east to west."},
         FeedbackCase{"Shuttle", ShuttleFeedback(48, 47), "Shuttle made: 48 nodes, 47 segments."},
         FeedbackCase{"Backwards", BackwardsFeedback(24), "Track rebuilt backwards: 24 nodes."},
         FeedbackCase{"Smoothed", SmoothFeedback(1), "Smoothed 1 node."},
         FeedbackCase{"Reversed", ReverseFeedback(5), "Element reversed: 5 nodes."},
-        FeedbackCase{"ElementRotatedZ", ElementRotateFeedback(1, -45, kEnglish),
+        FeedbackCase{"ElementRotatedZ", ElementRotateFeedback(1, -45, kEnglishMarks),
                      "Rotated by -45 degrees about the Z axis."},
-        FeedbackCase{"ElementRotatedY", ElementRotateFeedback(2, 180, kEnglish),
+        FeedbackCase{"ElementRotatedY", ElementRotateFeedback(2, 180, kEnglishMarks),
                      "Rotated by 180 degrees about the Y axis."},
         FeedbackCase{"RemovedNothing", RemoveFeedback({}), "Nothing was selected to remove."},
         FeedbackCase{"RemovedOne", RemoveFeedback({"Trees"}), "Removed Trees."},

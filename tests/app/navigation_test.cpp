@@ -129,9 +129,9 @@ TEST_P(LoadFailureTest, ShowsItsMessageAndTakesTheToolsAway) {
     EXPECT_EQ(Doc().DocumentKind, kNoDocument);
     EXPECT_FALSE(Doc().DocumentChanged);
     EXPECT_EQ(Doc().DocumentPath, GetParam().KeepsPath ? track : "");
-    // The title stays (without "*"); there is no document, so the start page is shown and the
-    // tools of the failed record are no longer offered.
-    EXPECT_EQ(Title(), "NoLimits Rail-Kit: Sample.nltrack");
+    // There is no document: the title names no file, the start page is shown and the tools of
+    // the failed record are no longer offered.
+    EXPECT_EQ(Title(), "NoLimits Rail-Kit");
     EXPECT_EQ(session->CurrentPage(), 0);
     EXPECT_FALSE(MenuReachable("mnuT"));
     EXPECT_FALSE(MenuReachable("mnuSaveAs"));
@@ -197,6 +197,22 @@ TEST_F(NavigationTest, TheViewIsToldWhatChanged) {
     // A handler that changes nothing says nothing.
     Press("lblTrackTools_6");
     EXPECT_TRUE(view.seen.empty());
+}
+
+// A page picked by the user (tool column or menu) takes the keyboard's focus to its first
+// control; a page shown by the program (the start page after an open) does not.
+TEST_F(NavigationTest, APagePickedByTheUserTakesTheFocus) {
+    Start({SampleTrack()});
+    view.Take();
+    Press("lblTrackTools_2");
+    EXPECT_TRUE(view.Take().FocusPage);
+    Choose("mnuTRotate");
+    EXPECT_TRUE(view.Take().FocusPage);
+    EXPECT_EQ(session->CurrentPage(), PageIndex(PageId::Rotate));
+    EXPECT_TRUE(session->OpenDocument(SampleTrack("b.nltrack")));
+    Changes opened = view.Take();
+    EXPECT_TRUE(opened.Frame);  // the start page shows
+    EXPECT_FALSE(opened.FocusPage);
 }
 
 TEST_F(NavigationTest, EventsForNoControlAreIgnored) {

@@ -8,6 +8,8 @@
 #include <fstream>
 #include <set>
 
+#include "tests/support/own_folder.h"
+
 namespace railkit::app {
 namespace {
 
@@ -99,9 +101,7 @@ TEST(RecentFiles, AFileThatIsGoneIsDroppedWithAMessage) {
 }
 
 TEST(RecentFiles, TheDefaultCheckLooksAtTheFileSystem) {
-    const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / "railkit_recent_files_test";
-    std::filesystem::create_directories(dir);
+    const std::filesystem::path dir = railkit::testing::MakeOwnFolder("railkit-recent-files");
     const std::filesystem::path file = dir / "Caf\xC3\xA9.nltrack";
     { std::ofstream(file) << "x"; }
     const std::string name(reinterpret_cast<const char*>(file.u8string().c_str()));

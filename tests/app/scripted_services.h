@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cctype>
 #include <deque>
 #include <filesystem>
@@ -18,6 +17,7 @@
 #include "element/element_io.h"
 #include "install/path_mapper.h"
 #include "install/registry/memory_registry.h"
+#include "tests/support/own_folder.h"
 #include "tests/support/track_builder.h"
 #include "track/track_io.h"
 
@@ -88,6 +88,19 @@ class ScriptedServices : public Services {
         return answer;
     }
 
+    // The next form is answered by answer, which may change its fields and returns true for OK,
+    // false for Cancel. A form with no answer queued is confirmed as shown.
+    void QueueForm(std::function<bool(FormRequest&)> answer) {
+        forms_.push_back(std::move(answer));
+    }
+    bool AskForm(FormRequest& request) override {
+        formRequests.push_back(request);
+        if (forms_.empty()) return true;
+        auto answer = std::move(forms_.front());
+        forms_.pop_front();
+        return answer(request);
+    }
+
     void OpenUrl(const std::string& url) override { urls.push_back(url); }
 
     void ProcessPendingEvents() override {
@@ -101,11 +114,14 @@ class ScriptedServices : public Services {
     }
 
     // True when every queued answer was used.
-    bool Drained() const { return files_.empty() && answers_.empty() && choices_.empty(); }
+    bool Drained() const {
+        return files_.empty() && answers_.empty() && choices_.empty() && forms_.empty();
+    }
 
     std::vector<FileDialogRequest> fileRequests;
     std::vector<MessageRequest> messages;
     std::vector<ChoiceRequest> choiceRequests;
+    std::vector<FormRequest> formRequests;
     std::vector<std::string> urls;
     int pendingEvents = 0;
     int locates = 0;
@@ -117,6 +133,7 @@ class ScriptedServices : public Services {
     std::deque<std::optional<std::string>> files_;
     std::deque<MessageAnswer> answers_;
     std::deque<int> choices_;
+    std::deque<std::function<bool(FormRequest&)>> forms_;
 };
 
 // Records every change the session reports.
@@ -133,6 +150,8 @@ class RecordingView : public View {
             all.Previews |= c.Previews;
             all.Pages |= c.Pages;
             all.CloseWindow |= c.CloseWindow;
+            all.AnalysisSettings |= c.AnalysisSettings;
+            all.FocusPage |= c.FocusPage;
         }
         seen.clear();
         return all;
@@ -145,15 +164,15 @@ class RecordingView : public View {
 class SessionTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        static std::atomic<int> counter{0};
-        const std::string name = std::string("railkit-app-") +
-                                 ::testing::UnitTest::GetInstance()->current_test_info()->name() +
-                                 "-" + std::to_string(counter++);
+        // The folder is new and this run's alone: other runs of the same test (another build's,
+        // another checkout's) may be under way at the same time.
+        const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        const std::string name =
+            std::string("railkit-app-") + info->test_suite_name() + "-" + info->name();
         std::string safe;
         for (char c : name)
             safe += (std::isalnum(static_cast<unsigned char>(c)) || c == '-') ? c : '_';
-        folder_ = std::filesystem::temp_directory_path() / safe;
-        std::filesystem::remove_all(folder_);
+        folder_ = railkit::testing::MakeOwnFolder(safe);
         std::filesystem::create_directories(folder_ / "NoLimits");
         install = Folder("NoLimits");
         Touch(install + "NoLimitsSimulator.exe");
@@ -171,6 +190,7 @@ class SessionTest : public ::testing::Test {
         environment.Registry = &registry;
         environment.Paths = &paths;
         environment.OwnFolder = ownFolder.empty() ? install : ownFolder;
+        environment.Settings = store;
         session = std::make_unique<Session>(services, environment);
         session->AttachView(&view, OwnerHandle{&view});
         session->StartUp(arguments);
@@ -246,6 +266,7 @@ class SessionTest : public ::testing::Test {
     RecordingView view;
     install::MemoryRegistry registry;
     install::IdentityPathMapper paths;
+    SettingsStore* store = nullptr;  // where the session keeps its settings (null: its own)
     std::unique_ptr<Session> session;
 
   private:

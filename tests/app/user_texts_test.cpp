@@ -48,6 +48,21 @@ TEST(WindowsReadme, NamesSaveAndUndoWithTheirKeys) {
     EXPECT_EQ(readme.find("There is no"), std::string::npos);
 }
 
+// The growing window's menu entry is named as the menu shows it in every text a user reads: the
+// README, the zip's README.txt and the man page.
+TEST(UserTexts, TheGuidesNameFitPreviewsAsTheMenuShowsIt) {
+    const std::string caption = Plain(Row("mnuViewFit").Caption);
+    ASSERT_FALSE(caption.empty());
+    const std::string root = std::string(RAILKIT_SAMPLES_DIR) + "/../";
+    for (const char* file :
+         {"README.md", "packaging/windows/README.txt", "packaging/linux/railkit.1.in"}) {
+        const std::string text = ReadText(root + file);
+        ASSERT_FALSE(text.empty()) << file;
+        EXPECT_NE(text.find(caption), std::string::npos) << file << " does not name " << caption;
+        EXPECT_NE(text.find("maximised"), std::string::npos) << file;
+    }
+}
+
 // Every entry and submenu has an access key ("&" before a letter or digit), and no two under the
 // same menu share one; recent files are numbered by the session ("&1 Loop.nltrack").
 TEST(MenuAccessKeys, EveryEntryHasOneOfItsOwn) {

@@ -63,7 +63,8 @@ TEST_F(WindowActionsTest, AfterAFailedOpenThereIsNoDocument) {
     EXPECT_GT(services.messages[1].Detail.size(), bad.size());
 
     EXPECT_EQ(Doc().DocumentKind, kNoDocument);
-    EXPECT_EQ(Title(), "NoLimits Rail-Kit: a.nltrack");  // the "*" is gone
+    // No file is loaded: the title names none, neither the previous file nor the broken one.
+    EXPECT_EQ(Title(), "NoLimits Rail-Kit");
     EXPECT_EQ(session->CurrentPage(), 0);
     EXPECT_FALSE(MenuReachable("mnuT"));
     EXPECT_FALSE(MenuReachable("mnuSave"));
@@ -252,6 +253,31 @@ TEST_F(WindowActionsTest, ADroppedTrackOrElementOpensWithTheQuestion) {
     EXPECT_TRUE(session->OpenDropped({notes, SampleElement()}));
     EXPECT_EQ(Doc().DocumentKind, kElementDocument);
     EXPECT_TRUE(services.Drained());
+}
+
+// A dropped file with neither extension goes to the reader its tag names, as on Open; a file
+// of no known tag is passed over.
+TEST_F(WindowActionsTest, ADroppedFileWithoutAnExtensionOpensByItsTag) {
+    StartWith();
+    const std::string notes = Path("notes");
+    Touch(notes, "Some notes, not a track.");
+    const std::string ride = Path("ride");
+    std::filesystem::copy_file(PathOf(SampleTrack("a.nltrack")), PathOf(ride));
+    const std::string piece = Path("piece");
+    std::filesystem::copy_file(PathOf(SampleElement("b.nlelem")), PathOf(piece));
+
+    EXPECT_FALSE(session->OpenDropped({notes, Path("missing")}));
+    EXPECT_EQ(Doc().DocumentKind, kNoDocument);
+    EXPECT_TRUE(session->OpenDropped({notes, ride}));
+    EXPECT_EQ(Doc().DocumentKind, kTrackDocument);
+    EXPECT_EQ(Title(), "NoLimits Rail-Kit: ride");
+    EXPECT_TRUE(session->OpenDropped({piece}));
+    EXPECT_EQ(Doc().DocumentKind, kElementDocument);
+    EXPECT_EQ(Title(), "NoLimits Rail-Kit: piece");
+    // A file named as a track comes before one known only by its tag.
+    EXPECT_TRUE(session->OpenDropped({ride, SampleTrack("c.nltrack")}));
+    EXPECT_EQ(Title(), "NoLimits Rail-Kit: c.nltrack");
+    EXPECT_TRUE(services.messages.empty());
 }
 
 TEST_F(WindowActionsTest, FeedbackSaysWhatEachActionChanged) {

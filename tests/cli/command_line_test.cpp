@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "common/number_format.h"
+#include "tests/cli/cli_paths.h"
 #include "tests/support/chunk_builder.h"
 #include "tests/support/file_text.h"
 #include "tests/support/run_cli.h"
@@ -24,16 +25,9 @@ namespace {
 
 using testing::RunCli;
 
-const std::string kCli = RAILKIT_CLI_PATH;
-const std::string kSampleTrack = std::string(RAILKIT_SAMPLES_DIR) + "/Sample Coaster.nltrack";
-const std::string kSampleElement = std::string(RAILKIT_SAMPLES_DIR) + "/Sample Element.nlelem";
 const std::string kDumpData = std::string(RAILKIT_TEST_DATA_DIR) + "/dump/";
 
 using railkit::testing::ReadText;
-
-bool Contains(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
-}
 
 class CommandLine : public ::testing::Test {
   protected:

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tests/cli/cli_paths.h"
 #include "tests/support/chunk_builder.h"
 #include "tests/support/run_cli.h"
 #include "track/track_io.h"
@@ -10,10 +11,6 @@ namespace railkit::cli {
 namespace {
 
 using testing::RunCli;
-
-const std::string kCli = RAILKIT_CLI_PATH;
-const std::string kSampleTrack = std::string(RAILKIT_SAMPLES_DIR) + "/Sample Coaster.nltrack";
-const std::string kSampleElement = std::string(RAILKIT_SAMPLES_DIR) + "/Sample Element.nlelem";
 
 TEST(CliDump, JsonHoldsEveryFieldUnderItsRecordName) {
     const auto r = RunCli(kCli, {"dump", kSampleTrack, "--json"}, false);

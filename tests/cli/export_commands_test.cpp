@@ -7,6 +7,7 @@
 #include "element/element_io.h"
 #include "export/exports.h"
 #include "export/track_check.h"
+#include "tests/cli/cli_paths.h"
 #include "tests/support/chunk_builder.h"
 #include "tests/support/file_text.h"
 #include "tests/support/folder_listing.h"
@@ -17,10 +18,6 @@ namespace railkit::cli {
 namespace {
 
 using testing::RunCli;
-
-const std::string kCli = RAILKIT_CLI_PATH;
-const std::string kSampleTrack = std::string(RAILKIT_SAMPLES_DIR) + "/Sample Coaster.nltrack";
-const std::string kSampleElement = std::string(RAILKIT_SAMPLES_DIR) + "/Sample Element.nlelem";
 
 using railkit::testing::ReadText;
 

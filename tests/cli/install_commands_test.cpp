@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "install/registry/wine_registry.h"
+#include "tests/cli/cli_paths.h"
 #include "tests/install/install_fixture.h"
 #include "tests/support/run_cli.h"
 
@@ -16,8 +17,6 @@ namespace fs = std::filesystem;
 using install::testing::ReadText;
 using install::testing::WriteText;
 using railkit::testing::RunCli;
-
-const std::string kCli = RAILKIT_CLI_PATH;
 
 class InstallCommands : public ::testing::Test {
   protected:

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "tests/cli/cli_paths.h"
 #include "tests/support/chunk_builder.h"
 #include "tests/support/file_text.h"
 #include "tests/support/run_cli.h"
@@ -12,10 +13,6 @@ namespace railkit::cli {
 namespace {
 
 using testing::RunCli;
-
-const std::string kCli = RAILKIT_CLI_PATH;
-const std::string kSampleTrack = std::string(RAILKIT_SAMPLES_DIR) + "/Sample Coaster.nltrack";
-const std::string kSampleElement = std::string(RAILKIT_SAMPLES_DIR) + "/Sample Element.nlelem";
 
 using railkit::testing::ReadText;
 

@@ -14,6 +14,7 @@
 #include <functional>
 #include <thread>
 
+#include "tests/cli/cli_paths.h"
 #include "tests/support/chunk_builder.h"
 #include "tests/support/folder_listing.h"
 #include "tests/support/run_cli.h"
@@ -28,9 +29,6 @@ namespace {
 namespace fs = std::filesystem;
 using testing::RunCli;
 
-const std::string kCli = RAILKIT_CLI_PATH;
-const std::string kSampleTrack = std::string(RAILKIT_SAMPLES_DIR) + "/Sample Coaster.nltrack";
-
 mode_t ModeOf(const std::string& path) {
     struct stat st {};
     ::lstat(path.c_str(), &st);
@@ -39,10 +37,6 @@ mode_t ModeOf(const std::string& path) {
 
 using railkit::testing::HasTemporary;
 using railkit::testing::NamesIn;
-
-bool Contains(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
-}
 
 // One target that convert writes to: how it is made, and what must come of the save.
 struct Target {

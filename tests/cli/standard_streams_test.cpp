@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/cli/cli_paths.h"
 #include "tests/support/chunk_builder.h"
 #include "tests/support/run_cli.h"
 #include "tools/track/mirror_track.h"
@@ -19,19 +20,11 @@ using railkit::testing::RunCli;
 using railkit::testing::RunCliOnTerminal;
 using railkit::testing::TempDir;
 
-const std::string kCli = RAILKIT_CLI_PATH;
-const std::string kSampleTrack = std::string(RAILKIT_SAMPLES_DIR) + "/Sample Coaster.nltrack";
-const std::string kSampleElement = std::string(RAILKIT_SAMPLES_DIR) + "/Sample Element.nlelem";
-
 std::string ReadBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
-}
-
-bool Contains(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
 }
 
 // "-o -" writes the file's bytes, and nothing else, to standard output; "-" as the input reads
@@ -126,6 +119,12 @@ TEST(CliStandardStreams, RefusedForms) {
     EXPECT_EQ(terminal.ExitCode, 1);
     EXPECT_TRUE(Contains(terminal.Out, "not written to a terminal")) << terminal.Out;
     EXPECT_FALSE(Contains(terminal.Out, "NLIM"));
+    // Nor a picture, though it streams as it is drawn.
+    const auto picture =
+        RunCliOnTerminal(kCli, {"preview", kSampleTrack, "-o", "-", "--format", "svg"});
+    EXPECT_EQ(picture.ExitCode, 1);
+    EXPECT_TRUE(Contains(picture.Out, "not written to a terminal")) << picture.Out;
+    EXPECT_FALSE(Contains(picture.Out, "<svg"));
 
     TempDir dir;
     const auto outDir = RunCli(kCli, {"mirror", "-", "--axis", "ns", "--out-dir", dir.File("out")},

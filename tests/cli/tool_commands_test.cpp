@@ -9,6 +9,7 @@
 #include "app/pages/move_page.h"
 #include "app/pages/scale_page.h"
 #include "element/element_io.h"
+#include "tests/cli/cli_paths.h"
 #include "tests/support/chunk_builder.h"
 #include "tests/support/run_cli.h"
 #include "tools/element/reverse_element.h"
@@ -30,10 +31,6 @@ namespace {
 
 using railkit::testing::RunCli;
 using railkit::testing::TempDir;
-
-const std::string kCli = RAILKIT_CLI_PATH;
-const std::string kSampleTrack = std::string(RAILKIT_SAMPLES_DIR) + "/Sample Coaster.nltrack";
-const std::string kSampleElement = std::string(RAILKIT_SAMPLES_DIR) + "/Sample Element.nlelem";
 
 track::TrackRecord ReadTrack(const std::string& path) {
     track::TrackRecord t;

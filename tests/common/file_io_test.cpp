@@ -18,7 +18,7 @@ std::string InDir(const testing::TempDir& dir, const std::string& name) {
 }
 
 // The names in dir, as UTF-8.
-std::vector<std::string> NamesIn(const fs::path& dir) {
+std::vector<std::string> Utf8NamesIn(const fs::path& dir) {
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(dir)) {
         names.push_back(Utf8FromPath(entry.path().filename()));
@@ -134,7 +134,7 @@ TEST(FileIo, AnyValidNameIsSavedAndReadBack) {
         ASSERT_TRUE(first) << first.Message;
         const Status second = WriteFileAtomic(path, std::string("second"));
         ASSERT_TRUE(second) << second.Message;
-        EXPECT_EQ(NamesIn(dir.Path()), std::vector<std::string>{name});
+        EXPECT_EQ(Utf8NamesIn(dir.Path()), std::vector<std::string>{name});
         EXPECT_TRUE(FileExists(path));
         EXPECT_TRUE(PathExists(path));
         EXPECT_EQ(FileSize(path), 6u);
@@ -250,7 +250,7 @@ TEST(FileIo, RefusedSavesNameTheUsersFileAndCreateNothing) {
         ASSERT_FALSE(status);
         EXPECT_NE(status.Message.find("\"" + path + "\""), std::string::npos) << status.Message;
         EXPECT_EQ(status.Message.find(".rk"), std::string::npos) << status.Message;
-        EXPECT_EQ(NamesIn(dir.Path()), std::vector<std::string>{"sub.nltrack"});
+        EXPECT_EQ(Utf8NamesIn(dir.Path()), std::vector<std::string>{"sub.nltrack"});
         EXPECT_TRUE(fs::is_empty(dir.Path() / "sub.nltrack"));
     }
 }
@@ -285,7 +285,7 @@ TEST(FileIo, StreamedWriteIsAtomicToo) {
     EXPECT_FALSE(failed);
     EXPECT_EQ(failed.Message, "The producer gave up.");
     EXPECT_EQ(Read(path), "one two three");
-    EXPECT_EQ(NamesIn(dir.Path()), std::vector<std::string>{"stream.txt"});
+    EXPECT_EQ(Utf8NamesIn(dir.Path()), std::vector<std::string>{"stream.txt"});
 
     // A target that cannot be written is refused before the producer runs.
     std::filesystem::create_directory(dir.File("folder"));

@@ -518,5 +518,131 @@ TEST(ElementFrames, WalkTheCurves) {
     EXPECT_TRUE(SampleElementFrames(e).empty());
 }
 
+// A cubic Bezier segment evaluated here from its definition, with its length measured by
+// Simpson's rule on many pieces: a reference for where the points must stand.
+struct ReferenceCubic {
+    Vec3d P[4];
+
+    Vec3d At(double t) const {
+        const double u = 1 - t;
+        const double w[4] = {u * u * u, 3 * u * u * t, 3 * u * t * t, t * t * t};
+        Vec3d r;
+        for (int i = 0; i < 4; ++i) {
+            r.X += w[i] * P[i].X;
+            r.Y += w[i] * P[i].Y;
+            r.Z += w[i] * P[i].Z;
+        }
+        return r;
+    }
+    Vec3d Derivative(double t) const {
+        const double u = 1 - t;
+        const double w[3] = {3 * u * u, 6 * u * t, 3 * t * t};
+        Vec3d r;
+        for (int i = 0; i < 3; ++i) {
+            r.X += w[i] * (P[i + 1].X - P[i].X);
+            r.Y += w[i] * (P[i + 1].Y - P[i].Y);
+            r.Z += w[i] * (P[i + 1].Z - P[i].Z);
+        }
+        return r;
+    }
+    double LengthTo(double t, int pieces = 4000) const {
+        const double h = t / pieces;
+        double sum = Norm(Derivative(0)) + Norm(Derivative(t));
+        for (int i = 1; i < pieces; ++i) sum += (i % 2 ? 4 : 2) * Norm(Derivative(i * h));
+        return sum * h / 3;
+    }
+    // The parameter at arc length s, by bisection on LengthTo.
+    double ParameterAt(double s) const {
+        double lo = 0, hi = 1;
+        for (int i = 0; i < 60; ++i) {
+            const double mid = 0.5 * (lo + hi);
+            (LengthTo(mid) < s ? lo : hi) = mid;
+        }
+        return 0.5 * (lo + hi);
+    }
+};
+
+// One segment from its four control points (float, as the file holds them).
+TrackRecord OneSegment(const Vector3 (&p)[4]) {
+    TrackRecord t;
+    t.Nodes = {Node(p[0], p[0], p[1]), Node(p[3], p[2], p[3])};
+    t.NodeCount = 2;
+    return t;
+}
+
+struct SegmentCase {
+    std::string Name;
+    Vector3 P[4];
+};
+
+class SegmentArcLength : public ::testing::TestWithParam<SegmentCase> {};
+
+// Every point stands on the curve at its distance from the first node, the distance measured
+// along the curve itself; that holds where the parameter runs unevenly with the length too.
+TEST_P(SegmentArcLength, PointsStandAtTheirDistanceAlongTheCurve) {
+    const SegmentCase& c = GetParam();
+    ReferenceCubic ref;
+    for (int i = 0; i < 4; ++i) ref.P[i] = {c.P[i].X, c.P[i].Y, c.P[i].Z};
+    const TrackRecord t = OneSegment(c.P);
+    const double length = ref.LengthTo(1.0);
+    EXPECT_NEAR(TrackSpineLength(t), length, 1e-9);
+    const std::vector<Frame> frames = SampleTrackFrames(t, {.Step = 0.37});
+    ASSERT_GT(frames.size(), 10u);
+    EXPECT_NEAR(frames.back().Distance, length, 1e-9);
+    for (std::size_t i = 1; i + 1 < frames.size(); ++i) {
+        const Frame& f = frames[i];
+        SCOPED_TRACE(f.Distance);
+        const double u = ref.ParameterAt(f.Distance);
+        EXPECT_VEC_NEAR(f.Position, ref.At(u), 1e-8);
+        EXPECT_VEC_NEAR(f.Front, Unit(ref.Derivative(u)), 1e-8);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Segments, SegmentArcLength,
+    ::testing::Values(
+        // A straight whose handles sit at 5 % and 60 % of it: fast, then slow, then fast.
+        SegmentCase{"UnevenStraight", {F(0, 0, 0), F(0.5, 0.2, 0.3), F(6, 2.4, 3.6), F(10, 4, 6)}},
+        SegmentCase{"TwistedCurve", {F(0, 0, 0), F(4, 3, 1), F(7, -2, 5), F(10, 1, 2)}},
+        SegmentCase{"ShortHandleInto", {F(0, 0, 0), F(6, 0, 0), F(9.9, 0.1, 7.9), F(10, 0, 8)}},
+        // Long, even and gently bent and climbing: the table's steps are at their longest.
+        SegmentCase{"LongGentleCurve", {F(0, 0, 0), F(14, 0.5, 1), F(28, 2.5, 4), F(42, 3, 7)}}),
+    [](const auto& info) { return info.param.Name; });
+
+// The frame is carried along a curve that is neither plane nor level without twisting about
+// it: with relative roll 0 at the end node, the end node's banking is the twist the level frame
+// gains along the curve, here against a frame carried in the test by many small smallest
+// rotations.
+TEST(TrackFrames, CarriedFrameDoesNotTwistOnASpaceCurve) {
+    const Vector3 p[4] = {F(0, 0, 0), F(4, 3, 1), F(7, -2, 5), F(10, 1, 2)};
+    ReferenceCubic ref;
+    for (int i = 0; i < 4; ++i) ref.P[i] = {p[i].X, p[i].Y, p[i].Z};
+    auto levelLeft = [](const Vec3d& f) { return Unit({f.Z, 0, -f.X}); };
+    Vec3d front = Unit(ref.Derivative(0));
+    Vec3d left = levelLeft(front);
+    const int steps = 200000;
+    for (int i = 1; i <= steps; ++i) {
+        const Vec3d next = Unit(ref.Derivative(static_cast<double>(i) / steps));
+        // The smallest rotation that turns front into next, applied to left (Rodrigues).
+        const Vec3d axis = Cross(front, next);
+        const double c = Dot(front, next);
+        const Vec3d w = Cross(axis, left);
+        const double k = Dot(axis, left) / (1 + c);
+        left = Unit({c * left.X + w.X + k * axis.X, c * left.Y + w.Y + k * axis.Y,
+                     c * left.Z + w.Z + k * axis.Z});
+        front = next;
+    }
+    // Banking of the carried frame against the level frame (up towards the left is positive).
+    const Vec3d level = levelLeft(front);
+    const double twist = std::atan2(Dot(Cross(left, level), front), Dot(left, level));
+    ASSERT_GT(std::abs(twist), 0.05);  // the curve does twist the level frame
+
+    TrackRecord t = OneSegment(p);
+    t.Nodes[1].Flag2 = true;  // relative roll 0: the banking the carried frame has at the end
+    const std::vector<Frame> frames = SampleTrackFrames(t, {.Step = 0.1});
+    ASSERT_FALSE(frames.empty());
+    EXPECT_NEAR(frames.back().Roll, twist, 1e-7);
+}
+
 }  // namespace
 }  // namespace railkit::geometry

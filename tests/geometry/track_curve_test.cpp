@@ -13,7 +13,7 @@ using track::TrackNode;
 using track::TrackRecord;
 
 // A node at pos whose control points lie on the straight lines to its neighbours.
-TrackNode Node(Vector3 pos, Vector3 in, Vector3 out) {
+TrackNode CurveNode(Vector3 pos, Vector3 in, Vector3 out) {
     TrackNode n;
     n.Pos = pos;
     n.CtrlIn = in;
@@ -22,11 +22,11 @@ TrackNode Node(Vector3 pos, Vector3 in, Vector3 out) {
 }
 
 // An open straight track from (0, 0, 0) to end, control points at its thirds.
-TrackRecord Straight(Vector3 end) {
+TrackRecord StraightTo(Vector3 end) {
     TrackRecord t;
     const Vector3 third{end.X / 3, end.Y / 3, end.Z / 3};
     const Vector3 twoThirds{2 * end.X / 3, 2 * end.Y / 3, 2 * end.Z / 3};
-    t.Nodes = {Node({0, 0, 0}, {0, 0, 0}, third), Node(end, twoThirds, end)};
+    t.Nodes = {CurveNode({0, 0, 0}, {0, 0, 0}, third), CurveNode(end, twoThirds, end)};
     t.NodeCount = 2;
     return t;
 }
@@ -52,14 +52,14 @@ TEST(SampleTrackCurve, NoNodesGiveTheOriginAlone) {
 
 TEST(SampleTrackCurve, OpenTrackOfOneNodeHasNoSegment) {
     TrackRecord t;
-    t.Nodes = {Node({5, 6, 7}, {4, 6, 7}, {6, 6, 7})};
+    t.Nodes = {CurveNode({5, 6, 7}, {4, 6, 7}, {6, 6, 7})};
     t.NodeCount = 1;
     ExpectEmptyCurve(SampleTrackCurve(t));
 }
 
 TEST(SampleTrackCurve, ClosedTrackOfOneNodeLoopsBackToItself) {
     TrackRecord t;
-    t.Nodes = {Node({5, 6, 7}, {5, 6, 17}, {15, 6, 7})};
+    t.Nodes = {CurveNode({5, 6, 7}, {5, 6, 17}, {15, 6, 7})};
     t.NodeCount = 1;
     t.CompleteCircuit = true;
     const TrackCurve c = SampleTrackCurve(t);
@@ -70,7 +70,7 @@ TEST(SampleTrackCurve, ClosedTrackOfOneNodeLoopsBackToItself) {
 }
 
 TEST(SampleTrackCurve, StraightTrackIsSampledAboutHalfAMetreApart) {
-    const TrackCurve c = SampleTrackCurve(Straight({10, 0, 0}));
+    const TrackCurve c = SampleTrackCurve(StraightTo({10, 0, 0}));
     ASSERT_EQ(c.CurvePointLast, static_cast<std::int32_t>(c.CurvePoints.size()) - 1);
     ASSERT_EQ(c.CurvePointSegment.size(), c.CurvePoints.size());
     EXPECT_EQ(c.CurvePoints.front(), (Vector3{0, 0, 0}));
@@ -91,14 +91,14 @@ TEST(SampleTrackCurve, StraightTrackIsSampledAboutHalfAMetreApart) {
 }
 
 TEST(SampleTrackCurve, OnlyHorizontalDistanceCounts) {
-    const TrackCurve flat = SampleTrackCurve(Straight({10, 0, 0}));
-    const TrackCurve climb = SampleTrackCurve(Straight({10, 10, 0}));
+    const TrackCurve flat = SampleTrackCurve(StraightTo({10, 0, 0}));
+    const TrackCurve climb = SampleTrackCurve(StraightTo({10, 10, 0}));
     EXPECT_EQ(climb.CurvePoints.size(), flat.CurvePoints.size());
     for (std::size_t i = 0; i < flat.CurvePoints.size(); ++i) {
         EXPECT_FLOAT_EQ(climb.CurvePoints[i].X, flat.CurvePoints[i].X) << i;
     }
     // A purely vertical stretch adds no distance: only the always-kept first sample remains.
-    const TrackCurve vertical = SampleTrackCurve(Straight({0, 30, 0}));
+    const TrackCurve vertical = SampleTrackCurve(StraightTo({0, 30, 0}));
     ASSERT_EQ(vertical.CurvePoints.size(), 1u);
     EXPECT_EQ(vertical.CurvePointLast, 0);
 }
@@ -107,9 +107,9 @@ TEST(SampleTrackCurve, DistanceRunsOnAcrossSegments) {
     // Three nodes 0.3 m apart on a line: no segment alone is 0.5 m long, but the running distance
     // carries over, so the second segment still yields a point.
     TrackRecord t;
-    t.Nodes = {Node({0, 0, 0}, {0, 0, 0}, {0.1f, 0, 0}),
-               Node({0.3f, 0, 0}, {0.2f, 0, 0}, {0.4f, 0, 0}),
-               Node({0.6f, 0, 0}, {0.5f, 0, 0}, {0.6f, 0, 0})};
+    t.Nodes = {CurveNode({0, 0, 0}, {0, 0, 0}, {0.1f, 0, 0}),
+               CurveNode({0.3f, 0, 0}, {0.2f, 0, 0}, {0.4f, 0, 0}),
+               CurveNode({0.6f, 0, 0}, {0.5f, 0, 0}, {0.6f, 0, 0})};
     t.NodeCount = 3;
     const TrackCurve c = SampleTrackCurve(t);
     ASSERT_EQ(c.CurvePoints.size(), 2u);
@@ -142,10 +142,10 @@ TEST(SampleTrackCurve, OpenTrackStopsBeforeTheLastNode) {
 }
 
 TEST(SampleTrackCurve, CountLargerThanTheNodesHeldReadsOnlyThoseHeld) {
-    TrackRecord t = Straight({10, 0, 0});
+    TrackRecord t = StraightTo({10, 0, 0});
     t.NodeCount = 1000;
     const TrackCurve c = SampleTrackCurve(t);
-    EXPECT_EQ(c.CurvePoints.size(), SampleTrackCurve(Straight({10, 0, 0})).CurvePoints.size());
+    EXPECT_EQ(c.CurvePoints.size(), SampleTrackCurve(StraightTo({10, 0, 0})).CurvePoints.size());
 }
 
 }  // namespace

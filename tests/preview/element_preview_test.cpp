@@ -15,7 +15,7 @@ namespace {
 
 using geometry::ElementCurve;
 
-ElementCurve CurveOf(std::vector<Vector3> points) {
+ElementCurve ElementCurveOf(std::vector<Vector3> points) {
     ElementCurve c;
     c.ElemCurvePoints = std::move(points);
     c.ElemCurvePointLast = static_cast<std::int32_t>(c.ElemCurvePoints.size()) - 1;
@@ -43,7 +43,7 @@ class ElementScaleRule : public ::testing::TestWithParam<ScaleCase> {};
 TEST_P(ElementScaleRule, FollowsTheLargestExtent) {
     const ScaleCase& c = GetParam();
     // The extent along Z (the last axis looked at), with smaller extents in X and Y.
-    const ElementScale s = ElementPreviewScale(CurveOf({{0, 0, 0}, {1, 2, -c.Extent}}));
+    const ElementScale s = ElementPreviewScale(ElementCurveOf({{0, 0, 0}, {1, 2, -c.Extent}}));
     EXPECT_EQ(s.Scale, c.Scale);
     EXPECT_EQ(s.GridStep, c.GridStep);
     EXPECT_EQ(s.FirstLine, c.FirstLine);
@@ -59,7 +59,7 @@ INSTANTIATE_TEST_SUITE_P(WorkedExamples, ElementScaleRule,
 
 TEST(ElementScaleRule, WorkedExampleGridLines) {
     RecordingSurface plan, side;
-    const ElementCurve c = CurveOf({{0, 0, 0}, {20, 0, 0}});
+    const ElementCurve c = ElementCurveOf({{0, 0, 0}, {20, 0, 0}});
     element::ElementRecord e;
     e.ElemNodes.resize(2);
     e.ElemNodeCount = 1;
@@ -81,7 +81,7 @@ TEST(ElementScaleRule, DegenerateSizesGetAScaleThatFits) {
         {{0, 0, 0}, {std::numeric_limits<float>::infinity(), 0, 0}},
     };
     for (const auto& points : cases) {
-        const ElementScale s = ElementPreviewScale(CurveOf(points));
+        const ElementScale s = ElementPreviewScale(ElementCurveOf(points));
         EXPECT_TRUE(std::isfinite(s.Scale));
         EXPECT_GE(s.Scale, 0.0f);
         EXPECT_GE(s.GridStep, 1);
@@ -91,7 +91,7 @@ TEST(ElementScaleRule, DegenerateSizesGetAScaleThatFits) {
     }
     // Large elements stay within half the view, with grid lines at least 5 pixels apart.
     for (float extent : {220.0f, 999.0f, 5000.0f, 1e6f}) {
-        const ElementScale s = ElementPreviewScale(CurveOf({{0, 0, 0}, {extent, 0, 0}}));
+        const ElementScale s = ElementPreviewScale(ElementCurveOf({{0, 0, 0}, {extent, 0, 0}}));
         EXPECT_GT(s.Scale, 0.0f) << extent;
         EXPECT_LE(s.Scale * extent, 110.0f) << extent;
         EXPECT_GE(s.GridStep, 5) << extent;

@@ -22,7 +22,7 @@ using geometry::TrackCurve;
 using testing::MakeSampleElement;
 using testing::MakeSampleTrack;
 
-TrackCurve CurveOf(std::vector<Vector3> points) {
+TrackCurve TrackCurveOf(std::vector<Vector3> points) {
     TrackCurve c;
     c.CurvePoints = std::move(points);
     c.CurvePointSegment.assign(c.CurvePoints.size(), 0);
@@ -92,7 +92,7 @@ TEST(Viewport, GridLinesStandFiveToAHundredPixelsApart) {
 }
 
 TEST(Viewport, FitFramesEverySampleWithAMargin) {
-    const TrackCurve curve = CurveOf({{-100, 0, -50}, {300, 40, 150}, {0, 80, 0}});
+    const TrackCurve curve = TrackCurveOf({{-100, 0, -50}, {300, 40, 150}, {0, 80, 0}});
     for (const ViewSide view : {ViewSide::Plan, ViewSide::Side}) {
         const Viewport v = FitTrackView(curve, view, 400, 300);
         double minX = 1e9, maxX = -1e9, minY = 1e9, maxY = -1e9;
@@ -119,7 +119,7 @@ TEST(Viewport, FitFramesEverySampleWithAMargin) {
 }
 
 TEST(Viewport, FitOfACurveWithoutExtentShowsItsPlace) {
-    const Viewport v = FitTrackView(CurveOf({{50, 0, 50}}), ViewSide::Plan, 200, 100);
+    const Viewport v = FitTrackView(TrackCurveOf({{50, 0, 50}}), ViewSide::Plan, 200, 100);
     EXPECT_NEAR(v.Scale, 9.0, 1e-12);  // 10 m in 90 pixels of height
     EXPECT_NEAR(v.CentreX + v.Scale * 50, 100, 1e-9);
     EXPECT_NEAR(v.CentreY + v.Scale * 50, 50, 1e-9);
@@ -184,7 +184,8 @@ TEST(Viewport, PanAndResizeMoveTheCentre) {
 
 TEST(Viewport, ALargeViewDrawsTheCurveAndAxesWhereTheViewportSays) {
     const track::TrackRecord track = OneSegment();
-    const TrackCurve curve = CurveOf({{0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {100, 0, 100}});
+    const TrackCurve curve =
+        TrackCurveOf({{0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {100, 0, 100}});
     const Viewport v{1000, 600, 3.0, 400.0, 200.0, GridStepFor(3.0)};
     RasterSurface plan(v.Width, v.Height);
     DrawTrackView(track, curve, ViewSide::Plan, v, plan);

@@ -188,12 +188,19 @@ INSTANTIATE_TEST_SUITE_P(Tables, TableWidgetsTest, ::testing::Range(0, app::kTab
                                         : "Page" + std::to_string(info.param);
                          });
 
-TEST_F(WindowTest, MainWindowIsFixedAtItsClientSize) {
+TEST_F(WindowTest, MainWindowOpensAtItsDesignSizeAndGrowsButNeverShrinks) {
     Start();
     EXPECT_EQ(window->objectName(), "frmMain");
     EXPECT_EQ(window->windowTitle(), "NoLimits Rail-Kit");
     EXPECT_EQ(window->centralWidget()->size(), QSize(633, 445));
-    EXPECT_EQ(window->minimumSize(), window->maximumSize());  // not resizable
+    EXPECT_EQ(window->centralWidget()->minimumSize(), QSize(633, 445));
+    EXPECT_GT(window->maximumSize().width(), window->minimumSize().width());
+    EXPECT_GT(window->maximumSize().height(), window->minimumSize().height());
+    EXPECT_TRUE(window->windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_FALSE(window->windowFlags() & Qt::MSWindowsFixedSizeDialogHint);
+    window->resize(300, 200);
+    QApplication::processEvents();
+    EXPECT_EQ(window->centralWidget()->size(), QSize(633, 445));
 }
 
 TEST_F(WindowTest, EveryMenuRowIsAnActionWithItsNameAndCaption) {

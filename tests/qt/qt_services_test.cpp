@@ -6,8 +6,11 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
 #include <QFile>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -244,6 +247,40 @@ TEST(QtDialogServiceTest, TheInstallationListComesOverTheShownWindow) {
     EXPECT_EQ(window.Session().State(app::FindControl("lblNLAssocInstall")).Text,
               "Installation: C:\\Second\\ (Wine prefix " + found[1].Prefix + ")");
     EXPECT_EQ(settings.Read(app::kInstallFolderKey), found[1].Folder.NativePath);
+}
+
+}  // namespace
+}  // namespace railkit::qt
+
+namespace railkit::qt {
+namespace {
+
+// The form dialog: one row per field, a check box that turns its text box on and off, and the
+// texts and boxes read back as the user left them.
+TEST(QtFormDialogTest, ShowsTheFieldsAndReadsThemBack) {
+    app::FormRequest request;
+    request.Title = "Options";
+    request.Fields = {{"&Constant speed (m/s):", "20", true, false}, {"&Step (m):", "0.1"}};
+    QDialog dialog;
+    BuildFormDialog(dialog, request);
+    EXPECT_EQ(dialog.windowTitle(), "Options");
+    auto* check = dialog.findChild<QCheckBox*>("chkForm_0");
+    auto* speed = dialog.findChild<QLineEdit*>("txtForm_0");
+    auto* step = dialog.findChild<QLineEdit*>("txtForm_1");
+    ASSERT_TRUE(check && speed && step);
+    EXPECT_EQ(dialog.findChild<QCheckBox*>("chkForm_1"), nullptr);
+    EXPECT_EQ(check->text(), "&Constant speed (m/s):");
+    EXPECT_FALSE(check->isChecked());
+    EXPECT_FALSE(speed->isEnabled());
+    EXPECT_EQ(step->text(), "0.1");
+    check->setChecked(true);
+    EXPECT_TRUE(speed->isEnabled());
+    speed->setText("12.5");
+    step->setText("0.5");
+    ReadFormDialog(dialog, request);
+    EXPECT_TRUE(request.Fields[0].Checked);
+    EXPECT_EQ(request.Fields[0].Text, "12.5");
+    EXPECT_EQ(request.Fields[1].Text, "0.5");
 }
 
 }  // namespace

@@ -553,6 +553,8 @@ TEST_F(ExtrasTest, TheRideAnalysisWindowFollowsTheMouseTheDocumentAndExports) {
     RideAnalysisWindow* ride = window->RideAnalysis();
     ASSERT_NE(ride, nullptr);
     EXPECT_TRUE(ride->isVisible());
+    // The analysis comes from the model's thread, posted to the window's event loop.
+    while (!ride->Model().HasAnalysis()) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     EXPECT_EQ(ride->windowTitle(), "Ride Analysis - Sample.nltrack");
     ride->resize(1200, 800);
     QApplication::processEvents();
@@ -589,8 +591,8 @@ TEST_F(ExtrasTest, TheRideAnalysisWindowFollowsTheMouseTheDocumentAndExports) {
     // A click on a hot spot's row puts the cursor on the spot.
     analysis::RideSettings low;
     low.MaxVertical = 1.2;
-    ride->Model().SetSettings(low, window->Session().Doc());
-    ride->DocumentChanged();
+    window->Session().SetAnalysisSettings(low);
+    ride->FinishAnalysis();
     ASSERT_GT(ride->HotSpots()->count(), 0);
     const analysis::HotSpot spot = ride->Model().Analysis().Summary.HotSpots.at(0);
     QListWidget* list = ride->HotSpots();
@@ -605,15 +607,45 @@ TEST_F(ExtrasTest, TheRideAnalysisWindowFollowsTheMouseTheDocumentAndExports) {
     Press("lblTrackTools_3");
     window->Session().Change(app::FindControl("hsTScale"), 20000);
     Press("btnTScale");
+    // At once the window says it is analysing and keeps the last figures; then it shows the new.
+    EXPECT_TRUE(ride->windowTitle().endsWith(app::kRideAnalysing));
+    EXPECT_EQ(ride->Summary()->text(), before);
+    ride->FinishAnalysis();
     EXPECT_NE(ride->Summary()->text(), before);
+    EXPECT_EQ(ride->windowTitle(), "Ride Analysis - Sample.nltrack");
     Action("mnuEditUndo")->trigger();
     QApplication::processEvents();
+    ride->FinishAnalysis();
     EXPECT_EQ(ride->Summary()->text(), before);
 
     const QString csv = QString::fromStdString(Path("ride.csv"));
     EXPECT_TRUE(ride->ExportTo(csv));
     EXPECT_GT(QFileInfo(csv).size(), 1000);
     EXPECT_FALSE(ride->ExportTo(QString::fromStdString(Path("ride.gif"))));
+}
+
+// The window's Settings... asks for the settings through the services; the figures follow, and
+// the summary names the new settings.
+TEST_F(ExtrasTest, TheRideAnalysisSettingsButtonChangesTheEstimate) {
+    Start({SampleTrack()});
+    Action("mnuViewRide")->trigger();
+    RideAnalysisWindow* ride = window->RideAnalysis();
+    ASSERT_NE(ride, nullptr);
+    ride->FinishAnalysis();
+    ASSERT_NE(ride->SettingsButton(), nullptr);
+    EXPECT_EQ(ride->SettingsButton()->text(), app::kRideSettingsCaption);
+    services.QueueForm([](app::FormRequest& form) {
+        form.Fields.at(app::kRideConstantSpeed).Checked = true;
+        form.Fields.at(app::kRideConstantSpeed).Text = "15";
+        return true;
+    });
+    ride->SettingsButton()->click();
+    ASSERT_EQ(services.formRequests.size(), 1u);
+    EXPECT_EQ(services.formRequests[0].Title, app::kRideSettingsTitle);
+    ride->FinishAnalysis();
+    EXPECT_TRUE(ride->Summary()->text().startsWith("constant speed 15 m/s"))
+        << ride->Summary()->text().toStdString();
+    EXPECT_EQ(ride->Model().Analysis().Summary.MaxSpeed, 15.0);
 }
 
 // The Overview page's "Ride Analysis..." button opens the window.
@@ -643,6 +675,7 @@ TEST_F(ExtrasTest, TheLargeViewColoursTheTrackBySpeedOrVerticalG) {
     Action("mnuViewColour_1")->trigger();
     QApplication::processEvents();
     EXPECT_EQ(large->Colours().Colouring(), analysis::RideColouring::Speed);
+    large->FinishColours();
     const QImage coloured = large->Plan()->Picture();
     EXPECT_NE(coloured, plain);
     const int legendY = coloured.height() - 40 + 15;

@@ -14,15 +14,17 @@ SCRIPT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "s
 
 
 def write_png(path, pixels, colour=2, filter_kind=0):
-    """Writes rows of (r, g, b) tuples as an 8-bit PNG (colour 2 RGB or 6 RGBA)."""
+    """Writes rows of (r, g, b) or (r, g, b, a) tuples as an 8-bit PNG (colour 2 RGB or 6 RGBA;
+    alpha 255 where a pixel has none)."""
     height, width = len(pixels), len(pixels[0])
     channels = 3 if colour == 2 else 4
     raw = bytearray()
     previous = bytes(width * channels)
     for row in pixels:
         line = bytearray()
-        for (r, g, b) in row:
-            line += bytes((r, g, b)) + (b"" if colour == 2 else b"\xff")
+        for pixel in row:
+            alpha = pixel[3] if len(pixel) == 4 else 255
+            line += bytes(pixel[:3]) + (b"" if colour == 2 else bytes((alpha,)))
         if filter_kind == 2:  # Up: each byte minus the byte above
             raw += b"\x02" + bytes((v - p) & 0xFF for v, p in zip(line, previous))
         else:
@@ -132,6 +134,38 @@ class CompareBetweenWindows(unittest.TestCase):
             code, out = run("--between", qt, win)
             self.assertEqual(code, 1, out)
             self.assertIn("artwork:logo: 2 pixels differ", out)
+
+    def test_pictures_with_transparent_parts_over_each_window_panel(self):
+        # The picture's own image: opaque, empty, half covered.
+        image = [[(10, 20, 30, 255), (200, 0, 0, 0), (100, 100, 100, 128)]]
+        qt_panel, win_panel = (239, 239, 239), (245, 245, 245)
+        # 100 at alpha 128 over 239 gives 50 + 119; over 245, 50 + 122.
+        qt_row = [qt_panel, (10, 20, 30), qt_panel, (169, 169, 169)]
+        cases = [
+            ("each over its own panel", [win_panel, (10, 20, 30), win_panel, (172, 172, 172)],
+             0, "0 of 1 pictures differ"),
+            ("one step of rounding where half covered",
+             [win_panel, (10, 20, 30), win_panel, (173, 171, 172)], 0, "0 of 1 pictures differ"),
+            ("an opaque pixel unlike the image",
+             [win_panel, (11, 20, 30), win_panel, (172, 172, 172)], 1, "0 and 1 pixels"),
+            ("drawn on another colour than the panel",
+             [win_panel, (10, 20, 30), qt_panel, (169, 169, 169)], 1, "0 and 2 pixels"),
+        ]
+        for (what, win_row, status, text) in cases:
+            with self.subTest(what), tempfile.TemporaryDirectory() as folder:
+                qt, win = os.path.join(folder, "qt"), os.path.join(folder, "win")
+                os.mkdir(qt)
+                os.mkdir(win)
+                write_png(os.path.join(qt, "icon.png"), image, colour=6)
+                write_png(os.path.join(qt, "q.png"), [qt_row])
+                write_png(os.path.join(win, "w.png"), [win_row])
+                with open(os.path.join(qt, "masks.txt"), "w") as f:
+                    f.write("q.png artwork:icon 1 0 3 1 icon.png\n")
+                with open(os.path.join(win, "masks.txt"), "w") as f:
+                    f.write("w.png artwork:icon 1 0 3 1\n")
+                code, out = run("--between", qt, win)
+                self.assertEqual(code, status, out)
+                self.assertIn(text, out)
 
 
 if __name__ == "__main__":

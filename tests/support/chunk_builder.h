@@ -4,11 +4,11 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "format/byte_codec.h"
+#include "tests/support/own_folder.h"
 
 namespace railkit::testing {
 
@@ -49,12 +49,7 @@ Bytes Fields(Fn&& fn) {
 // A fresh temporary folder, removed when the object goes.
 class TempDir {
   public:
-    TempDir() {
-        path_ = std::filesystem::temp_directory_path() /
-                ("railkit-test-" + std::to_string(std::random_device{}()) + "-" +
-                 std::to_string(counter_++));
-        std::filesystem::create_directories(path_);
-    }
+    TempDir() : path_(MakeOwnFolder("railkit-test")) {}
     ~TempDir() {
         std::error_code ec;
         std::filesystem::remove_all(path_, ec);
@@ -66,7 +61,6 @@ class TempDir {
     const std::filesystem::path& Path() const { return path_; }
 
   private:
-    static inline int counter_ = 0;
     std::filesystem::path path_;
 };
 

@@ -5,6 +5,7 @@ namespace railkit::win32::testing {
 bool ScriptedServices::RunFileDialog(app::FileDialogRequest& request) {
     Log.push_back(std::string(request.Save ? "save: " : "open: ") + request.Title);
     LastFileRequest = request;
+    if (Real != nullptr) return Real->RunFileDialog(request);
     if (script_.empty() || !script_.front().File) {
         Unexpected.push_back(Log.back());
         return false;
@@ -23,6 +24,7 @@ bool ScriptedServices::RunFileDialog(app::FileDialogRequest& request) {
 
 app::MessageAnswer ScriptedServices::ShowMessage(const app::MessageRequest& request) {
     Log.push_back("message: " + request.Title + ": " + request.Text);
+    if (Real != nullptr) return Real->ShowMessage(request);
     if (script_.empty() || script_.front().File) {
         Unexpected.push_back(Log.back());
         return request.Buttons == app::MessageButtons::Ok      ? app::MessageAnswer::Ok

@@ -22,6 +22,9 @@ class ScriptedServices : public app::Services {
     app::FileDialogRequest LastFileRequest;
     // How pending events are processed (the application's dispatch); none when empty.
     std::function<void()> Pump;
+    // When set, message boxes and file dialogs are these real ones, for a user to answer (they
+    // are logged all the same).
+    app::Services* Real = nullptr;
 
     // The next message box gets answer.
     void AnswerMessage(app::MessageAnswer answer) { script_.push_back({false, answer, {}, true}); }
@@ -45,6 +48,12 @@ class ScriptedServices : public app::Services {
             return -1;
         }
         return Choose(request);
+    }
+    // Answers a form through Form (false: cancelled); without it the form is taken as shown.
+    std::function<bool(app::FormRequest&)> Form;
+    bool AskForm(app::FormRequest& request) override {
+        Log.push_back("form: " + request.Title);
+        return Form ? Form(request) : true;
     }
     void ProcessPendingEvents() override {
         ++PendingEventCalls;

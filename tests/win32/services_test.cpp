@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "tests/win32/window_fixture.h"
+#include "win32/text_dialog.h"
 #include "win32/wide_text.h"
 #include "win32/win32_services.h"
 
@@ -72,6 +73,43 @@ Win32Services MakeServices() {
         TranslateMessage(&message);
         DispatchMessageW(&message);
     });
+}
+
+// The form: its captions, a check box that turns its text box on, the texts typed read back on
+// OK, and Cancel leaving the fields as they were.
+TEST(Win32Services, AFormShowsItsFieldsAndReadsThemBack) {
+    Win32Services services = MakeServices();
+    for (const bool cancel : {false, true}) {
+        app::FormRequest request;
+        request.Title = "Ride Analysis Settings";
+        request.Fields = {{"&Constant speed (m/s):", "20", true, false}, {"Ste&p (m):", "0.1"}};
+        std::wstring caption;
+        std::atomic<bool> greyed{false}, enabled{false};
+        std::thread user([&] {
+            HWND dialog = WaitForDialog(L"Ride Analysis Settings");
+            if (dialog == nullptr) return;
+            wchar_t text[256] = {};
+            GetDlgItemTextW(dialog, kFormCheckId + 1, text, 256);
+            caption = text;
+            HWND speed = GetDlgItem(dialog, kFormEditId);
+            greyed = !IsWindowEnabled(speed);
+            // A click on the box, as the user makes it.
+            SendMessageW(GetDlgItem(dialog, kFormCheckId), BM_CLICK, 0, 0);
+            enabled = IsWindowEnabled(speed) != FALSE;
+            SetWindowTextW(speed, L"12.5");
+            SetDlgItemTextW(dialog, kFormEditId + 1, L"0.5");
+            PostMessageW(dialog, WM_COMMAND, cancel ? IDCANCEL : IDOK, 0);
+        });
+        const bool confirmed = services.AskForm(request);
+        user.join();
+        EXPECT_EQ(caption, L"Ste&p (m):");
+        EXPECT_TRUE(greyed);
+        EXPECT_TRUE(enabled);
+        EXPECT_EQ(confirmed, !cancel);
+        EXPECT_EQ(request.Fields[0].Checked, !cancel);
+        EXPECT_EQ(request.Fields[0].Text, cancel ? "20" : "12.5");
+        EXPECT_EQ(request.Fields[1].Text, cancel ? "0.1" : "0.5");
+    }
 }
 
 // The list of installations: its rows as the user sees them, the one picked, and Cancel.

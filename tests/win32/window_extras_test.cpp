@@ -8,6 +8,7 @@
 #include <shellapi.h>
 #include <shlobj.h>
 
+#include <atomic>
 #include <filesystem>
 #include <thread>
 #include <vector>
@@ -23,7 +24,7 @@
 namespace railkit::win32::testing {
 namespace {
 
-const std::string kTrack = SamplePath("Sample Coaster.nltrack");
+const std::string kCoasterTrack = SamplePath("Sample Coaster.nltrack");
 
 class WindowExtrasTest : public WindowTest {
   protected:
@@ -112,7 +113,7 @@ TEST_F(WindowExtrasTest, AltFOpensTheFileMenuAndF10ReachesTheMenuBar) {
 }
 
 TEST_F(WindowExtrasTest, CtrlZUndoesAndTheEditMenuNamesTheAction) {
-    Start({kTrack});
+    Start({kCoasterTrack});
     EXPECT_EQ(MenuCaption("mnuEditUndo"), "&Undo\tCtrl+Z");
     EXPECT_EQ(MenuCaption("mnuSave"), "&Save\tCtrl+S");
     EXPECT_EQ(MenuCaption("mnuEditRedo"), "&Redo\tCtrl+Y");
@@ -133,16 +134,16 @@ TEST_F(WindowExtrasTest, CtrlZUndoesAndTheEditMenuNamesTheAction) {
 TEST_F(WindowExtrasTest, RecentFilesAppearInTheFileMenu) {
     Start();
     EXPECT_EQ(MenuCaption("mnuRecent_0"), "");
-    Session().OpenDocument(kTrack);
+    Session().OpenDocument(kCoasterTrack);
     Settle();
-    EXPECT_EQ(MenuCaption("mnuRecent_0"), "&1 " + kTrack);
+    EXPECT_EQ(MenuCaption("mnuRecent_0"), "&1 " + kCoasterTrack);
     EXPECT_EQ(MenuCaption("mnuRecent_1"), "");
     EXPECT_TRUE(MenuEnabled("mnuSave"));
 }
 
 TEST_F(WindowExtrasTest, ADroppedTrackOpens) {
     Start();
-    const std::wstring path = Widen(kTrack);
+    const std::wstring path = Widen(kCoasterTrack);
     // A drop as Explorer sends it: DROPFILES, then the names, each ended by a zero, and a zero.
     const std::size_t bytes = sizeof(DROPFILES) + (path.size() + 2) * sizeof(wchar_t);
     HGLOBAL memory = GlobalAlloc(GHND, bytes);
@@ -159,7 +160,7 @@ TEST_F(WindowExtrasTest, ADroppedTrackOpens) {
 }
 
 TEST_F(WindowExtrasTest, TheLargeViewOpensZoomsAndExports) {
-    Start({kTrack});
+    Start({kCoasterTrack});
     EXPECT_EQ(Window().LargeView(), nullptr);
     Choose("mnuViewLarge");
     Settle();
@@ -217,7 +218,7 @@ preview::Viewport FittedPlan(WindowTest& test, const LargeViewWindow& large) {
 }
 
 TEST_F(WindowExtrasTest, TheLargeViewFramesTheTrackAnewAfterAToolWhileItFollowsTheFit) {
-    Start({kTrack});
+    Start({kCoasterTrack});
     LargeViewWindow* large = OpenLarge(*this);
     ASSERT_NE(large, nullptr);
     const preview::ViewPair before = large->Views();
@@ -233,7 +234,7 @@ TEST_F(WindowExtrasTest, TheLargeViewFramesTheTrackAnewAfterAToolWhileItFollowsT
 }
 
 TEST_F(WindowExtrasTest, TheLargeViewTakesTheKeyboard) {
-    Start({kTrack});
+    Start({kCoasterTrack});
     LargeViewWindow* large = OpenLarge(*this);
     ASSERT_NE(large, nullptr);
     HWND fit = FindWindowExW(large->Handle(), nullptr, L"BUTTON", L"&Fit");
@@ -311,7 +312,7 @@ TEST_F(WindowExtrasTest, TheLargeViewTakesTheKeyboard) {
 }
 
 TEST_F(WindowExtrasTest, TheLargeViewShowsTheProgramIconAndNamesTheFile) {
-    Start({kTrack});
+    Start({kCoasterTrack});
     LargeViewWindow* large = OpenLarge(*this);
     ASSERT_NE(large, nullptr);
     EXPECT_NE(GetClassLongPtrW(large->Handle(), GCLP_HICON), 0);
@@ -326,7 +327,7 @@ TEST_F(WindowExtrasTest, TheLargeViewShowsTheProgramIconAndNamesTheFile) {
 }
 
 TEST_F(WindowExtrasTest, TheLargeViewOpensInsideTheWorkArea) {
-    Start({kTrack});
+    Start({kCoasterTrack});
     RECT work{};
     SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
     // The main window in the work area's lower right corner: centred over it, the view would
@@ -349,7 +350,7 @@ TEST_F(WindowExtrasTest, TheLargeViewOpensInsideTheWorkArea) {
 // The toolbar's pictures have tooltips with their captions, and resting the mouse on one (real
 // mouse input) shows it.
 TEST_F(WindowExtrasTest, TheToolbarPicturesHaveTooltips) {
-    Start({kTrack});
+    Start({kCoasterTrack});
     HWND tips = Window().Tooltips();
     ASSERT_NE(tips, nullptr);
     const struct {
@@ -386,19 +387,71 @@ TEST_F(WindowExtrasTest, TheToolbarPicturesHaveTooltips) {
     EXPECT_TRUE(shown) << "the tooltip did not show over the Open picture";
 }
 
+// A double-click of the left button (real mouse input) at the middle of a control on the screen.
+void DoubleClickOn(WindowTest& test, HWND control) {
+    SetForegroundWindow(test.Main());
+    test.Settle(60);
+    RECT place{};
+    GetWindowRect(control, &place);
+    SetCursorPos((place.left + place.right) / 2, (place.top + place.bottom) / 2);
+    test.Settle(30);
+    std::vector<INPUT> inputs;
+    for (DWORD flag :
+         {MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP, MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP}) {
+        INPUT input{};
+        input.type = INPUT_MOUSE;
+        input.mi.dwFlags = flag;
+        inputs.push_back(input);
+    }
+    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+    test.Settle(150);
+}
+
 TEST_F(WindowExtrasTest, DoubleClickingAPreviewOpensTheLargeView) {
-    Start({kTrack});
-    Click("lblTrackTools_2");  // a page with the previews
-    HWND preview = Find("pbView_0");
-    ASSERT_NE(preview, nullptr);
-    SendMessageW(preview, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(10, 10));
-    Settle();
-    ASSERT_NE(Window().LargeView(), nullptr);
-    EXPECT_TRUE(IsWindowVisible(Window().LargeView()->Handle()));
+    Start({kCoasterTrack});
+    for (const char* page : {"lblTrackTools_2", "lblTrackTools_5"}) {  // pages with previews
+        Click(page);
+        for (const char* box : {"pbView_0", "pbView_1"}) {
+            HWND preview = Find(box);
+            ASSERT_NE(preview, nullptr);
+            if (Window().LargeView() != nullptr)
+                ShowWindow(Window().LargeView()->Handle(), SW_HIDE);
+            Settle();
+            // The mouse reaches the preview, not the page panel around it.
+            RECT place{};
+            GetWindowRect(preview, &place);
+            const POINT middle{(place.left + place.right) / 2, (place.top + place.bottom) / 2};
+            EXPECT_EQ(WindowFromPoint(middle), preview) << page << " " << box;
+            DoubleClickOn(*this, preview);
+            ASSERT_NE(Window().LargeView(), nullptr) << page << " " << box;
+            EXPECT_TRUE(IsWindowVisible(Window().LargeView()->Handle())) << page << " " << box;
+        }
+    }
+}
+
+// A double-click on a page's amount label (real mouse input) asks for an exact amount, as Enter
+// on its bar does.
+TEST_F(WindowExtrasTest, DoubleClickingTheAmountLabelAsksForAnExactAmount) {
+    Start({kCoasterTrack});
+    Click("lblTrackTools_2");  // Move
+    std::string askedTitle, askedPrompt, shownAmount;
+    Window().SetTextAsker([&](const std::string& title, const std::string& prompt,
+                              const std::string& initial) -> std::optional<std::string> {
+        askedTitle = title;
+        askedPrompt = prompt;
+        shownAmount = initial;
+        return std::string("2.50");
+    });
+    DoubleClickOn(*this, Find("lblTMove"));
+    EXPECT_EQ(askedTitle, "Track Tool: Move");
+    EXPECT_EQ(askedPrompt, "Distance to Move:");
+    EXPECT_EQ(shownAmount, "5.00 meters.");
+    EXPECT_EQ(Text("lblTMove"), "2.50 meters.");
+    EXPECT_EQ(Session().State(app::FindControl("hsTMove")).Value, 250);
 }
 
 TEST_F(WindowExtrasTest, EnterOnAnAmountBarAsksForAnExactAmount) {
-    Start({kTrack});
+    Start({kCoasterTrack});
     Click("lblTrackTools_2");
     std::string askedPrompt, shownAmount;
     Window().SetTextAsker([&](const std::string&, const std::string& prompt,
@@ -418,7 +471,7 @@ TEST_F(WindowExtrasTest, EnterOnAnAmountBarAsksForAnExactAmount) {
 }
 
 TEST_F(WindowExtrasTest, TheAmountDialogTakesWhatIsTyped) {
-    Start({kTrack});
+    Start({kCoasterTrack});
     Click("lblTrackTools_4");  // Rotate
     // A user who types -90 and presses OK, once the dialog is there.
     std::thread user([] {
@@ -439,6 +492,171 @@ TEST_F(WindowExtrasTest, TheAmountDialogTakesWhatIsTyped) {
     Window().AskAmount(5);
     user.join();
     EXPECT_EQ(Text("lblTRotate"), "-90 degrees.");
+}
+
+// Keys pressed together as the keyboard does it (SendInput): down in order, up in reverse.
+void PressChord(std::initializer_list<WORD> keys) {
+    std::vector<INPUT> inputs;
+    auto add = [&](WORD vk, bool up) {
+        INPUT input{};
+        input.type = INPUT_KEYBOARD;
+        input.ki.wVk = vk;
+        input.ki.wScan = static_cast<WORD>(MapVirtualKeyW(vk, MAPVK_VK_TO_VSC));
+        input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+        inputs.push_back(input);
+    };
+    for (WORD key : keys) add(key, false);
+    for (auto key = std::rbegin(keys); key != std::rend(keys); ++key) add(*key, true);
+    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
+// A user at the keyboard who waits for a dialog of the window to come to the front, then types
+// text into it and presses a key that closes it (real keyboard input).
+class DialogUser {
+  public:
+    DialogUser(HWND main, std::wstring typed, WORD closeKey)
+        : thread_([this, main, typed = std::move(typed), closeKey] {
+              for (int i = 0; i < 400; ++i) {
+                  HWND front = GetForegroundWindow();
+                  if (front != nullptr && front != main && IsWindowVisible(front) &&
+                      GetWindow(front, GW_OWNER) == main) {
+                      Sleep(250);  // the dialog has set its focus
+                      std::vector<INPUT> inputs;
+                      for (wchar_t c : typed) {
+                          for (DWORD up : {DWORD{0}, DWORD{KEYEVENTF_KEYUP}}) {
+                              INPUT input{};
+                              input.type = INPUT_KEYBOARD;
+                              input.ki.wScan = c;
+                              input.ki.dwFlags = KEYEVENTF_UNICODE | up;
+                              inputs.push_back(input);
+                          }
+                      }
+                      if (!inputs.empty()) {
+                          SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+                          Sleep(150);
+                      }
+                      TypeKey(closeKey);
+                      answered_ = true;
+                      return;
+                  }
+                  Sleep(25);
+              }
+          }) {}
+    ~DialogUser() {
+        if (thread_.joinable()) thread_.join();
+    }
+    bool Answered() {
+        thread_.join();
+        thread_ = std::thread();
+        return answered_;
+    }
+
+  private:
+    std::atomic<bool> answered_{false};
+    std::thread thread_;
+};
+
+// The keyboard's focus comes back to the control that had it after each of the window's real
+// dialogs, and Tab goes on from there (real keyboard input throughout).
+TEST_F(WindowExtrasTest, FocusComesBackToItsControlAfterEveryDialog) {
+    Start({kCoasterTrack});
+    services_.Real = &application_->SystemServices();
+    Click("lblTrackTools_2");  // Move
+    SetForegroundWindow(Main());
+    Settle(100);
+    ASSERT_EQ(GetForegroundWindow(), Main());
+    struct Case {
+        const char* Control;     // the control with the focus when the dialog opens
+        std::vector<WORD> Keys;  // the chord that opens the dialog
+        const wchar_t* Typed;    // what the user types in the dialog
+        WORD Answer;             // the key that closes it
+        const char* TabGoesTo;   // the control that Tab reaches afterwards
+    };
+    const Case cases[] = {
+        // The exact-amount box, by Enter on the bar.
+        {"hsTMove", {VK_RETURN}, L"2.5", VK_RETURN, "chkTMove"},
+        // The Open dialog, cancelled.
+        {"btnTMove_0", {VK_CONTROL, 'O'}, L"", VK_ESCAPE, "btnTMove_1"},
+        // The question about unsaved changes (after a move), cancelled.
+        {"btnTMove_2", {VK_CONTROL, 'Q'}, L"", VK_ESCAPE, "btnTMove_3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Control);
+        HWND control = Find(c.Control);
+        ASSERT_NE(control, nullptr);
+        SetFocus(control);
+        Settle(60);
+        ASSERT_EQ(GetFocus(), control);
+        if (c.Control == std::string("btnTMove_2")) {
+            TypeKey(VK_SPACE);  // moves the track east: there is something to save
+            Settle(100);
+            ASSERT_NE(Title().find('*'), std::string::npos);
+        }
+        DialogUser user(Main(), c.Typed, c.Answer);
+        if (c.Keys.size() == 1) {
+            PressChord({c.Keys[0]});
+        } else {
+            PressChord({c.Keys[0], c.Keys[1]});
+        }
+        Settle(400);
+        EXPECT_TRUE(user.Answered()) << "no dialog came";
+        Settle(300);
+        EXPECT_EQ(GetForegroundWindow(), Main());
+        EXPECT_EQ(GetFocus(), control)
+            << "the focus is on "
+            << (Window().ControlOf(GetFocus()) ? Window().ControlOf(GetFocus())->Row->Name
+                                               : "no control");
+        TypeKey(VK_TAB);
+        Settle(100);
+        EXPECT_EQ(GetFocus(), Find(c.TabGoesTo));
+    }
+    // The dialogs did what was typed in them, and the window is still there.
+    EXPECT_EQ(Session().State(app::FindControl("hsTMove")).Value, 250);
+    EXPECT_TRUE(IsWindow(Main()));
+    services_.Real = nullptr;
+}
+
+// A page picked from the tool column (real mouse) or the Track menu (real keys) puts the focus on
+// its first control.
+TEST_F(WindowExtrasTest, APagePickedPutsTheFocusOnItsFirstControl) {
+    Start({kCoasterTrack});
+    SetForegroundWindow(Main());
+    Settle(100);
+    struct Pick {
+        const char* Label;  // a tool label clicked, or null for the menu keys
+        WORD MenuKey;
+        const char* First;
+    };
+    const Pick picks[] = {{"lblTrackTools_4", 0, "hsTRotate"},
+                          {"lblTrackTools_5", 0, "btnTMirror_0"},
+                          {nullptr, 'M', "hsTMove"}};
+    for (const Pick& pick : picks) {
+        SCOPED_TRACE(pick.First);
+        if (pick.Label != nullptr) {
+            RECT place{};
+            GetWindowRect(Find(pick.Label), &place);
+            SetCursorPos((place.left + place.right) / 2, (place.top + place.bottom) / 2);
+            Settle(30);
+            std::vector<INPUT> inputs;
+            for (DWORD flag : {MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP}) {
+                INPUT input{};
+                input.type = INPUT_MOUSE;
+                input.mi.dwFlags = flag;
+                inputs.push_back(input);
+            }
+            SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+        } else {
+            // Both at once: the menu's own loop takes the entry's key.
+            TypeKey('T', true);
+            TypeKey(pick.MenuKey);
+        }
+        Settle(200);
+        EXPECT_EQ(GetFocus(), Find(pick.First));
+    }
+    // Tab goes on from there through the page.
+    TypeKey(VK_TAB);
+    Settle(100);
+    EXPECT_EQ(GetFocus(), Find("chkTMove"));
 }
 
 TEST(RegistrySettingsStoreTest, KeepsTextUnderTheUsersKey) {
@@ -508,7 +726,7 @@ TEST_F(WindowExtrasTest, TheCheckWindowListsFindingsAndShowsTheirPlace) {
 
 // File > Export... writes the file the dialog names.
 TEST_F(WindowExtrasTest, FileExportWritesTheFile) {
-    Start({kTrack});
+    Start({kCoasterTrack});
     const std::string target = folder_.File(L"ride.csv");
     services_.AnswerFile(target);
     Choose("mnuExport");
@@ -526,7 +744,7 @@ namespace {
 // and marks its point on the views, a click on a hot spot shows it, the document is followed
 // (undo too), and it exports.
 TEST_F(WindowExtrasTest, TheRideAnalysisWindowFollowsTheMouseTheDocumentAndExports) {
-    Start({kTrack});
+    Start({kCoasterTrack});
     EXPECT_EQ(Window().RideAnalysis(), nullptr);
     Choose("mnuViewRide");
     Settle();
@@ -538,6 +756,12 @@ TEST_F(WindowExtrasTest, TheRideAnalysisWindowFollowsTheMouseTheDocumentAndExpor
         GetWindowTextW(control, buffer, 4096);
         return std::wstring(buffer);
     };
+    // The analysis comes from the model's thread as a posted message.
+    while (!ride->Model().HasAnalysis()) {
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 100, QS_ALLINPUT);
+        Settle();
+    }
+    EXPECT_EQ(text(ride->Handle()), L"Ride Analysis - Sample Coaster.nltrack");
     EXPECT_EQ(text(ride->SummaryLabel()).rfind(L"speed estimate (point mass; mu 0.03", 0), 0u);
 
     // The mouse over the vertical g panel, as WM_MOUSEMOVE brings it.
@@ -562,8 +786,8 @@ TEST_F(WindowExtrasTest, TheRideAnalysisWindowFollowsTheMouseTheDocumentAndExpor
     // A click on a hot spot's row (the list tells its owner so).
     analysis::RideSettings low;
     low.MaxVertical = 1.2;
-    ride->Model().SetSettings(low, Session().Doc());
-    ride->DocumentChanged();
+    Session().SetAnalysisSettings(low);
+    ride->FinishAnalysis();
     ASSERT_GT(SendMessageW(ride->HotSpotList(), LB_GETCOUNT, 0, 0), 0);
     const analysis::HotSpot spot = ride->Model().Analysis().Summary.HotSpots.at(0);
     SendMessageW(ride->HotSpotList(), LB_SETCURSEL, 0, 0);
@@ -577,11 +801,26 @@ TEST_F(WindowExtrasTest, TheRideAnalysisWindowFollowsTheMouseTheDocumentAndExpor
     Session().Press(app::FindControl("lblTrackTools_3"));
     Session().Change(app::FindControl("hsTScale"), 20000);
     Session().Press(app::FindControl("btnTScale"));
-    Settle();
+    // At once the title says it is analysing and the last figures stay; then the new ones come.
+    EXPECT_EQ(text(ride->Handle()),
+              Widen(std::string("Ride Analysis - Sample Coaster.nltrack") + app::kRideAnalysing));
+    EXPECT_EQ(text(ride->SummaryLabel()), before);
+    ride->FinishAnalysis();
     EXPECT_NE(text(ride->SummaryLabel()), before);
     Choose("mnuEditUndo");
-    Settle();
+    ride->FinishAnalysis();
     EXPECT_EQ(text(ride->SummaryLabel()), before);
+
+    // Settings... asks for the settings; a constant speed then shows in the summary.
+    services_.Form = [](app::FormRequest& form) {
+        form.Fields.at(app::kRideConstantSpeed).Checked = true;
+        form.Fields.at(app::kRideConstantSpeed).Text = "15";
+        return true;
+    };
+    SendMessageW(ride->SettingsButton(), BM_CLICK, 0, 0);
+    services_.Form = nullptr;
+    ride->FinishAnalysis();
+    EXPECT_EQ(text(ride->SummaryLabel()).rfind(L"constant speed 15 m/s", 0), 0u);
 
     const std::string csv = folder_.File(L"ride.csv");
     EXPECT_TRUE(ride->ExportTo(csv));
@@ -592,7 +831,7 @@ TEST_F(WindowExtrasTest, TheRideAnalysisWindowFollowsTheMouseTheDocumentAndExpor
 
 // The Overview page's "Ride Analysis..." button opens the window.
 TEST_F(WindowExtrasTest, TheOverviewPageButtonOpensTheRideAnalysis) {
-    Start({kTrack});
+    Start({kCoasterTrack});
     Session().Press(app::FindControl("lblTrackTools_0"));
     Settle();
     HWND button = Find("btnOverviewRide");
@@ -605,7 +844,7 @@ TEST_F(WindowExtrasTest, TheOverviewPageButtonOpensTheRideAnalysis) {
 
 // View > Colour Track by ... opens the large view with that colouring; plain again after.
 TEST_F(WindowExtrasTest, TheLargeViewColoursTheTrackFromTheViewMenu) {
-    Start({kTrack});
+    Start({kCoasterTrack});
     Choose("mnuViewColour_1");
     Settle();
     LargeViewWindow* large = Window().LargeView();

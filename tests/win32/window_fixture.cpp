@@ -109,6 +109,7 @@ void WindowTest::Start(const std::vector<std::string>& arguments, int dpi,
     options.Dpi = dpi;
     options.Registry = systemRegistry_ ? nullptr : &registry_;
     options.OwnFolder = own;
+    options.Settings = &settings_;
     options.SearchInstallations = search_;
     application_ = std::make_unique<Application>(options);
     ASSERT_TRUE(application_->Start(arguments, SW_SHOWNOACTIVATE));

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/recent_files.h"
 #include "install/registry/memory_registry.h"
 #include "tests/win32/scripted_services.h"
 #include "tests/win32/test_paths.h"
@@ -85,6 +86,8 @@ class WindowTest : public ::testing::Test {
 
     ScriptedServices services_;
     install::MemoryRegistry registry_;
+    // The settings of the runs of a test (recent files, the window's place, Fit Previews).
+    app::MemorySettingsStore settings_;
     TempFolder folder_;
     std::unique_ptr<Application> application_;
     bool systemRegistry_ = false;

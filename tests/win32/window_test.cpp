@@ -115,6 +115,20 @@ TEST_F(WindowTest, AnUnreadableCommandLineFileIsReported) {
     EXPECT_EQ(Title(), "NoLimits Rail-Kit");
 }
 
+// After a failed open no file is loaded: the title names neither the file before it nor the one
+// that failed.
+TEST_F(WindowTest, AFailedOpenLeavesATitleWithoutAFileName) {
+    Start({kTrack});
+    ASSERT_EQ(Title(), "NoLimits Rail-Kit: Sample Coaster.nltrack");
+    const std::string broken = folder_.File(L"broken.nltrack");
+    std::ofstream(std::filesystem::path(Widen(broken)), std::ios::binary) << "NLIMxx";
+    services_.AnswerFile(broken);
+    services_.AnswerMessage(app::MessageAnswer::Ok);
+    Click("imgToolBar_0");
+    EXPECT_EQ(services_.Log.back(), "message: NoLimits Rail-Kit: Error: Error Loading Track File!");
+    EXPECT_EQ(Title(), "NoLimits Rail-Kit");
+}
+
 // File names with any character open from the Open dialog, and their name is the title.
 class OpenNameTest : public WindowTest, public ::testing::WithParamInterface<const wchar_t*> {};
 

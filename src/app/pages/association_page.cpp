@@ -43,7 +43,7 @@ Rows BuildRows() {
         if (i < install::kOwnIconChoice) {
             ControlRow picture =
                 Of(ControlKind::Picture, "imgNLIcons", i, "", {12, 18 + 22 * i, 20, 20}, frame3);
-            picture.Picture = Art::TrackFileIcon;
+            picture.Picture = preview::Picture::TrackFileIcon;
             Add(rows, picture);
         }
     }
@@ -54,9 +54,12 @@ Rows BuildRows() {
     Add(rows, Button("btnNLAssoc", -1, install::kAssociationButton, {8, 304, 145, 23}));
     // What the button wrote, and where.
     Add(rows, Help("lblNLAssocDone", "", {8, 336, 489, 40}));
-    // The installation written for, and the button to choose another.
-    Add(rows, Label("lblNLAssocInstall", -1, "", {8, 380, 406, 26}, kRegular, -1, kWordWrap));
-    Add(rows, Button("btnNLAssocChange", -1, kChangeButton, {422, 378, 75, 23}));
+    // The installation written for, and the button to choose another, at the page's foot.
+    Add(rows,
+        Anchored(Label("lblNLAssocInstall", -1, "", {8, 380, 406, 26}, kRegular, -1, kWordWrap),
+                 Anchor::BottomAcross));
+    Add(rows, Anchored(Button("btnNLAssocChange", -1, kChangeButton, {422, 378, 75, 23}),
+                       Anchor::BottomRight));
     return rows;
 }
 

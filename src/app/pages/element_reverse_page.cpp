@@ -9,7 +9,9 @@ namespace {
 
 using namespace rows;
 
-Rows BuildRows() { return {Button("btnEReverse", -1, "Reverse", {8, kBelowPreviews, 97, 23})}; }
+Rows BuildRows() {
+    return {Below(Button("btnEReverse", -1, "Reverse", {8, kBelowPreviews, 97, 23}))};
+}
 
 class ElementReverseModel : public PageModel {
   public:

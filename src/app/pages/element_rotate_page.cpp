@@ -31,10 +31,11 @@ Rows BuildRows() {
               kRotateLargeChange, kRotateDefault);
     constexpr const char* kCaptions[3] = {"Rotate X-axis", "Rotate Z-axis", "Rotate Y-axis"};
     for (int i = 0; i < 3; ++i) {
-        Add(rows,
-            Button("btnERotate", i, kCaptions[i], {8 + 104 * i, kBelowPreviews + 60, 97, 23}));
+        Add(rows, Below(Button("btnERotate", i, kCaptions[i],
+                               {8 + 104 * i, kBelowPreviews + 60, 97, 23})));
     }
-    Add(rows, Help("Label13", kHelp, {8, kBelowPreviews + 92, 489, 76}));
+    Add(rows, Anchored(Help("Label13", kHelp, {8, kBelowPreviews + 92, 489, 76}),
+                       Anchor::BelowPreviewsAcross));
     return rows;
 }
 

@@ -14,10 +14,11 @@ Rows BuildRows() {
     Rows rows;
     constexpr const char* kCaptions[2] = {"Mirror North && South", "Mirror East && West"};
     for (int i = 0; i < 2; ++i) {
-        Add(rows, Button("btnTMirror", i, kCaptions[i], {8 + 168 * i, kBelowPreviews, 160, 23}));
+        Add(rows,
+            Below(Button("btnTMirror", i, kCaptions[i], {8 + 168 * i, kBelowPreviews, 160, 23})));
     }
-    Add(rows, Box("chkTMirror", -1, "Mirror Support Nodes with Track",
-                  {8, kBelowPreviews + 32, 300, 17}, true));
+    Add(rows, Below(Box("chkTMirror", -1, "Mirror Support Nodes with Track",
+                        {8, kBelowPreviews + 32, 300, 17}, true)));
     return rows;
 }
 

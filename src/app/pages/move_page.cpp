@@ -23,11 +23,12 @@ Rows BuildRows() {
     Rows rows;
     AddAmount(rows, "Distance to Move:", kAmount.Question, kAmount.Bar, kAmount.Label, kMoveMax,
               kMoveLargeChange, kMoveDefault);
-    Add(rows, Box("chkTMove", -1, "Move Supports and Nodes with Track",
-                  {8, kBelowPreviews + 62, 300, 17}, true));
+    Add(rows, Below(Box("chkTMove", -1, "Move Supports and Nodes with Track",
+                        {8, kBelowPreviews + 62, 300, 17}, true)));
     constexpr const char* kCaptions[6] = {"N", "S", "E", "W", "U", "D"};
     for (int i = 0; i < 6; ++i) {
-        Add(rows, Button("btnTMove", i, kCaptions[i], {8 + 40 * i, kBelowPreviews + 90, 33, 23}));
+        Add(rows,
+            Below(Button("btnTMove", i, kCaptions[i], {8 + 40 * i, kBelowPreviews + 90, 33, 23})));
     }
     return rows;
 }

@@ -18,10 +18,13 @@ Rows BuildRows() {
             Label("Label12", -1, install::kOrganizerUnorganizedLabel, {16, 36, 150, 13}),
             Label("lblNLEnvOrganize", 1, "0", {172, 36, 80, 13}, kBold),
             Button("btnNLEnvOrganize", -1, install::kOrganizerButton, {16, 64, 161, 23}),
-            Of(ControlKind::ProgressBar, "pbNLEnvOrganize", -1, "", {16, 100, 473, 21}),
-            // The installation worked on, and the button to choose another.
-            Label("lblNLEnvInstall", -1, "", {16, 380, 390, 26}, kRegular, -1, kWordWrap),
-            Button("btnNLEnvChange", -1, kChangeButton, {414, 378, 75, 23})};
+            Anchored(Of(ControlKind::ProgressBar, "pbNLEnvOrganize", -1, "", {16, 100, 473, 21}),
+                     Anchor::Across),
+            // The installation worked on, and the button to choose another, at the page's foot.
+            Anchored(Label("lblNLEnvInstall", -1, "", {16, 380, 390, 26}, kRegular, -1, kWordWrap),
+                     Anchor::BottomAcross),
+            Anchored(Button("btnNLEnvChange", -1, kChangeButton, {414, 378, 75, 23}),
+                     Anchor::BottomRight)};
 }
 
 // The counts, the button and the progress bar; a run processes pending events after each

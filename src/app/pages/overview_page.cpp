@@ -13,9 +13,11 @@ using namespace rows;
 Rows BuildRows() {
     ControlRow text = Of(ControlKind::TextView, "txtOverview", -1, "", {4, 4, 497, 372});
     text.Font.Mono = true;
+    text.Anchoring = Anchor::Both;
     Rows rows{text};
     // How the track rides: the Ride Analysis window.
-    Add(rows, Button("btnOverviewRide", -1, "&Ride Analysis...", {4, 382, 121, 23}));
+    Add(rows, Anchored(Button("btnOverviewRide", -1, "&Ride Analysis...", {4, 382, 121, 23}),
+                       Anchor::Bottom));
     return rows;
 }
 

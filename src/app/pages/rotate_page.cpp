@@ -17,9 +17,9 @@ Rows BuildRows() {
     Rows rows;
     AddAmount(rows, "Rotate:", kAmount.Question, kAmount.Bar, kAmount.Label, kRotateMax,
               kRotateLargeChange, kRotateDefault);
-    Add(rows, Box("chkTRotate", -1, "Rotate Support Nodes with Track",
-                  {8, kBelowPreviews + 62, 300, 17}, true));
-    Add(rows, Button("btnTRotate", -1, "Rotate", {8, kBelowPreviews + 90, 97, 23}));
+    Add(rows, Below(Box("chkTRotate", -1, "Rotate Support Nodes with Track",
+                        {8, kBelowPreviews + 62, 300, 17}, true)));
+    Add(rows, Below(Button("btnTRotate", -1, "Rotate", {8, kBelowPreviews + 90, 97, 23})));
     return rows;
 }
 

@@ -18,9 +18,9 @@ Rows BuildRows() {
     Rows rows;
     AddAmount(rows, "Scale to:", kAmount.Question, kAmount.Bar, kAmount.Label, kScaleMax,
               kScaleLargeChange, kScaleDefault);
-    Add(rows, Box("chkTScale", -1, "Rescale Support Nodes with Track",
-                  {8, kBelowPreviews + 62, 300, 17}, true));
-    Add(rows, Button("btnTScale", -1, "Scale", {8, kBelowPreviews + 90, 97, 23}));
+    Add(rows, Below(Box("chkTScale", -1, "Rescale Support Nodes with Track",
+                        {8, kBelowPreviews + 62, 300, 17}, true)));
+    Add(rows, Below(Button("btnTScale", -1, "Scale", {8, kBelowPreviews + 90, 97, 23})));
     return rows;
 }
 

@@ -25,7 +25,7 @@ RegError Denied(std::uint32_t root, const std::string& keyPath) {
 }
 
 // Names compared as Windows compares them.
-std::string Folded(const std::string& utf8) {
+std::string FoldedKey(const std::string& utf8) {
     std::u16string text = common::Utf8ToUtf16(utf8);
     for (char16_t& c : text) c = common::FoldCase(c);
     return common::Utf16ToUtf8(text);
@@ -34,7 +34,7 @@ std::string Folded(const std::string& utf8) {
 }  // namespace
 
 std::string MemoryRegistry::Id(std::uint32_t root, const std::string& keyPath) {
-    return Folded(RootName(root) + "\\" + keyPath);
+    return FoldedKey(RootName(root) + "\\" + keyPath);
 }
 
 MemoryRegistry::Key& MemoryRegistry::Create(std::uint32_t root, const std::string& keyPath) {
@@ -50,7 +50,7 @@ MemoryRegistry::Key& MemoryRegistry::Create(std::uint32_t root, const std::strin
 
 void MemoryRegistry::SetRaw(std::uint32_t root, const std::string& keyPath,
                             const std::string& valueName, std::uint32_t type, std::string data) {
-    Create(root, keyPath).Values[Folded(valueName)] = {type, std::move(data)};
+    Create(root, keyPath).Values[FoldedKey(valueName)] = {type, std::move(data)};
 }
 
 void MemoryRegistry::CreateKey(std::uint32_t root, const std::string& keyPath) {
@@ -65,7 +65,7 @@ const MemoryRegistry::Value* MemoryRegistry::Find(std::uint32_t root, const std:
                                                   const std::string& valueName) const {
     auto key = keys_.find(Id(root, keyPath));
     if (key == keys_.end()) return nullptr;
-    auto value = key->second.Values.find(Folded(valueName));
+    auto value = key->second.Values.find(FoldedKey(valueName));
     return value == key->second.Values.end() ? nullptr : &value->second;
 }
 
@@ -106,7 +106,7 @@ RegError MemoryRegistry::SetValue(std::uint32_t root, const std::string& keyPath
         e = RegError::Fail(RegFailure::System, "No key was named.");
     } else {
         Key& key = Create(root, keyPath);
-        if (type != 0) key.Values[Folded(valueName)] = {type, data};
+        if (type != 0) key.Values[FoldedKey(valueName)] = {type, data};
     }
     log_.push_back("write " + RootName(root) + "\\" + keyPath + " [" + valueName +
                    "] = " + Printable(data) + Result(e));
@@ -138,11 +138,11 @@ RegError MemoryRegistry::DeleteKey(std::uint32_t root, const std::string& keyPat
 }
 
 void MemoryRegistry::SetVariable(const std::string& name, const std::string& value) {
-    variables_[Folded(name)] = value;
+    variables_[FoldedKey(name)] = value;
 }
 
 std::optional<std::string> MemoryRegistry::Variable(const std::string& name) {
-    const auto found = variables_.find(Folded(name));
+    const auto found = variables_.find(FoldedKey(name));
     if (found == variables_.end()) return std::nullopt;
     return found->second;
 }

@@ -18,7 +18,7 @@ unsigned HexValue(char c) {
     return static_cast<unsigned>(c - 'A' + 10);
 }
 
-bool IsStringType(std::uint32_t type) {
+bool IsHiveStringType(std::uint32_t type) {
     return type == kHiveSz || type == kHiveExpandSz || type == kHiveMultiSz;
 }
 
@@ -248,7 +248,7 @@ std::string FormatHiveValue(std::u16string_view name, const HiveValue& value) {
         out += "\"=";
     }
     const std::u16string text = FromUtf16LeBytes(value.Data);
-    if (IsStringType(value.Type) && value.Data.size() >= 2 && value.Data.size() % 2 == 0 &&
+    if (IsHiveStringType(value.Type) && value.Data.size() >= 2 && value.Data.size() % 2 == 0 &&
         text.back() == u'\0') {
         if (value.Type != kHiveSz) {
             char prefix[24];

@@ -24,7 +24,7 @@ namespace {
 constexpr std::uint32_t kTypeExpandSz = 2;
 constexpr std::uint32_t kTypeMultiSz = 7;
 
-bool IsStringType(std::uint32_t type) {
+bool IsRegStringType(std::uint32_t type) {
     return type == static_cast<std::uint32_t>(kRegSz) || type == kTypeExpandSz ||
            type == kTypeMultiSz;
 }
@@ -103,12 +103,12 @@ RegError RefuseWhileServerRuns(const std::string& prefix) {
 
 // UTF-8 data as Wine keeps it: string types as UTF-16LE.
 std::string ToStored(std::uint32_t type, const std::string& data) {
-    if (!IsStringType(type)) return data;
+    if (!IsRegStringType(type)) return data;
     return Utf16LeBytes(common::Utf8ToUtf16(data));
 }
 
 std::string FromStored(const HiveValue& value) {
-    if (!IsStringType(value.Type)) return value.Data;
+    if (!IsRegStringType(value.Type)) return value.Data;
     return common::Utf16ToUtf8(FromUtf16LeBytes(value.Data));
 }
 

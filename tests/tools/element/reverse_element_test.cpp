@@ -6,16 +6,16 @@
 #include <cstdint>
 
 #include "tests/tools/element/element_fixture.h"
+#include "tests/tools/track/small_track.h"
 
 namespace railkit::tools {
 namespace {
 
+using testing::Bits;
 using testing::ElementArriving;
 using testing::StartHeading;
 
-std::uint32_t Bits(float f) { return std::bit_cast<std::uint32_t>(f); }
-
-void ExpectNear(const Vector3& a, const Vector3& b, float tolerance) {
+void ExpectVectorNear(const Vector3& a, const Vector3& b, float tolerance) {
     EXPECT_NEAR(a.X, b.X, tolerance);
     EXPECT_NEAR(a.Y, b.Y, tolerance);
     EXPECT_NEAR(a.Z, b.Z, tolerance);
@@ -37,7 +37,7 @@ TEST_P(ReverseArriving, StartsHeadingNorthAtTheOrigin) {
     ReverseElement(e);
     ASSERT_EQ(e.ElemNodes.size(), 3u);
     EXPECT_EQ(e.ElemNodeCount, 2);
-    ExpectNear(e.ElemNodes[0].Pos, {0, 0, 0}, 1e-5f);
+    ExpectVectorNear(e.ElemNodes[0].Pos, {0, 0, 0}, 1e-5f);
     double x, z;
     StartHeading(e, x, z);
     EXPECT_NEAR(x, 0.0, 1e-6);
@@ -65,7 +65,7 @@ TEST(ReverseElement, ArrivingNorthTurnsByHalfATurn) {
     element::ElementRecord e = ElementArriving(0, -1);
     ReverseElement(e);
     // Old start (0, 0, 0) relative to the old end (6, 3, -20), turned by 180 degrees.
-    ExpectNear(e.ElemNodes[2].Pos, {6.0f, -3.0f, -20.0f}, 1e-4f);
+    ExpectVectorNear(e.ElemNodes[2].Pos, {6.0f, -3.0f, -20.0f}, 1e-4f);
 }
 
 TEST(ReverseElement, TwiceGivesBackOrderRolesAndRolls) {
@@ -75,9 +75,9 @@ TEST(ReverseElement, TwiceGivesBackOrderRolesAndRolls) {
     ReverseElement(e);
     // The original starts heading north at the origin, so the second reversal turns it back.
     for (std::size_t k = 0; k < 3; ++k) {
-        ExpectNear(e.ElemNodes[k].Pos, before.ElemNodes[k].Pos, 1e-4f);
-        ExpectNear(e.ElemNodes[k].CtrlIn, before.ElemNodes[k].CtrlIn, 1e-4f);
-        ExpectNear(e.ElemNodes[k].CtrlOut, before.ElemNodes[k].CtrlOut, 1e-4f);
+        ExpectVectorNear(e.ElemNodes[k].Pos, before.ElemNodes[k].Pos, 1e-4f);
+        ExpectVectorNear(e.ElemNodes[k].CtrlIn, before.ElemNodes[k].CtrlIn, 1e-4f);
+        ExpectVectorNear(e.ElemNodes[k].CtrlOut, before.ElemNodes[k].CtrlOut, 1e-4f);
         EXPECT_EQ(Bits(e.ElemNodes[k].Roll), Bits(before.ElemNodes[k].Roll)) << k;
         EXPECT_EQ(e.ElemNodes[k].Flag1, before.ElemNodes[k].Flag1);
     }
@@ -89,7 +89,7 @@ TEST(ReverseElement, SingleNodeStaysAtTheOrigin) {
     ReverseElement(e);
     EXPECT_EQ(e.ElemNodes[0].Pos, (Vector3{0, 0, 0}));
     EXPECT_EQ(e.ElemNodes[0].Roll, -5.0f);
-    ExpectNear(e.ElemNodes[0].CtrlOut, {0, 0, -2}, 1e-5f);  // old CtrlIn, turned half round
+    ExpectVectorNear(e.ElemNodes[0].CtrlOut, {0, 0, -2}, 1e-5f);  // old CtrlIn, turned half round
 
     element::ElementRecord empty;
     ReverseElement(empty);
@@ -104,7 +104,7 @@ TEST(ReverseElement, VerticalArrivalTurnsByHalfATurn) {
     e.ElemNodeCount = 1;
     ReverseElement(e);
     EXPECT_FALSE(std::isnan(e.ElemNodes[1].Pos.X));
-    ExpectNear(e.ElemNodes[1].Pos, {3.0f, -10.0f, -4.0f}, 1e-4f);
+    ExpectVectorNear(e.ElemNodes[1].Pos, {3.0f, -10.0f, -4.0f}, 1e-4f);
 }
 
 }  // namespace

@@ -27,7 +27,8 @@ float ReferenceTrackLength(const track::TrackRecord& track) {
         const track::TrackNode& a = track.Nodes[static_cast<std::size_t>(i)];
         const track::TrackNode& b = track.Nodes[static_cast<std::size_t>((i + 1) % n)];
         for (float t = 0.0f; t <= 1.0f; t += 0.01f) {
-            const Vector3 c = testing::ReferenceBezierPoint(a.Pos, a.CtrlOut, b.CtrlIn, b.Pos, t);
+            const Vector3 c =
+                railkit::testing::ReferenceBezierPoint(a.Pos, a.CtrlOut, b.CtrlIn, b.Pos, t);
             const double dx = static_cast<double>(c.X) - previous.X;
             const double dy = static_cast<double>(c.Y) - previous.Y;
             const double dz = static_cast<double>(c.Z) - previous.Z;
@@ -38,26 +39,27 @@ float ReferenceTrackLength(const track::TrackRecord& track) {
     return length;
 }
 
-std::uint32_t Bits(float f) { return std::bit_cast<std::uint32_t>(f); }
+std::uint32_t LengthBits(float f) { return std::bit_cast<std::uint32_t>(f); }
 
 TEST(TrackLengthReference, RandomTracksMatchBitForBit) {
     int measured = 0;
-    for (std::uint32_t i = 0; i < testing::kRandomTrackCount; ++i) {
-        const track::TrackRecord t = testing::MakeRandomTrack(i);
+    for (std::uint32_t i = 0; i < railkit::testing::kRandomTrackCount; ++i) {
+        const track::TrackRecord t = railkit::testing::MakeRandomTrack(i);
         const float expected = ReferenceTrackLength(t);
-        ASSERT_EQ(Bits(TrackLength(t)), Bits(expected))
+        ASSERT_EQ(LengthBits(TrackLength(t)), LengthBits(expected))
             << "random track " << i << ", " << t.NodeCount << " nodes, circuit "
             << t.CompleteCircuit << ", length " << expected;
         measured += expected > 0.0f ? 1 : 0;
     }
-    EXPECT_GT(measured, static_cast<int>(testing::kRandomTrackCount) * 3 / 4);
+    EXPECT_GT(measured, static_cast<int>(railkit::testing::kRandomTrackCount) * 3 / 4);
 }
 
 // Long tracks run the length through many powers of two, and far from the origin.
 TEST(TrackLengthReference, LargeTracksMatchBitForBit) {
     for (std::int32_t nodes : {5000, 777, 20000}) {
-        const track::TrackRecord t = testing::MakeLargeTrack({nodes, 0, 0, 0});
-        EXPECT_EQ(Bits(TrackLength(t)), Bits(ReferenceTrackLength(t))) << nodes << " nodes";
+        const track::TrackRecord t = railkit::testing::MakeLargeTrack({nodes, 0, 0, 0});
+        EXPECT_EQ(LengthBits(TrackLength(t)), LengthBits(ReferenceTrackLength(t)))
+            << nodes << " nodes";
     }
 }
 
@@ -73,7 +75,7 @@ TEST(TrackLengthReference, ZeroAndHugeStepsMatch) {
     t.NodeCount = static_cast<std::int32_t>(t.Nodes.size());
     for (bool circuit : {false, true}) {
         t.CompleteCircuit = circuit;
-        EXPECT_EQ(Bits(TrackLength(t)), Bits(ReferenceTrackLength(t))) << circuit;
+        EXPECT_EQ(LengthBits(TrackLength(t)), LengthBits(ReferenceTrackLength(t))) << circuit;
     }
 }
 
@@ -82,10 +84,10 @@ TEST(TrackLengthReference, ZeroAndHugeStepsMatch) {
 // whose node count disagrees with the node vector.
 TEST(TrackLengthReference, SamplingMeasuresTheSameLength) {
     std::vector<track::TrackRecord> tracks;
-    for (std::uint32_t i = 0; i < testing::kRandomTrackCount; ++i) {
-        tracks.push_back(testing::MakeRandomTrack(i));
+    for (std::uint32_t i = 0; i < railkit::testing::kRandomTrackCount; ++i) {
+        tracks.push_back(railkit::testing::MakeRandomTrack(i));
     }
-    tracks.push_back(testing::MakeLargeTrack({777, 0, 0, 0}));
+    tracks.push_back(railkit::testing::MakeLargeTrack({777, 0, 0, 0}));
     track::TrackRecord one;
     one.Nodes.resize(1);
     one.Nodes[0].Pos = {3, 4, 5};
@@ -94,12 +96,12 @@ TEST(TrackLengthReference, SamplingMeasuresTheSameLength) {
     one.NodeCount = 1;
     one.CompleteCircuit = true;
     tracks.push_back(one);
-    track::TrackRecord undefined = testing::MakeLargeTrack({20, 0, 0, 0});
+    track::TrackRecord undefined = railkit::testing::MakeLargeTrack({20, 0, 0, 0});
     undefined.Nodes[0].CtrlOut.Z = NAN;
     tracks.push_back(undefined);
     for (std::size_t i = 0; i < tracks.size(); ++i) {
         const float expected = ReferenceTrackLength(tracks[i]);
-        EXPECT_EQ(Bits(geometry::SampleTrackCurve(tracks[i]).Length), Bits(expected))
+        EXPECT_EQ(LengthBits(geometry::SampleTrackCurve(tracks[i]).Length), LengthBits(expected))
             << "track " << i << ", " << tracks[i].NodeCount << " nodes, length " << expected;
     }
     EXPECT_GT(geometry::SampleTrackCurve(one).CurvePointLast, 0);
