@@ -554,7 +554,9 @@ TEST_F(ExtrasTest, TheRideAnalysisWindowFollowsTheMouseTheDocumentAndExports) {
     ASSERT_NE(ride, nullptr);
     EXPECT_TRUE(ride->isVisible());
     // The analysis comes from the model's thread, posted to the window's event loop.
-    while (!ride->Model().HasAnalysis()) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    while (!ride->Model().HasAnalysis() || ride->Model().Pending()) {
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
     EXPECT_EQ(ride->windowTitle(), "Ride Analysis - Sample.nltrack");
     ride->resize(1200, 800);
     QApplication::processEvents();
@@ -606,8 +608,9 @@ TEST_F(ExtrasTest, TheRideAnalysisWindowFollowsTheMouseTheDocumentAndExports) {
     const QString before = ride->Summary()->text();
     Press("lblTrackTools_3");
     window->Session().Change(app::FindControl("hsTScale"), 20000);
-    Press("btnTScale");
-    // At once the window says it is analysing and keeps the last figures; then it shows the new.
+    // The session's own press, with no events processed before the check: at once the window
+    // says it is analysing and keeps the last figures; then it shows the new.
+    window->Session().Press(app::FindControl("btnTScale"));
     EXPECT_TRUE(ride->windowTitle().endsWith(app::kRideAnalysing));
     EXPECT_EQ(ride->Summary()->text(), before);
     ride->FinishAnalysis();
