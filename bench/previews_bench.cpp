@@ -36,9 +36,9 @@ app::PreviewPixels PixelsAt(int width, int height, double scale) {
 // Arguments: client width, client height, scale in percent, fit (0 or 1).
 void BM_DrawSmallPreviews(benchmark::State& state) {
     const app::Document& doc = LargeTrackDocument();
-    const app::PreviewPixels pixels = PixelsAt(static_cast<int>(state.range(0)),
-                                               static_cast<int>(state.range(1)),
-                                               static_cast<double>(state.range(2)) / 100.0);
+    const app::PreviewPixels pixels =
+        PixelsAt(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
+                 static_cast<double>(state.range(2)) / 100.0);
     const bool fit = state.range(3) != 0;
     std::array<preview::RasterSurface, 2> previews;
     for (auto _ : state) {

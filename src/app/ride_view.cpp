@@ -97,14 +97,17 @@ void RideViewModel::Refresh(const Document& doc) {
 
 bool RideViewModel::Update() {
     std::optional<analysis::RideAnalysis> ready = worker_->Take();
-    if (!ready) return false;
-    Show(std::move(*ready));
-    return true;
+    if (ready) Show(std::move(*ready));
+    const bool fresh = ready.has_value() || unshown_;
+    unshown_ = false;
+    return fresh;
 }
 
 void RideViewModel::Finish() {
     std::optional<analysis::RideAnalysis> ready = worker_->Finish();
-    if (ready) Show(std::move(*ready));
+    if (!ready) return;
+    Show(std::move(*ready));
+    unshown_ = true;
 }
 
 void RideViewModel::Show(analysis::RideAnalysis analysis) {

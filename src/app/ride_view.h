@@ -56,9 +56,11 @@ class RideViewModel {
     // until Update takes the new one. Without a document the model is empty at once.
     void Refresh(const Document& doc);
 
-    // Takes the newest finished analysis when there is one: true when it replaced the one shown.
+    // Takes the newest finished analysis when there is one: true when the window has a new one
+    // to show (this one, or one that Finish took since the last Update).
     bool Update();
-    // Waits for the analysis asked for last and takes it (for an export, which must be current).
+    // Waits for the analysis asked for last and takes it (for an export, which must be current);
+    // the next Update then tells the window to show it.
     void Finish();
     // True while an analysis asked for has not been taken.
     bool Pending() const { return worker_->Pending(); }
@@ -128,6 +130,7 @@ class RideViewModel {
     void Show(analysis::RideAnalysis analysis);
 
     std::unique_ptr<RideWorker> worker_;
+    bool unshown_ = false;  // Finish took an analysis that Update has not told of
     analysis::RideSettings settings_;
     analysis::RideAnalysis analysis_;
     analysis::RideGraphLayout layout_;

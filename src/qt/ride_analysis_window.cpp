@@ -192,7 +192,7 @@ void RideAnalysisWindow::AnalysisReady() {
 
 void RideAnalysisWindow::FinishAnalysis() {
     model_.Finish();
-    ShowAnalysis();
+    if (model_.Update()) ShowAnalysis();
 }
 
 void RideAnalysisWindow::ShowAnalysis() {

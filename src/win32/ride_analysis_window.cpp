@@ -133,7 +133,7 @@ void RideAnalysisWindow::DocumentChanged() {
 
 void RideAnalysisWindow::FinishAnalysis() {
     model_.Finish();
-    ShowAnalysis();
+    if (model_.Update()) ShowAnalysis();
 }
 
 void RideAnalysisWindow::ShowTitle() {

@@ -554,7 +554,9 @@ TEST_F(ExtrasTest, TheRideAnalysisWindowFollowsTheMouseTheDocumentAndExports) {
     ASSERT_NE(ride, nullptr);
     EXPECT_TRUE(ride->isVisible());
     // The analysis comes from the model's thread, posted to the window's event loop.
-    while (!ride->Model().HasAnalysis()) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    while (!ride->Model().HasAnalysis() || ride->Model().Pending()) {
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
     EXPECT_EQ(ride->windowTitle(), "Ride Analysis - Sample.nltrack");
     ride->resize(1200, 800);
     QApplication::processEvents();
@@ -606,12 +608,12 @@ TEST_F(ExtrasTest, TheRideAnalysisWindowFollowsTheMouseTheDocumentAndExports) {
     const QString before = ride->Summary()->text();
     Press("lblTrackTools_3");
     window->Session().Change(app::FindControl("hsTScale"), 20000);
-    // The press alone, without handling events: the analysis thread may finish at any moment,
-    // and its result, posted to this thread, is shown by the next round of events. Waiting here
-    // for the thread to finish makes the check below the same on a busy machine as on an idle one.
+    // The session's own press, with no events processed before the check: at once the window
+    // says it is analysing and keeps the last figures; then it shows the new. The result is
+    // posted to this thread, so even when the analysis thread is done first (waited for here, as
+    // on a busy machine) the window shows it only at the next round of events.
     window->Session().Press(app::FindControl("btnTScale"));
     ride->Model().WaitForAnalysis();
-    // At once the window says it is analysing and keeps the last figures; then it shows the new.
     EXPECT_TRUE(ride->windowTitle().endsWith(app::kRideAnalysing));
     EXPECT_EQ(ride->Summary()->text(), before);
     ride->FinishAnalysis();

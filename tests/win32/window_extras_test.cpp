@@ -565,6 +565,7 @@ TEST_F(WindowExtrasTest, FocusComesBackToItsControlAfterEveryDialog) {
     SetForegroundWindow(Main());
     Settle(100);
     ASSERT_EQ(GetForegroundWindow(), Main());
+    const std::wstring saved = (folder_.Path() / L"saved.nltrack").wstring();
     struct Case {
         const char* Control;     // the control with the focus when the dialog opens
         std::vector<WORD> Keys;  // the chord that opens the dialog
@@ -577,6 +578,8 @@ TEST_F(WindowExtrasTest, FocusComesBackToItsControlAfterEveryDialog) {
         {"hsTMove", {VK_RETURN}, L"2.5", VK_RETURN, "chkTMove"},
         // The Open dialog, cancelled.
         {"btnTMove_0", {VK_CONTROL, 'O'}, L"", VK_ESCAPE, "btnTMove_1"},
+        // Save As, to a new file.
+        {"chkTMove", {VK_CONTROL, VK_SHIFT, 'S'}, saved.c_str(), VK_RETURN, "btnTMove_0"},
         // The question about unsaved changes (after a move), cancelled.
         {"btnTMove_2", {VK_CONTROL, 'Q'}, L"", VK_ESCAPE, "btnTMove_3"},
     };
@@ -595,8 +598,10 @@ TEST_F(WindowExtrasTest, FocusComesBackToItsControlAfterEveryDialog) {
         DialogUser user(Main(), c.Typed, c.Answer);
         if (c.Keys.size() == 1) {
             PressChord({c.Keys[0]});
-        } else {
+        } else if (c.Keys.size() == 2) {
             PressChord({c.Keys[0], c.Keys[1]});
+        } else {
+            PressChord({c.Keys[0], c.Keys[1], c.Keys[2]});
         }
         Settle(400);
         EXPECT_TRUE(user.Answered()) << "no dialog came";
@@ -612,6 +617,7 @@ TEST_F(WindowExtrasTest, FocusComesBackToItsControlAfterEveryDialog) {
     }
     // The dialogs did what was typed in them, and the window is still there.
     EXPECT_EQ(Session().State(app::FindControl("hsTMove")).Value, 250);
+    EXPECT_TRUE(std::filesystem::exists(saved));
     EXPECT_TRUE(IsWindow(Main()));
     services_.Real = nullptr;
 }
@@ -757,7 +763,7 @@ TEST_F(WindowExtrasTest, TheRideAnalysisWindowFollowsTheMouseTheDocumentAndExpor
         return std::wstring(buffer);
     };
     // The analysis comes from the model's thread as a posted message.
-    while (!ride->Model().HasAnalysis()) {
+    while (!ride->Model().HasAnalysis() || ride->Model().Pending()) {
         MsgWaitForMultipleObjects(0, nullptr, FALSE, 100, QS_ALLINPUT);
         Settle();
     }
