@@ -59,18 +59,24 @@ std::string TemporaryName() {
     return name;
 }
 
+std::string TagRefusal(const std::string& path, std::size_t total, std::string_view tag,
+                       const std::uint8_t* head) {
+    if (tag.empty() || tag.size() > kLongestTag || total < tag.size() || SameTag(head, tag)) {
+        return {};
+    }
+    return Quoted(path) + " does not start with the tag \"" + std::string(tag) + "\".";
+}
+
 bool ReadTaggedBody(const std::string& path, std::size_t total, std::string_view tag,
                     const std::function<bool(std::uint8_t*, std::size_t)>& readAll,
                     const Allocator& allocate,
                     const std::function<bool(const std::string&)>& fail) {
-    std::uint8_t head[8];
+    std::uint8_t head[kLongestTag];
     std::size_t have = 0;
     if (!tag.empty() && tag.size() <= sizeof head && total >= tag.size()) {
         if (!readAll(head, tag.size())) return fail("Cannot read " + Quoted(path) + ".");
-        if (!SameTag(head, tag)) {
-            return fail(Quoted(path) + " does not start with the tag \"" + std::string(tag) +
-                        "\".");
-        }
+        const std::string refusal = TagRefusal(path, total, tag, head);
+        if (!refusal.empty()) return fail(refusal);
         have = tag.size();
     }
     std::uint8_t* target = nullptr;
@@ -135,11 +141,17 @@ bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes, st
 bool FileBytes::Load(const std::string& path, std::string* error, std::string_view expectedTag) {
     data_.reset();
     size_ = 0;
-    const bool ok = !path.empty() && ReadInto(path, error, expectedTag, [&](std::size_t size) {
-        data_.reset(new std::uint8_t[size ? size : 1]);
+    const auto allocate = [&](std::size_t size) {
+        std::uint8_t* bytes = new std::uint8_t[size ? size : 1];
+        data_.reset(bytes, std::default_delete<std::uint8_t[]>());
         size_ = size;
-        return data_.get();
-    });
+        return bytes;
+    };
+    const auto takeView = [&](std::shared_ptr<const std::uint8_t> view, std::size_t size) {
+        data_ = std::move(view);
+        size_ = size;
+    };
+    const bool ok = !path.empty() && ReadInto(path, error, expectedTag, allocate, takeView);
     if (path.empty() && error) *error = "No file name was given.";
     if (!ok) {
         data_.reset();

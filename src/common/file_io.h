@@ -48,7 +48,10 @@ std::string Utf8FromPath(const std::filesystem::path& path);
 bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes, std::string* error,
                    std::string_view expectedTag = {});
 
-// The bytes of a whole file, read with one read into memory that is not zeroed first.
+// The bytes of a whole file, read with one read into memory that is not zeroed first. On
+// Windows a large file on a fixed drive is mapped into memory instead: the system then brings in
+// the file's pages as they are read, many at a time, where a fresh buffer of that size would be
+// faulted in one page at a time and copied into as well. The bytes are the same either way.
 class FileBytes {
   public:
     // Reads the whole file, refusing what ReadWholeFile refuses. On failure returns false, sets
@@ -58,7 +61,7 @@ class FileBytes {
     std::size_t Size() const { return size_; }
 
   private:
-    std::unique_ptr<std::uint8_t[]> data_;
+    std::shared_ptr<const std::uint8_t> data_;
     std::size_t size_ = 0;
 };
 

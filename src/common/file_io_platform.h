@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -26,12 +27,26 @@ using NativeChar = char;
 // Hands out the memory a whole file is read into; may throw std::bad_alloc.
 using Allocator = std::function<std::uint8_t*(std::size_t)>;
 
+// Takes a read-only view of a whole file that a system half mapped into memory instead of
+// reading it; the view goes when the last copy of the pointer goes.
+using ViewTaker = std::function<void(std::shared_ptr<const std::uint8_t> view, std::size_t size)>;
+
 // path in double quotes, as every message shows it.
 std::string Quoted(const std::string& path);
 
 // A fresh name for a temporary file: short, so that it fits in any folder that holds the target
 // whatever the length of the target's own name.
 std::string TemporaryName();
+
+// The longest tag a file is checked for.
+constexpr std::size_t kLongestTag = 8;
+
+// Why a file of total bytes whose first bytes are head must be refused when it should start with
+// tag; empty when it starts with tag, when no tag is asked for and when the file is shorter than
+// the tag (it is read whole, so that its decoder says where it ends). head holds at least tag's
+// length of bytes whenever the file does.
+std::string TagRefusal(const std::string& path, std::size_t total, std::string_view tag,
+                       const std::uint8_t* head);
 
 // Reads the total bytes of an open file through readAll into the buffer allocate gives: the tag
 // first, when one is asked for and the file can hold it, so that a file of another kind is
@@ -74,8 +89,10 @@ std::string JoinName(const std::string& folder, const std::string& name);
 
 // Reads the whole regular file at path (never empty) into the memory allocate gives, refusing a
 // folder, a FIFO or a device before it is opened. On failure returns false and sets error.
+// With takeView, a system half may hand it a mapped view of the file instead (the Windows half
+// does for a large file on a fixed drive, once its tag is checked); then allocate is not called.
 bool ReadInto(const std::string& path, std::string* error, std::string_view tag,
-              const Allocator& allocate);
+              const Allocator& allocate, const ViewTaker& takeView = {});
 
 // Replaces path (never empty), atomically, as WriteFileAtomic promises, with the bytes produce
 // hands to its sink. A failure of produce abandons the new file and is returned as it stands.

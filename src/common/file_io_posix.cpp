@@ -140,7 +140,7 @@ class FileSizeSignalIgnored {
 }  // namespace
 
 bool ReadInto(const std::string& path, std::string* error, std::string_view tag,
-              const Allocator& allocate) {
+              const Allocator& allocate, const ViewTaker&) {
     auto fail = [&](const std::string& what) {
         if (error) *error = what;
         return false;

@@ -138,10 +138,38 @@ bool ReadAll(HANDLE file, std::uint8_t* target, std::size_t size) {
     return true;
 }
 
+// Files from this size up to kMapAtMost are mapped when they can be (FileBytes); smaller ones are
+// read into memory the heap already holds, and a larger one is read (or refused as too large to
+// read) as before.
+constexpr std::uint64_t kMapAtLeast = 256 * 1024;
+constexpr std::uint64_t kMapAtMost = 256 * 1024 * 1024;
+
+// True when path lies on a fixed drive. A mapped file on a network or removable drive that goes
+// away while it is read would end the program; no other program can shorten a mapped file on a
+// fixed drive.
+bool OnFixedDrive(const std::wstring& path) {
+    wchar_t volume[MAX_PATH + 1];
+    return GetVolumePathNameW(path.c_str(), volume, MAX_PATH + 1) &&
+           GetDriveTypeW(volume) == DRIVE_FIXED;
+}
+
+// A read-only view of the first size bytes of an open file, or null when the system does not
+// give one.
+std::shared_ptr<const std::uint8_t> MapWhole(HANDLE file, std::size_t size) {
+    HANDLE mapping = CreateFileMappingW(file, nullptr, PAGE_READONLY, 0, 0, nullptr);
+    if (mapping == nullptr) return nullptr;
+    void* view = MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, size);
+    CloseHandle(mapping);  // the view keeps the mapping while it lives
+    if (view == nullptr) return nullptr;
+    return std::shared_ptr<const std::uint8_t>(
+        static_cast<const std::uint8_t*>(view),
+        [](const std::uint8_t* bytes) { UnmapViewOfFile(bytes); });
+}
+
 }  // namespace
 
 bool ReadInto(const std::string& path, std::string* error, std::string_view tag,
-              const Allocator& allocate) {
+              const Allocator& allocate, const ViewTaker& takeView) {
     auto fail = [&](const std::string& what) {
         if (error) *error = what;
         return false;
@@ -171,6 +199,14 @@ bool ReadInto(const std::string& path, std::string* error, std::string_view tag,
         return fail("Cannot read the size of " + Quoted(path) + ".");
     }
     const auto total = static_cast<std::size_t>(size.QuadPart);
+    if (takeView && total >= kMapAtLeast && total <= kMapAtMost && OnFixedDrive(wide)) {
+        if (std::shared_ptr<const std::uint8_t> view = MapWhole(file.H, total)) {
+            const std::string refusal = TagRefusal(path, total, tag, view.get());
+            if (!refusal.empty()) return fail(refusal);
+            takeView(std::move(view), total);
+            return true;
+        }
+    }
     return ReadTaggedBody(
         path, total, tag,
         [&](std::uint8_t* target, std::size_t n) { return ReadAll(file.H, target, n); }, allocate,

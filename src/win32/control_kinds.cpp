@@ -183,11 +183,20 @@ void TextBoxCommand(app::Session& session, app::ControlRef control, const Contro
 void ShowComboBox(HWND window, const ControlRow&, const ControlState& state,
                   const ControlState& before, bool first) {
     if (first || state.Items != before.Items) {
+        // Thousands of objects are added with redraw off and room for them asked for first, so
+        // that the box neither repaints nor grows its storage once per item.
+        SendMessageW(window, WM_SETREDRAW, FALSE, 0);
         SendMessageW(window, CB_RESETCONTENT, 0, 0);
+        std::size_t characters = 0;
+        for (const std::string& item : state.Items) characters += item.size() + 1;
+        SendMessageW(window, CB_INITSTORAGE, state.Items.size(),
+                     static_cast<LPARAM>(characters * sizeof(wchar_t)));
         for (const std::string& item : state.Items) {
             const std::wstring wide = Widen(item);
             SendMessageW(window, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(wide.c_str()));
         }
+        SendMessageW(window, WM_SETREDRAW, TRUE, 0);
+        InvalidateRect(window, nullptr, TRUE);
     }
     SendMessageW(window, CB_SETCURSEL, static_cast<WPARAM>(state.Value), 0);
 }

@@ -170,13 +170,26 @@ TEST(FileIo, ReadingAFolderSaysSo) {
     EXPECT_FALSE(FileSize(dir.File("Coaster.nltrack")).has_value());
 }
 
+// count bytes that differ from their neighbours and repeat only every 251 bytes, so that a
+// piece read twice, left out or read from the wrong place shows.
+std::string Patterned(std::size_t count) {
+    std::string bytes(count, '\0');
+    for (std::size_t i = 0; i < count; ++i) bytes[i] = static_cast<char>((i * 7 + i / 251) % 256);
+    return bytes;
+}
+
 TEST(FileIo, TheExpectedTagIsCheckedFirst) {
     struct Case {
         const char* name;
         std::string content;
         bool loads;
     };
+    // Files of a few hundred KiB and more are mapped rather than read on Windows.
+    const std::size_t large = 1024 * 1024 + 17;
     const Case cases[] = {
+        {"large file, right tag", "NLIM" + Patterned(large), true},
+        {"large file, other tag", "ELEM" + Patterned(large), false},
+        {"large file, tag in lower case", "nLiM" + Patterned(300 * 1024), true},
         {"right tag", std::string("NLIM") + std::string(100, '\0'), true},
         {"tag in lower case", std::string("nlim") + std::string(10, '\1'), true},
         {"other tag", std::string("ELEM") + std::string(100, '\0'), false},
@@ -198,6 +211,7 @@ TEST(FileIo, TheExpectedTagIsCheckedFirst) {
         EXPECT_EQ(file.Load(path, &error, "NLIM"), c.loads) << error;
         if (c.loads) {
             EXPECT_EQ(std::string(bytes.begin(), bytes.end()), c.content);
+            EXPECT_EQ(file.Size(), c.content.size());
             EXPECT_EQ(std::string(file.Span().begin(), file.Span().end()), c.content);
         } else {
             EXPECT_TRUE(bytes.empty());

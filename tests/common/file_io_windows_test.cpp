@@ -155,6 +155,29 @@ TEST(FileIoWindows, NamesReachTheFileSystemAsUtf16) {
     }
 }
 
+// A large file is mapped rather than read: its bytes are the file's, and once they are gone the
+// file is free again to be saved over (a view left behind would keep the save from replacing it).
+TEST(FileIoWindows, ALargeFileIsFreeToBeReplacedOnceItsBytesAreGone) {
+    testing::TempDir dir;
+    const std::string path = dir.File("large.nltrack");
+    std::string content = "NLIM";
+    for (int i = 0; content.size() < 2 * 1024 * 1024; ++i) content += std::to_string(i) + ",";
+    ASSERT_TRUE(WriteFileAtomic(path, content));
+    {
+        FileBytes file;
+        std::string error;
+        ASSERT_TRUE(file.Load(path, &error, "NLIM")) << error;
+        EXPECT_EQ(std::string(file.Span().begin(), file.Span().end()), content);
+        FileBytes again;
+        ASSERT_TRUE(again.Load(path, &error, "NLIM")) << error;
+        again = FileBytes();
+        EXPECT_EQ(std::string(file.Span().begin(), file.Span().end()), content);
+    }
+    const Status saved = WriteFileAtomic(path, std::string("NLIM new"));
+    EXPECT_TRUE(saved) << saved.Message;
+    EXPECT_EQ(Content(path), "NLIM new");
+}
+
 TEST(FileIoWindows, TextThatIsNotUtf8IsRefusedAsAName) {
     testing::TempDir dir;
     const std::string path = Utf8FromPath(dir.Path()) + "\\Caf\xE9.nltrack";  // Windows-1252

@@ -662,8 +662,11 @@ TEST_F(ExtrasTest, TheRideAnalysisWindowFollowsTheMouseTheDocumentAndExports) {
     Press("lblTrackTools_3");
     window->Session().Change(app::FindControl("hsTScale"), 20000);
     // The session's own press, with no events processed before the check: at once the window
-    // says it is analysing and keeps the last figures; then it shows the new.
+    // says it is analysing and keeps the last figures; then it shows the new. The result is
+    // posted to this thread, so even when the analysis thread is done first (waited for here, as
+    // on a busy machine) the window shows it only at the next round of events.
     window->Session().Press(app::FindControl("btnTScale"));
+    ride->Model().WaitForAnalysis();
     EXPECT_TRUE(ride->windowTitle().endsWith(app::kRideAnalysing));
     EXPECT_EQ(ride->Summary()->text(), before);
     ride->FinishAnalysis();

@@ -231,6 +231,22 @@ TEST_F(WindowTest, LongReportsAndListsAreGivenWhenTheirPagesShow) {
     EXPECT_NE(report.find("Track Length"), std::string::npos);
     Click("lblTrackTools_10");
     EXPECT_EQ(SendMessageW(list, CB_GETCOUNT, 0, 0), static_cast<LRESULT>(objects));
+    {
+        // The items go in with redraw off: the box draws itself again afterwards.
+        RECT client{};
+        GetClientRect(list, &client);
+        WindowDc screen(list);
+        MemoryDc memory(screen.Get());
+        Bitmap canvas{CreateCompatibleBitmap(screen.Get(), client.right, client.bottom)};
+        SelectObjectScope select(memory.Get(), canvas.Get());
+        Brush magenta{CreateSolidBrush(RGB(255, 0, 255))};
+        FillRect(memory.Get(), &client, magenta.Get());
+        const preview::RasterSurface blank =
+            CaptureDc(memory.Get(), 0, 0, client.right, client.bottom);
+        SendMessageW(list, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(memory.Get()), PRF_CLIENT);
+        EXPECT_NE(CaptureDc(memory.Get(), 0, 0, client.right, client.bottom).Pixels(),
+                  blank.Pixels());
+    }
     EXPECT_EQ(SendMessageW(list, CB_GETCURSEL, 0, 0),
               Session().State(app::FindControl("cmbTDSRenamer")).Value);
 

@@ -62,6 +62,36 @@ double StartUp(const std::string& path, const std::string& ownFolder) {
     return seconds;
 }
 
+// Seconds from opening path in a window already started without a track to a window that has
+// handled every waiting message: the part of the start-up that depends on the track, without the
+// creation of the window (whose time under Wine varies by more than the whole difference).
+double OpenInStartedWindow(const std::string& path, const std::string& ownFolder) {
+    win32::testing::ScriptedServices services;
+    install::MemoryRegistry registry;
+    win32::ApplicationOptions options;
+    options.Services = &services;
+    options.Dpi = 96;
+    options.Registry = &registry;
+    options.OwnFolder = ownFolder;
+    win32::Application application(options);
+    if (!application.Start({}, SW_SHOWNOACTIVATE)) return -1;
+    const auto dispatch = [&](MSG& m) { application.Dispatch(m); };
+    win32::PumpPendingMessages(dispatch);
+    UpdateWindow(application.Window().Handle());
+    win32::PumpPendingMessages(dispatch);
+    GdiFlush();
+    const double start = Seconds();
+    if (!application.Session().OpenDocument(path)) return -1;
+    win32::PumpPendingMessages(dispatch);
+    UpdateWindow(application.Window().Handle());
+    win32::PumpPendingMessages(dispatch);
+    GdiFlush();
+    const double seconds = Seconds() - start;
+    DestroyWindow(application.Window().Handle());
+    win32::PumpPendingMessages(dispatch);
+    return seconds;
+}
+
 // Seconds for the core's part of opening path, as the window's refresh runs it: read, sample,
 // both previews and the overview report.
 double CoreOpen(const std::string& path) {
@@ -106,10 +136,12 @@ int wmain(int argc, wchar_t** argv) {
         return 1;
     }
     StartUp(small, own);  // the first start loads what every start needs
-    std::vector<double> largeTimes, smallTimes, largeCore, smallCore;
+    std::vector<double> largeTimes, smallTimes, largeOpen, smallOpen, largeCore, smallCore;
     for (int i = 0; i < runs; ++i) {
         smallTimes.push_back(StartUp(small, own));
         largeTimes.push_back(StartUp(large, own));
+        smallOpen.push_back(OpenInStartedWindow(small, own));
+        largeOpen.push_back(OpenInStartedWindow(large, own));
         smallCore.push_back(CoreOpen(small));
         largeCore.push_back(CoreOpen(large));
     }
@@ -118,6 +150,10 @@ int wmain(int argc, wchar_t** argv) {
         "win32 start-up, median of %d: 8-node track %.3f s, 8,192-node track %.3f s, "
         "grows by %.3f s\n",
         runs, s, l, l - s);
+    std::printf(
+        "opened in a started window: 8-node track %.3f s, 8,192-node track %.3f s, "
+        "grows by %.3f s\n",
+        Median(smallOpen), Median(largeOpen), Median(largeOpen) - Median(smallOpen));
     std::printf("of which the core (read, sample, previews, overview) grows by %.3f s\n",
                 Median(largeCore) - Median(smallCore));
     return 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <initializer_list>
 #include <limits>
 
 #include "common/ansi_text.h"
@@ -76,6 +77,13 @@ class Report {
         text_ += text;
         text_ += kEol;
     }
+    // A line of several pieces, appended one by one without a joined copy (one line per object
+    // of a large track).
+    void Line(std::initializer_list<std::string_view> pieces) {
+        for (std::string_view piece : pieces) text_ += piece;
+        text_ += kEol;
+    }
+    void Reserve(std::size_t bytes) { text_.reserve(bytes); }
     std::string Count(std::int64_t n) const {
         return common::FormatNumber(static_cast<double>(n), kCountPattern, separators_);
     }
@@ -164,7 +172,7 @@ void SceneryFacts(Report& r, const OverviewFigures& f) {
 
     r.Line("Total Objects: " + r.Count(f.ObjectCount));
     for (std::size_t k = 0; k < f.Objects.size(); ++k) {
-        r.Line("   Object " + r.Number(static_cast<double>(k + 1), "000") + ": " + f.Objects[k]);
+        r.Line({"   Object ", r.Number(static_cast<double>(k + 1), "000"), ": ", f.Objects[k]});
     }
     r.Line();
 }
@@ -294,8 +302,9 @@ OverviewFigures ComputeOverviewFigures(const track::TrackRecord& t, std::string_
     f.Trees = t.TreeCount;
     for (std::int32_t k = 0; k < 3; ++k) f.TreeKinds[static_cast<std::size_t>(k)] = trees[k + 1];
     f.ObjectCount = t.ObjectCount;
-    for (std::size_t k = 0; k < common::UsedCount(t.ObjectCount, t.Objects); ++k)
-        f.Objects.push_back(t.Objects[k].FileName);
+    const std::size_t objects = common::UsedCount(t.ObjectCount, t.Objects);
+    f.Objects.reserve(objects);
+    for (std::size_t k = 0; k < objects; ++k) f.Objects.push_back(t.Objects[k].FileName);
 
     f.HasTerrain = t.HasTerrain;
     if (t.HasTerrain) {
@@ -321,6 +330,10 @@ std::string BuildOverview(const track::TrackRecord& track, std::string_view docu
                           const common::NumberSeparators& separators) {
     const OverviewFigures f = ComputeOverviewFigures(track, documentPath, fileSize, curve);
     Report r(separators);
+    // The fixed lines take under 2 KB; an object's line its name and some 20 bytes more.
+    std::size_t bytes = 2048 + f.AuthorComment.size() + f.FileName.size() + f.PreferredEnv.size();
+    for (const std::string& name : f.Objects) bytes += name.size() + 20;
+    r.Reserve(bytes);
     FileFacts(r, f);
     TrackFacts(r, f);
     SegmentFacts(r, f);
