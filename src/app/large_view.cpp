@@ -16,16 +16,6 @@ std::string LargeViewTitle(const Document& doc) {
     return std::string(kLargeViewTitle) + " - " + DocumentFileName(doc.DocumentPath);
 }
 
-Rect PlaceInWorkArea(Rect window, Rect workArea) {
-    window.Width = std::min(window.Width, workArea.Width);
-    window.Height = std::min(window.Height, workArea.Height);
-    window.Left =
-        std::clamp(window.Left, workArea.Left, workArea.Left + workArea.Width - window.Width);
-    window.Top =
-        std::clamp(window.Top, workArea.Top, workArea.Top + workArea.Height - window.Height);
-    return window;
-}
-
 std::optional<LargeViewKey> LargeViewCharacterKey(char32_t typed) {
     switch (typed) {
         case U'+':

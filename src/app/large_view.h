@@ -37,10 +37,6 @@ inline constexpr int kLargeViewKeyPan = 40;
 // document.
 std::string LargeViewTitle(const Document& doc);
 
-// Where a window of the given place goes so that it lies inside the screen's work area: made
-// smaller where it is larger than the area, then moved inside it.
-Rect PlaceInWorkArea(Rect window, Rect workArea);
-
 // The keys the large view answers besides its buttons' own (Tab, Space and Enter, Alt+F for
 // Fit, Alt+E for Export...).
 enum class LargeViewKey : std::uint8_t {

@@ -1,5 +1,6 @@
 #include "app/window_placement.h"
 
+#include <algorithm>
 #include <charconv>
 #include <vector>
 
@@ -46,6 +47,25 @@ std::optional<WindowPlacement> PlacementToRestore(const std::optional<WindowPlac
         }
     }
     return std::nullopt;
+}
+
+Rect CentreOver(Rect over, int width, int height) {
+    return {over.Left + (over.Width - width) / 2, over.Top + (over.Height - height) / 2, width,
+            height};
+}
+
+Rect PlaceInWorkArea(Rect window, Rect workArea) {
+    window.Width = std::min(window.Width, workArea.Width);
+    window.Height = std::min(window.Height, workArea.Height);
+    window.Left =
+        std::clamp(window.Left, workArea.Left, workArea.Left + workArea.Width - window.Width);
+    window.Top =
+        std::clamp(window.Top, workArea.Top, workArea.Top + workArea.Height - window.Height);
+    return window;
+}
+
+Rect PlaceOver(Rect over, int width, int height, Rect workArea) {
+    return PlaceInWorkArea(CentreOver(over, width, height), workArea);
 }
 
 }  // namespace railkit::app

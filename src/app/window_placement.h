@@ -1,7 +1,9 @@
-// The main window's place between runs: its normal rectangle (where it stands when neither
-// maximised nor minimised) and whether it was maximised, kept in the settings store as one
-// text. Each view keeps its rectangle in its own screen coordinates (Qt's logical pixels, the
-// Win32 window's outer rectangle in device pixels) and gives the work areas in the same ones.
+// Where windows stand on the screen. The main window's place between runs: its normal rectangle
+// (where it stands when neither maximised nor minimised) and whether it was maximised, kept in
+// the settings store as one text. And where the secondary windows (large view, Ride Analysis,
+// track check) open: centred over the main window, inside the work area of its screen. Each view
+// gives its rectangles in its own screen coordinates (Qt's logical pixels, the Win32 window's
+// outer rectangle in device pixels) and the work areas in the same ones.
 #pragma once
 
 #include <optional>
@@ -35,5 +37,16 @@ std::optional<WindowPlacement> ParsePlacement(std::string_view text);
 // size.
 std::optional<WindowPlacement> PlacementToRestore(const std::optional<WindowPlacement>& saved,
                                                   std::span<const Rect> workAreas);
+
+// A window of width x height centred over the rectangle over.
+Rect CentreOver(Rect over, int width, int height);
+
+// Where a window of the given place goes so that it lies inside the screen's work area: made
+// smaller where it is larger than the area, then moved inside it.
+Rect PlaceInWorkArea(Rect window, Rect workArea);
+
+// Where a secondary window of width x height opens: centred over the rectangle over (the main
+// window), then kept inside workArea.
+Rect PlaceOver(Rect over, int width, int height, Rect workArea);
 
 }  // namespace railkit::app

@@ -5,7 +5,7 @@
 namespace railkit::qt {
 
 CheckWindow::CheckWindow(std::function<void(const Vector3&)> showPlace, QWidget* parent)
-    : QWidget(parent, Qt::Window), showPlace_(std::move(showPlace)) {
+    : SecondaryWindow(parent), showPlace_(std::move(showPlace)) {
     setObjectName("frmCheck");
     setWindowTitle(QString::fromUtf8(app::kCheckTitle));
     auto* layout = new QVBoxLayout(this);
@@ -29,9 +29,7 @@ void CheckWindow::Present(const app::CheckList& list) {
     for (const app::CheckLine& line : list_.Lines) {
         lines_->addItem(QString::fromStdString(line.Text));
     }
-    show();
-    raise();
-    activateWindow();
+    ShowInFront();
 }
 
 void CheckWindow::Activate(int row) {

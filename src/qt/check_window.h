@@ -4,19 +4,20 @@
 
 #include <QLabel>
 #include <QListWidget>
-#include <QWidget>
 #include <functional>
 
 #include "app/document_export.h"
+#include "qt/secondary_window.h"
 
 namespace railkit::qt {
 
-class CheckWindow : public QWidget {
+class CheckWindow : public SecondaryWindow {
   public:
     // showPlace is called with the point of a line the user clicks or activates.
     CheckWindow(std::function<void(const Vector3&)> showPlace, QWidget* parent = nullptr);
 
-    // Shows list (and brings the window to the front).
+    // Shows list and brings the window to the front (the first time over the main window,
+    // inside the work area).
     void Present(const app::CheckList& list);
     // Acts as a click on line row does.
     void Activate(int row);

@@ -7,20 +7,12 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
-#include <QScreen>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
 #include "preview/raster_surface.h"
 
 namespace railkit::qt {
-namespace {
-
-QRect ToQRect(const app::Rect& r) { return QRect(r.Left, r.Top, r.Width, r.Height); }
-app::Rect FromQRect(const QRect& r) { return {r.x(), r.y(), r.width(), r.height()}; }
-
-}  // namespace
-
 ViewPane::ViewPane(const app::Session& session, app::LargeViewModel& model, int pane,
                    QWidget* parent)
     : QWidget(parent), session_(session), model_(model), pane_(pane) {
@@ -83,7 +75,7 @@ void ViewPane::mouseReleaseEvent(QMouseEvent* event) {
 
 LargeViewWindow::LargeViewWindow(const app::Session& session, app::Services& services,
                                  QWidget* parent)
-    : QWidget(parent, Qt::Window), session_(session), services_(services), colours_([this] {
+    : SecondaryWindow(parent), session_(session), services_(services), colours_([this] {
           // On the analysis thread: the result is taken on the window's own.
           QMetaObject::invokeMethod(
               this, [this] { ColoursReady(); }, Qt::QueuedConnection);
@@ -123,28 +115,7 @@ LargeViewWindow::LargeViewWindow(const app::Session& session, app::Services& ser
     resize(960, 540);
 }
 
-void LargeViewWindow::Present() {
-    if (!placed_) {
-        // The first time: centred over the main window, inside the screen's work area.
-        QScreen* screen = parentWidget() != nullptr ? parentWidget()->screen() : this->screen();
-        QRect wanted(QPoint(0, 0), size());
-        if (parentWidget() != nullptr) wanted.moveCenter(parentWidget()->geometry().center());
-        const QRect work = screen->availableGeometry();
-        setGeometry(ToQRect(app::PlaceInWorkArea(FromQRect(wanted), FromQRect(work))));
-        show();
-        // Once the frame is known, the whole frame goes inside.
-        const QRect frame = frameGeometry();
-        const QRect placed = ToQRect(app::PlaceInWorkArea(FromQRect(frame), FromQRect(work)));
-        if (placed != frame) {
-            resize(size() - (frame.size() - placed.size()));
-            move(placed.topLeft());
-        }
-        placed_ = true;
-    }
-    show();
-    raise();
-    activateWindow();
-}
+void LargeViewWindow::Present() { ShowInFront(); }
 
 void LargeViewWindow::Redraw() {
     plan_->Redraw();

@@ -10,6 +10,7 @@
 #include "app/large_view.h"
 #include "app/ride_view.h"
 #include "app/session.h"
+#include "qt/secondary_window.h"
 
 class QPushButton;
 
@@ -44,7 +45,7 @@ class ViewPane : public QWidget {
     QImage picture_;
 };
 
-class LargeViewWindow : public QWidget {
+class LargeViewWindow : public SecondaryWindow {
   public:
     // services asks for the export's file name and tells of a failed export.
     LargeViewWindow(const app::Session& session, app::Services& services,
@@ -92,7 +93,6 @@ class LargeViewWindow : public QWidget {
     ViewPane* side_;
     QPushButton* fit_;
     QPushButton* export_;
-    bool placed_ = false;
 };
 
 }  // namespace railkit::qt

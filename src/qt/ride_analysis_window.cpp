@@ -104,7 +104,7 @@ void RideViewPane::resizeEvent(QResizeEvent*) { Redraw(); }
 
 RideAnalysisWindow::RideAnalysisWindow(app::Session& session, app::Services& services,
                                        QWidget* parent)
-    : QWidget(parent, Qt::Window), session_(session), services_(services), model_([this] {
+    : SecondaryWindow(parent), session_(session), services_(services), model_([this] {
           // On the analysis thread: the result is taken on the window's own.
           QMetaObject::invokeMethod(
               this, [this] { AnalysisReady(); }, Qt::QueuedConnection);
@@ -164,17 +164,7 @@ RideAnalysisWindow::RideAnalysisWindow(app::Session& session, app::Services& ser
     DocumentChanged();
 }
 
-void RideAnalysisWindow::Present() {
-    if (!placed_ && parentWidget() != nullptr) {
-        QRect wanted(QPoint(0, 0), size());
-        wanted.moveCenter(parentWidget()->geometry().center());
-        move(wanted.topLeft());
-        placed_ = true;
-    }
-    show();
-    raise();
-    activateWindow();
-}
+void RideAnalysisWindow::Present() { ShowInFront(); }
 
 void RideAnalysisWindow::DocumentChanged() {
     model_.SetSettings(session_.AnalysisSettings(), session_.Doc());

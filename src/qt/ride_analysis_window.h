@@ -11,6 +11,7 @@
 #include "app/ride_view.h"
 #include "app/session.h"
 #include "preview/raster_surface.h"
+#include "qt/secondary_window.h"
 
 class QLabel;
 class QListWidget;
@@ -61,11 +62,12 @@ class RideViewPane : public QWidget {
     QImage picture_;
 };
 
-class RideAnalysisWindow : public QWidget {
+class RideAnalysisWindow : public SecondaryWindow {
   public:
     RideAnalysisWindow(app::Session& session, app::Services& services, QWidget* parent = nullptr);
 
-    // Shows the window and brings it to the front.
+    // Shows the window and brings it to the front (the first time over the main window, inside
+    // the work area).
     void Present();
     // The document or the analysis settings changed (a tool, undo, open): starts the analysis
     // on the model's thread and redraws at once; the figures follow when it is done.
@@ -105,7 +107,6 @@ class RideAnalysisWindow : public QWidget {
     QPushButton* export_;
     QPushButton* settings_;
     std::vector<std::string> shownSpots_;  // the rows the hot-spot list holds
-    bool placed_ = false;
 };
 
 }  // namespace railkit::qt

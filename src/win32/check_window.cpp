@@ -1,7 +1,6 @@
 #include "win32/check_window.h"
 
 #include "win32/wide_text.h"
-#include "win32/window_class.h"
 
 namespace railkit::win32 {
 namespace {
@@ -14,23 +13,12 @@ constexpr int kSummaryHeight = 20;
 }  // namespace
 
 CheckWindow::CheckWindow(std::function<void(const Vector3&)> showPlace, HWND owner)
-    : showPlace_(std::move(showPlace)), owner_(owner) {}
-
-CheckWindow::~CheckWindow() {
-    if (window_ != nullptr) {
-        SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
-        DestroyWindow(window_);
-    }
-}
+    : SecondaryWindow(owner), showPlace_(std::move(showPlace)) {}
 
 void CheckWindow::Show(const app::CheckList& list) {
     if (window_ == nullptr) {
+        if (!Create(kCheckClass, Widen(app::kCheckTitle), WS_OVERLAPPEDWINDOW, 640, 360)) return;
         HINSTANCE instance = GetModuleHandleW(nullptr);
-        RegisterSecondaryWindowClass(instance, kCheckClass, Proc);
-        const std::wstring title = Widen(app::kCheckTitle);
-        window_ = CreateWindowExW(0, kCheckClass, title.c_str(), WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
-                                  CW_USEDEFAULT, 640, 360, owner_, nullptr, instance, this);
-        if (window_ == nullptr) return;
         summary_ = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, window_,
                                    reinterpret_cast<HMENU>(kSummaryId), instance, nullptr);
         list_ = CreateWindowExW(WS_EX_CLIENTEDGE, L"LISTBOX", L"",
@@ -52,8 +40,7 @@ void CheckWindow::Show(const app::CheckList& list) {
         const std::wstring text = Widen(line.Text);
         SendMessageW(list_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
     }
-    ShowWindow(window_, SW_SHOWNORMAL);
-    SetForegroundWindow(window_);
+    ShowInFront();
 }
 
 void CheckWindow::Activate(int row) {
@@ -71,19 +58,7 @@ void CheckWindow::Layout() {
                client.bottom > top + kMargin ? client.bottom - top - kMargin : 1, TRUE);
 }
 
-LRESULT CALLBACK CheckWindow::Proc(HWND window, UINT message, WPARAM w, LPARAM l) {
-    if (message == WM_NCCREATE) {
-        const auto* create = reinterpret_cast<const CREATESTRUCTW*>(l);
-        SetWindowLongPtrW(window, GWLP_USERDATA,
-                          reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-    }
-    auto* self = reinterpret_cast<CheckWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (self == nullptr) return DefWindowProcW(window, message, w, l);
-    if (self->window_ == nullptr) self->window_ = window;
-    return self->Handle(message, w, l);
-}
-
-LRESULT CheckWindow::Handle(UINT message, WPARAM w, LPARAM l) {
+LRESULT CheckWindow::HandleMessage(UINT message, WPARAM w, LPARAM l) {
     switch (message) {
         case WM_SIZE:
             if (list_ != nullptr) Layout();

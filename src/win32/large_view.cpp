@@ -9,7 +9,6 @@
 #include "preview/raster_surface.h"
 #include "win32/gdi.h"
 #include "win32/wide_text.h"
-#include "win32/window_class.h"
 
 namespace railkit::win32 {
 namespace {
@@ -25,29 +24,18 @@ std::wstring Caption(const char* markup) { return Widen(markup); }
 }  // namespace
 
 LargeViewWindow::LargeViewWindow(const app::Session& session, app::Services& services, HWND owner)
-    : session_(session), services_(services), owner_(owner), colours_([this] {
+    : SecondaryWindow(owner), session_(session), services_(services), colours_([this] {
           // On the analysis thread: the colours are taken on the window's own.
-          if (HWND target = post_.load()) PostMessageW(target, kColoursReadyMessage, 0, 0);
+          PostFromAnyThread(kColoursReadyMessage);
       }) {}
-
-LargeViewWindow::~LargeViewWindow() {
-    post_ = nullptr;
-    if (window_ != nullptr) {
-        SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
-        DestroyWindow(window_);
-    }
-}
 
 void LargeViewWindow::Show() {
     if (window_ == nullptr) {
+        if (!Create(kLargeViewClass, Widen(app::LargeViewTitle(session_.Doc())),
+                    WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 960, 560)) {
+            return;
+        }
         HINSTANCE instance = GetModuleHandleW(nullptr);
-        RegisterSecondaryWindowClass(instance, kLargeViewClass, Proc);
-        const std::wstring title = Widen(app::LargeViewTitle(session_.Doc()));
-        window_ = CreateWindowExW(0, kLargeViewClass, title.c_str(),
-                                  WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT,
-                                  CW_USEDEFAULT, 960, 560, owner_, nullptr, instance, this);
-        if (window_ == nullptr) return;
-        post_ = window_;
         const std::wstring fit = Caption(app::kLargeFitCaption);
         const std::wstring exportText = Caption(app::kLargeExportCaption);
         fit_ = CreateWindowExW(0, L"BUTTON", fit.c_str(), WS_CHILD | WS_VISIBLE | WS_TABSTOP, 8, 4,
@@ -58,29 +46,9 @@ void LargeViewWindow::Show() {
         HFONT font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
         SendMessageW(fit_, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
         SendMessageW(export_, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
-        // Centred over the main window, inside the work area of its screen.
-        RECT frame{};
-        GetWindowRect(window_, &frame);
-        RECT over{};
-        if (owner_ == nullptr || !GetWindowRect(owner_, &over)) over = frame;
-        MONITORINFO monitor{};
-        monitor.cbSize = sizeof monitor;
-        GetMonitorInfoW(
-            MonitorFromWindow(owner_ != nullptr ? owner_ : window_, MONITOR_DEFAULTTONEAREST),
-            &monitor);
-        const RECT& work = monitor.rcWork;
-        const int width = frame.right - frame.left;
-        const int height = frame.bottom - frame.top;
-        const app::Rect placed = app::PlaceInWorkArea(
-            {(over.left + over.right - width) / 2, (over.top + over.bottom - height) / 2, width,
-             height},
-            {work.left, work.top, work.right - work.left, work.bottom - work.top});
-        SetWindowPos(window_, nullptr, placed.Left, placed.Top, placed.Width, placed.Height,
-                     SWP_NOZORDER | SWP_NOACTIVATE);
         Layout();
     }
-    ShowWindow(window_, SW_SHOWNORMAL);
-    SetForegroundWindow(window_);
+    ShowInFront();
 }
 
 RECT LargeViewWindow::Pane(int index) const {
@@ -231,19 +199,7 @@ bool LargeViewWindow::TranslateKey(const MSG& message) {
     return true;
 }
 
-LRESULT CALLBACK LargeViewWindow::Proc(HWND window, UINT message, WPARAM w, LPARAM l) {
-    if (message == WM_NCCREATE) {
-        const auto* create = reinterpret_cast<const CREATESTRUCTW*>(l);
-        auto* self = static_cast<LargeViewWindow*>(create->lpCreateParams);
-        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-        if (self != nullptr) self->window_ = window;
-    }
-    auto* self = reinterpret_cast<LargeViewWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (self == nullptr) return DefWindowProcW(window, message, w, l);
-    return self->Handle(message, w, l);
-}
-
-LRESULT LargeViewWindow::Handle(UINT message, WPARAM w, LPARAM l) {
+LRESULT LargeViewWindow::HandleMessage(UINT message, WPARAM w, LPARAM l) {
     switch (message) {
         case WM_SIZE:
             Layout();
@@ -309,13 +265,6 @@ LRESULT LargeViewWindow::Handle(UINT message, WPARAM w, LPARAM l) {
         case kColoursReadyMessage:
             if (colours_.Update()) InvalidateRect(window_, nullptr, FALSE);
             return 0;
-        case WM_NCDESTROY: {
-            post_ = nullptr;
-            HWND window = window_;
-            SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-            window_ = nullptr;
-            return DefWindowProcW(window, message, w, l);
-        }
         default:
             break;
     }

@@ -6,12 +6,11 @@
 
 #include <windows.h>
 
-#include <atomic>
-
 #include "app/large_view.h"
 #include "app/ride_view.h"
 #include "app/session.h"
 #include "preview/viewport.h"
+#include "win32/secondary_window.h"
 
 namespace railkit::win32 {
 
@@ -19,13 +18,10 @@ inline constexpr const wchar_t* kLargeViewClass = L"RailkitLargeView";
 // Posted by the analysis thread when the track's colours can be taken.
 inline constexpr UINT kColoursReadyMessage = WM_APP + 2;
 
-class LargeViewWindow {
+class LargeViewWindow : public SecondaryWindow {
   public:
     // services asks for the export's file name and tells of a failed export.
     LargeViewWindow(const app::Session& session, app::Services& services, HWND owner);
-    ~LargeViewWindow();
-    LargeViewWindow(const LargeViewWindow&) = delete;
-    LargeViewWindow& operator=(const LargeViewWindow&) = delete;
 
     // Shows the window (making it the first time, inside the work area of the owner's screen)
     // and brings it to the front.
@@ -45,7 +41,6 @@ class LargeViewWindow {
     // Enter, Escape, Alt+F, Alt+E, "+", "-", "0" and the arrows); true when it was taken.
     bool TranslateKey(const MSG& message);
 
-    HWND Handle() const { return window_; }
     preview::ViewPair Views() const { return model_.Views(); }
     const app::LargeViewModel& Model() const { return model_; }
     // Colours the track plain (0), by speed (1) or by vertical g (2), with a legend.
@@ -55,8 +50,7 @@ class LargeViewWindow {
     void FinishColours();
 
   private:
-    static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM w, LPARAM l);
-    LRESULT Handle(UINT message, WPARAM w, LPARAM l);
+    LRESULT HandleMessage(UINT message, WPARAM w, LPARAM l) override;
     // The client rectangle of pane 0 (plan) or 1 (side).
     RECT Pane(int index) const;
     int PaneAt(int x) const;
@@ -67,13 +61,8 @@ class LargeViewWindow {
 
     const app::Session& session_;
     app::Services& services_;
-    HWND owner_;
-    HWND window_ = nullptr;
     HWND fit_ = nullptr;
     HWND export_ = nullptr;
-    // Where the analysis thread posts kColoursReadyMessage (null: nowhere); it outlives colours_,
-    // whose thread reads it.
-    std::atomic<HWND> post_{nullptr};
     app::LargeViewModel model_;
     app::TrackColours colours_;
 };

@@ -7,7 +7,6 @@
 #include "preview/raster_surface.h"
 #include "win32/gdi.h"
 #include "win32/wide_text.h"
-#include "win32/window_class.h"
 
 namespace railkit::win32 {
 namespace {
@@ -31,29 +30,18 @@ std::wstring Joined(const std::vector<std::string>& lines) {
 }  // namespace
 
 RideAnalysisWindow::RideAnalysisWindow(app::Session& session, app::Services& services, HWND owner)
-    : session_(session), services_(services), owner_(owner), model_([this] {
+    : SecondaryWindow(owner), session_(session), services_(services), model_([this] {
           // On the analysis thread: the result is taken on the window's own.
-          if (HWND target = post_.load()) PostMessageW(target, kRideReadyMessage, 0, 0);
+          PostFromAnyThread(kRideReadyMessage);
       }) {}
-
-RideAnalysisWindow::~RideAnalysisWindow() {
-    post_ = nullptr;
-    if (window_ != nullptr) {
-        SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
-        DestroyWindow(window_);
-    }
-}
 
 void RideAnalysisWindow::Show() {
     if (window_ == nullptr) {
+        if (!Create(kRideAnalysisClass, Widen(app::RideWindowTitle(session_.Doc())),
+                    WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 1200, 800)) {
+            return;
+        }
         HINSTANCE instance = GetModuleHandleW(nullptr);
-        RegisterSecondaryWindowClass(instance, kRideAnalysisClass, Proc);
-        const std::wstring title = Widen(app::RideWindowTitle(session_.Doc()));
-        window_ = CreateWindowExW(0, kRideAnalysisClass, title.c_str(),
-                                  WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT,
-                                  CW_USEDEFAULT, 1200, 800, owner_, nullptr, instance, this);
-        if (window_ == nullptr) return;
-        post_ = window_;
         HFONT font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
         auto child = [&](const wchar_t* kind, const std::wstring& text, DWORD style, int id) {
             HWND control = CreateWindowExW(
@@ -73,8 +61,7 @@ void RideAnalysisWindow::Show() {
         Layout();
         DocumentChanged();
     }
-    ShowWindow(window_, SW_SHOWNORMAL);
-    SetForegroundWindow(window_);
+    ShowInFront();
 }
 
 RECT RideAnalysisWindow::GraphRect() const {
@@ -180,19 +167,7 @@ void RideAnalysisWindow::ClickHotSpot(int row) {
 
 bool RideAnalysisWindow::ExportTo(const std::string& path) { return model_.Export(path).Ok; }
 
-LRESULT CALLBACK RideAnalysisWindow::Proc(HWND window, UINT message, WPARAM w, LPARAM l) {
-    if (message == WM_NCCREATE) {
-        const auto* create = reinterpret_cast<const CREATESTRUCTW*>(l);
-        auto* self = static_cast<RideAnalysisWindow*>(create->lpCreateParams);
-        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-        if (self != nullptr) self->window_ = window;
-    }
-    auto* self = reinterpret_cast<RideAnalysisWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (self == nullptr) return DefWindowProcW(window, message, w, l);
-    return self->Handle(message, w, l);
-}
-
-LRESULT RideAnalysisWindow::Handle(UINT message, WPARAM w, LPARAM l) {
+LRESULT RideAnalysisWindow::HandleMessage(UINT message, WPARAM w, LPARAM l) {
     switch (message) {
         case WM_SIZE:
             Layout();
@@ -251,13 +226,6 @@ LRESULT RideAnalysisWindow::Handle(UINT message, WPARAM w, LPARAM l) {
         case WM_CLOSE:
             ShowWindow(window_, SW_HIDE);  // kept for the next time
             return 0;
-        case WM_NCDESTROY: {
-            post_ = nullptr;
-            HWND window = window_;
-            SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-            window_ = nullptr;
-            return DefWindowProcW(window, message, w, l);
-        }
         default:
             break;
     }

@@ -7,7 +7,6 @@
 #include <windows.h>
 
 #include <array>
-#include <atomic>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,6 +14,7 @@
 #include "app/ride_view.h"
 #include "app/session.h"
 #include "preview/raster_surface.h"
+#include "win32/secondary_window.h"
 
 namespace railkit::win32 {
 
@@ -22,14 +22,12 @@ inline constexpr const wchar_t* kRideAnalysisClass = L"RailkitRideAnalysis";
 // Posted by the analysis thread when a new analysis can be taken.
 inline constexpr UINT kRideReadyMessage = WM_APP + 1;
 
-class RideAnalysisWindow {
+class RideAnalysisWindow : public SecondaryWindow {
   public:
     RideAnalysisWindow(app::Session& session, app::Services& services, HWND owner);
-    ~RideAnalysisWindow();
-    RideAnalysisWindow(const RideAnalysisWindow&) = delete;
-    RideAnalysisWindow& operator=(const RideAnalysisWindow&) = delete;
 
-    // Shows the window (making it the first time) and brings it to the front.
+    // Shows the window (making it the first time, inside the work area of the owner's screen)
+    // and brings it to the front.
     void Show();
     // The document or the analysis settings changed (a tool, undo, open): starts the analysis
     // on the model's thread and redraws the views at once; the graph and the figures follow when
@@ -44,7 +42,6 @@ class RideAnalysisWindow {
     // Writes the graph or the points to path (UTF-8; .png, .svg, .csv). True when written.
     bool ExportTo(const std::string& path);
 
-    HWND Handle() const { return window_; }
     HWND SummaryLabel() const { return summary_; }
     HWND FiguresLabel() const { return figures_; }
     HWND HotSpotList() const { return hotSpots_; }
@@ -55,8 +52,7 @@ class RideAnalysisWindow {
     app::RideViewModel& Model() { return model_; }
 
   private:
-    static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM w, LPARAM l);
-    LRESULT Handle(UINT message, WPARAM w, LPARAM l);
+    LRESULT HandleMessage(UINT message, WPARAM w, LPARAM l) override;
     void Layout();
     void FillTexts();
     void CursorChanged();
@@ -65,8 +61,6 @@ class RideAnalysisWindow {
 
     app::Session& session_;
     app::Services& services_;
-    HWND owner_;
-    HWND window_ = nullptr;
     HWND summary_ = nullptr;
     HWND figures_ = nullptr;
     HWND caption_ = nullptr;
@@ -79,9 +73,6 @@ class RideAnalysisWindow {
     std::array<std::optional<preview::RasterSurface>, 2> plainViews_;
     std::array<preview::Viewport, 2> viewports_{};
     std::array<bool, 2> viewStale_{true, true};  // the kept view is of an older document
-    // Where the analysis thread posts kRideReadyMessage (null: nowhere); it outlives model_,
-    // whose thread reads it.
-    std::atomic<HWND> post_{nullptr};
     app::RideViewModel model_;
 };
 

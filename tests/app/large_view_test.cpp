@@ -212,27 +212,6 @@ TEST_F(LargeViewTest, TheTitleNamesTheFile) {
     EXPECT_EQ(LargeViewTitle(Doc()), "Large View - Loop.nlelem");
 }
 
-TEST(PlaceInWorkAreaTest, TheWindowEndsUpInsideTheWorkArea) {
-    struct Case {
-        const char* Name;
-        Rect Window;
-        Rect Work;
-        Rect Expected;
-    };
-    const Case cases[] = {
-        {"Inside stays", {100, 100, 400, 300}, {0, 0, 1024, 768}, {100, 100, 400, 300}},
-        {"Past the right and bottom",
-         {800, 600, 400, 300},
-         {0, 0, 1024, 768},
-         {624, 468, 400, 300}},
-        {"Before the left and top", {-50, -20, 400, 300}, {0, 0, 1024, 768}, {0, 0, 400, 300}},
-        {"Larger than the area", {-100, 50, 960, 560}, {0, 0, 800, 600}, {0, 40, 800, 560}},
-        {"Taskbar at the top", {10, 0, 400, 300}, {0, 40, 1024, 728}, {10, 40, 400, 300}},
-        {"Second screen", {1000, 100, 400, 300}, {1024, 0, 1280, 1024}, {1024, 100, 400, 300}},
-    };
-    for (const Case& c : cases) EXPECT_EQ(PlaceInWorkArea(c.Window, c.Work), c.Expected) << c.Name;
-}
-
 TEST_F(LargeViewTest, ExportAsksForANameAndWritesBothViews) {
     LargeViewModel model = Opened();
     const std::string svg = Path("views.svg");

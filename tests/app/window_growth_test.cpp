@@ -374,6 +374,78 @@ TEST(WindowPlacementTest, ASavedPlaceIsUsedOnlyOnAScreenItFits) {
     EXPECT_FALSE(PlacementToRestore(WindowPlacement{{0, 0, 800, 600}, false}, {}));
 }
 
+TEST(PlaceInWorkAreaTest, TheWindowEndsUpInsideTheWorkArea) {
+    struct Case {
+        const char* Name;
+        Rect Window;
+        Rect Work;
+        Rect Expected;
+    };
+    const Case cases[] = {
+        {"Inside stays", {100, 100, 400, 300}, {0, 0, 1024, 768}, {100, 100, 400, 300}},
+        {"Past the right and bottom",
+         {800, 600, 400, 300},
+         {0, 0, 1024, 768},
+         {624, 468, 400, 300}},
+        {"Before the left and top", {-50, -20, 400, 300}, {0, 0, 1024, 768}, {0, 0, 400, 300}},
+        {"Larger than the area", {-100, 50, 960, 560}, {0, 0, 800, 600}, {0, 40, 800, 560}},
+        {"Taskbar at the top", {10, 0, 400, 300}, {0, 40, 1024, 728}, {10, 40, 400, 300}},
+        {"Second screen", {1000, 100, 400, 300}, {1024, 0, 1280, 1024}, {1024, 100, 400, 300}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(PlaceInWorkArea(c.Window, c.Work), c.Expected) << c.Name;
+}
+
+TEST(PlaceOverTest, ASecondaryWindowOpensOverTheMainWindowInsideTheWorkArea) {
+    struct Case {
+        const char* Name;
+        Rect Over;
+        int Width, Height;
+        Rect Work;
+        Rect Expected;
+    };
+    const Case cases[] = {
+        {"Centred when it fits",
+         {200, 100, 800, 600},
+         400,
+         300,
+         {0, 0, 1600, 1000},
+         {400, 250, 400, 300}},
+        {"Main window at the top left corner",
+         {0, 0, 634, 464},
+         1200,
+         800,
+         {0, 0, 1600, 1000},
+         {0, 0, 1200, 800}},
+        {"Main window at the lower right corner",
+         {966, 536, 634, 464},
+         1200,
+         800,
+         {0, 0, 1600, 1000},
+         {400, 200, 1200, 800}},
+        {"Taskbar on the left",
+         {60, 0, 634, 464},
+         1200,
+         800,
+         {60, 0, 1540, 1000},
+         {60, 0, 1200, 800}},
+        {"Larger than a small screen",
+         {0, 0, 634, 464},
+         1200,
+         800,
+         {0, 0, 1024, 728},
+         {0, 0, 1024, 728}},
+        {"Second screen to the left",
+         {-1000, 300, 634, 464},
+         1200,
+         800,
+         {-1600, 0, 1600, 1000},
+         {-1283, 132, 1200, 800}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(PlaceOver(c.Over, c.Width, c.Height, c.Work), c.Expected) << c.Name;
+    }
+}
+
 TEST_F(SessionGrowthTest, ThePlacementIsKeptInTheSettings) {
     MemorySettingsStore settings;
     Environment environment;

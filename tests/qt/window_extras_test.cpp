@@ -21,6 +21,8 @@
 #include <QUrl>
 #include <QWheelEvent>
 #include <QtTest/QTest>
+#include <cstdlib>
+#include <string>
 
 #include "app/large_view.h"
 #include "app/layout.h"
@@ -509,6 +511,57 @@ TEST_F(ExtrasTest, TheLargeViewOpensInsideTheWorkArea) {
     EXPECT_TRUE(work.contains(frame))
         << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height() << " in "
         << work.width() << "x" << work.height();
+}
+
+// Each secondary window opens inside the work area with the main window in a corner of it, as
+// near to centred over the main window as the work area lets it: on each axis either centred, or
+// pressed against the edge of that corner. From the top left corner, centring alone put the Ride
+// Analysis window partly above and left of the screen.
+TEST_F(ExtrasTest, TheSecondaryWindowsOpenOverTheMainWindowInsideTheWorkArea) {
+    const struct {
+        const char* Name;
+        bool Right, Bottom;  // the corner's sides
+    } corners[] = {{"top left", false, false}, {"bottom right", true, true}};
+    const struct {
+        const char* Action;
+        QWidget* (*Opened)(const MainWindow&);
+    } windows[] = {
+        {"mnuViewRide", [](const MainWindow& w) -> QWidget* { return w.RideAnalysis(); }},
+        {"mnuViewCheck", [](const MainWindow& w) -> QWidget* { return w.Check(); }},
+        {"mnuViewLarge", [](const MainWindow& w) -> QWidget* { return w.LargeView(); }},
+    };
+    for (const auto& corner : corners) {
+        Start({SampleTrack()});
+        const QRect work = window->screen()->availableGeometry();
+        QRect main = window->frameGeometry();
+        main.moveTopLeft(QPoint(corner.Right ? work.right() - main.width() + 1 : work.left(),
+                                corner.Bottom ? work.bottom() - main.height() + 1 : work.top()));
+        window->move(main.topLeft());
+        QApplication::processEvents();
+        ASSERT_EQ(window->frameGeometry(), main);
+        for (const auto& w : windows) {
+            SCOPED_TRACE(std::string(w.Action) + ", main window at the " + corner.Name);
+            Action(w.Action)->trigger();
+            QApplication::processEvents();
+            QWidget* opened = w.Opened(*window);
+            ASSERT_NE(opened, nullptr);
+            EXPECT_TRUE(opened->isVisible());
+            const QRect frame = opened->frameGeometry();
+            EXPECT_TRUE(work.contains(frame))
+                << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height()
+                << " in " << work.x() << "," << work.y() << " " << work.width() << "x"
+                << work.height();
+            const QPoint off = frame.center() - main.center();
+            EXPECT_TRUE(std::abs(off.x()) <= 1 || (corner.Right ? frame.right() == work.right()
+                                                                : frame.left() == work.left()))
+                << frame.left() << "-" << frame.right() << " over " << main.left() << "-"
+                << main.right();
+            EXPECT_TRUE(std::abs(off.y()) <= 1 || (corner.Bottom ? frame.bottom() == work.bottom()
+                                                                 : frame.top() == work.top()))
+                << frame.top() << "-" << frame.bottom() << " over " << main.top() << "-"
+                << main.bottom();
+        }
+    }
 }
 
 TEST_F(ExtrasTest, DoubleClickingAPreviewOpensTheLargeView) {

@@ -9,7 +9,9 @@
 #include <shlobj.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <filesystem>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -345,6 +347,63 @@ TEST_F(WindowExtrasTest, TheLargeViewOpensInsideTheWorkArea) {
     EXPECT_GE(frame.top, work.top);
     EXPECT_LE(frame.right, work.right);
     EXPECT_LE(frame.bottom, work.bottom);
+}
+
+// Each secondary window opens inside the work area with the main window in a corner of it, as
+// near to centred over the main window as the work area lets it: on each axis either centred, or
+// pressed against the edge of that corner.
+TEST_F(WindowExtrasTest, TheSecondaryWindowsOpenOverTheMainWindowInsideTheWorkArea) {
+    RECT work{};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    const struct {
+        const char* Name;
+        bool Right, Bottom;  // the corner's sides
+    } corners[] = {{"top left", false, false}, {"bottom right", true, true}};
+    const struct {
+        const char* Menu;
+        HWND (*Opened)(MainWindow&);
+    } windows[] = {
+        {"mnuViewRide",
+         [](MainWindow& w) { return w.RideAnalysis() ? w.RideAnalysis()->Handle() : nullptr; }},
+        {"mnuViewCheck", [](MainWindow& w) { return w.Check() ? w.Check()->Handle() : nullptr; }},
+        {"mnuViewLarge",
+         [](MainWindow& w) { return w.LargeView() ? w.LargeView()->Handle() : nullptr; }},
+    };
+    for (const auto& corner : corners) {
+        Start({kCoasterTrack});
+        RECT main{};
+        GetWindowRect(Main(), &main);
+        const int width = main.right - main.left, height = main.bottom - main.top;
+        SetWindowPos(Main(), nullptr, corner.Right ? work.right - width : work.left,
+                     corner.Bottom ? work.bottom - height : work.top, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER);
+        Settle();
+        GetWindowRect(Main(), &main);
+        for (const auto& w : windows) {
+            SCOPED_TRACE(std::string(w.Menu) + ", main window at the " + corner.Name);
+            Choose(w.Menu);
+            Settle(100);
+            HWND opened = w.Opened(Window());
+            ASSERT_NE(opened, nullptr);
+            EXPECT_TRUE(IsWindowVisible(opened));
+            RECT frame{};
+            GetWindowRect(opened, &frame);
+            EXPECT_GE(frame.left, work.left);
+            EXPECT_GE(frame.top, work.top);
+            EXPECT_LE(frame.right, work.right);
+            EXPECT_LE(frame.bottom, work.bottom);
+            const bool centredAcross =
+                std::abs((frame.left + frame.right) - (main.left + main.right)) <= 2;
+            const bool centredDown =
+                std::abs((frame.top + frame.bottom) - (main.top + main.bottom)) <= 2;
+            EXPECT_TRUE(centredAcross ||
+                        (corner.Right ? frame.right == work.right : frame.left == work.left))
+                << frame.left << "-" << frame.right << " over " << main.left << "-" << main.right;
+            EXPECT_TRUE(centredDown ||
+                        (corner.Bottom ? frame.bottom == work.bottom : frame.top == work.top))
+                << frame.top << "-" << frame.bottom << " over " << main.top << "-" << main.bottom;
+        }
+    }
 }
 
 // The toolbar's pictures have tooltips with their captions, and resting the mouse on one (real
