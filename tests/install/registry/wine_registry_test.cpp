@@ -201,11 +201,21 @@ TEST_P(WineserverRuns, WritesAreRefusedReadsStillWork) {
         base = fs::path("/tmp") / (".wine-" + std::to_string(getuid()));
     }
     const fs::path server = base / ServerFolder(dir.Path());
-    // Wine insists that these folders belong to the user alone; leave nothing else behind.
-    const bool madeBase = !fs::exists(base);
-    fs::create_directories(server);
+    // Wine insists that these folders belong to the user alone. The upstream base folder is
+    // shared with every other run of this test and with real wineservers: it is made only when
+    // missing, and at the end only this run's server folder goes, and the base when it is empty.
+    bool madeBase = false;
+    std::error_code made;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        if (fs::create_directory(base, made)) {
+            madeBase = true;
+            fs::permissions(base, fs::perms::owner_all, made);
+        }
+        // Fails only when another run removed the empty base meanwhile: then it is made again.
+        if (fs::create_directory(server, made) || !made) break;
+    }
+    ASSERT_TRUE(fs::is_directory(server)) << made.message();
     fs::permissions(server, fs::perms::owner_all);
-    if (madeBase) fs::permissions(base, fs::perms::owner_all);
     {
         FakeWineserver wineserver(server / "lock");
         ASSERT_TRUE(wineserver.Locked());
@@ -230,7 +240,8 @@ TEST_P(WineserverRuns, WritesAreRefusedReadsStillWork) {
     EXPECT_FALSE(WineserverRunning(dir.Path().string(), nullptr));
     EXPECT_TRUE(WriteSz(reg, kHkeyCurrentUser, "Software\\NoLimits Coasters", "after"));
     std::error_code ec;
-    fs::remove_all(madeBase ? base : server, ec);
+    fs::remove_all(server, ec);
+    if (madeBase) fs::remove(base, ec);  // refused while another server's folder is in it
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, WineserverRuns,
