@@ -149,7 +149,8 @@ BENCHMARK(BM_WindowSteps)
     ->ReportAggregatesOnly(true);
 
 // A tool as the user sees it with the Ride Analysis window open (windows:1), the large view
-// coloured by speed (windows:2), both (windows:3) or neither (windows:0): undo or redo of a scale
+// coloured by speed (windows:2), both (windows:3), neither (windows:0) or the Ride Analysis window
+// opened and closed again (windows:5): undo or redo of a scale
 // of the large track, then every window drawn again (the events processed, so the windows paint).
 // The analysis itself runs on the models' own thread: it is waited for outside the timing, and the
 // counter arrival_ms gives the mean time the windows then take to show it (the events processed
@@ -166,6 +167,9 @@ void BM_RedrawAfterTool(benchmark::State& state) {
     if (state.range(0) & 1) session.RequestRideAnalysis();
     if (state.range(0) & 2) session.ChooseTrackColours(1);
     QApplication::processEvents();
+    // windows:5: the Ride Analysis window opened once and closed again (hidden, kept).
+    if ((state.range(0) & 4) && f.Window.RideAnalysis() != nullptr)
+        f.Window.RideAnalysis()->close();
     auto settle = [&f] {
         if (f.Window.RideAnalysis() != nullptr) f.Window.RideAnalysis()->Model().WaitForAnalysis();
         if (f.Window.LargeView() != nullptr) f.Window.LargeView()->Colours().WaitForAnalysis();
@@ -199,6 +203,7 @@ BENCHMARK(BM_RedrawAfterTool)
     ->Arg(1)
     ->Arg(2)
     ->Arg(3)
+    ->Arg(5)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);

@@ -57,8 +57,8 @@ std::optional<LargeViewKey> LargeViewAltKey(char letter) {
 
 void LargeViewModel::FitPane(const Document& doc, int index) {
     Pane& pane = panes_[index];
-    const preview::ViewPair fitted = FitLargeView(doc, pane.View.Width, pane.View.Height);
-    pane.View = index == 0 ? fitted.Plan : fitted.Side;
+    pane.View = FitLargeView(doc, index == 0 ? preview::ViewSide::Plan : preview::ViewSide::Side,
+                             pane.View.Width, pane.View.Height);
     pane.FollowsFit = true;
 }
 
@@ -187,12 +187,15 @@ LargeViewReply LargeViewModel::Key(const Document& doc, LargeViewKey key) {
 }
 
 preview::ViewPair FitLargeView(const Document& doc, int width, int height) {
+    return {FitLargeView(doc, preview::ViewSide::Plan, width, height),
+            FitLargeView(doc, preview::ViewSide::Side, width, height)};
+}
+
+preview::Viewport FitLargeView(const Document& doc, preview::ViewSide view, int width, int height) {
     if (doc.DocumentKind == kElementDocument) {
-        return {preview::FitElementView(doc.ElementCurve, preview::ViewSide::Plan, width, height),
-                preview::FitElementView(doc.ElementCurve, preview::ViewSide::Side, width, height)};
+        return preview::FitElementView(doc.ElementCurve, view, width, height);
     }
-    return {preview::FitTrackView(doc.TrackCurve, preview::ViewSide::Plan, width, height),
-            preview::FitTrackView(doc.TrackCurve, preview::ViewSide::Side, width, height)};
+    return preview::FitTrackView(doc.TrackCurve, view, width, height);
 }
 
 void DrawLargeView(const Document& doc, preview::ViewSide view, const preview::Viewport& viewport,

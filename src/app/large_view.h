@@ -119,6 +119,8 @@ class LargeViewModel {
 // Both views fitted to panes of width x height pixels (the document's kind decides which
 // drawing; without a document the track rule frames an empty view).
 preview::ViewPair FitLargeView(const Document& doc, int width, int height);
+// One of them: view fitted to a pane of width x height pixels, as FitLargeView fits it.
+preview::Viewport FitLargeView(const Document& doc, preview::ViewSide view, int width, int height);
 
 // Draws one view of the document through viewport into surface (of the viewport's size).
 void DrawLargeView(const Document& doc, preview::ViewSide view, const preview::Viewport& viewport,

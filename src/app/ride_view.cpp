@@ -229,8 +229,7 @@ void RideViewModel::DrawView(const Document& doc, preview::ViewSide side, int wi
 preview::Viewport RideViewModel::DrawPlainView(const Document& doc, preview::ViewSide side,
                                                int width, int height,
                                                preview::DrawingSurface& surface) const {
-    const preview::ViewPair views = FitLargeView(doc, width, height);
-    const preview::Viewport& v = side == preview::ViewSide::Plan ? views.Plan : views.Side;
+    const preview::Viewport v = FitLargeView(doc, side, width, height);
     DrawLargeView(doc, side, v, surface);
     return v;
 }

@@ -161,12 +161,19 @@ RideAnalysisWindow::RideAnalysisWindow(app::Session& session, app::Services& ser
     layout->addLayout(left, 3);
     layout->addLayout(right, 1);
     resize(1200, 800);
-    DocumentChanged();
 }
 
-void RideAnalysisWindow::Present() { ShowInFront(); }
+void RideAnalysisWindow::Present() {
+    ShowInFront();
+    if (behind_) DocumentChanged();
+}
 
 void RideAnalysisWindow::DocumentChanged() {
+    if (!isVisible()) {
+        behind_ = true;
+        return;
+    }
+    behind_ = false;
     model_.SetSettings(session_.AnalysisSettings(), session_.Doc());
     setWindowTitle(QString::fromStdString(app::RideWindowTitle(session_.Doc(), model_.Pending())));
     // The views show the document as it is now; until the analysis comes the graph and the texts

@@ -49,6 +49,8 @@ class RideViewPane : public QWidget {
     // The cursor moved: the kept view with the mark where it is now.
     void Remark();
     const QImage& Picture() const { return picture_; }
+    // The viewport the view was drawn through last.
+    const preview::Viewport& Viewport() const { return viewport_; }
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -70,7 +72,9 @@ class RideAnalysisWindow : public SecondaryWindow {
     // the work area).
     void Present();
     // The document or the analysis settings changed (a tool, undo, open): starts the analysis
-    // on the model's thread and redraws at once; the figures follow when it is done.
+    // on the model's thread and redraws at once; the figures follow when it is done. A closed
+    // window (hidden, kept for the next time) neither analyses nor draws: it catches up when it
+    // is shown again.
     void DocumentChanged();
     // Waits for the analysis asked for last and shows it (tests; the window never waits).
     void FinishAnalysis();
@@ -107,6 +111,7 @@ class RideAnalysisWindow : public SecondaryWindow {
     QPushButton* export_;
     QPushButton* settings_;
     std::vector<std::string> shownSpots_;  // the rows the hot-spot list holds
+    bool behind_ = true;                   // a change came while the window was hidden
 };
 
 }  // namespace railkit::qt

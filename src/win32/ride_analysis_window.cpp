@@ -51,9 +51,9 @@ void RideAnalysisWindow::Show() {
         export_ = AddChild(L"BUTTON", Widen(app::kRideExportCaption), WS_TABSTOP, kRideExportId);
         settings_ = AddChild(L"BUTTON", Widen(app::kRideSettingsCaption), WS_TABSTOP, kSettingsId);
         Layout();
-        DocumentChanged();
     }
     ShowInFront();
+    if (behind_) DocumentChanged();
 }
 
 RECT RideAnalysisWindow::GraphRect() const {
@@ -94,7 +94,11 @@ void RideAnalysisWindow::Layout() {
 }
 
 void RideAnalysisWindow::DocumentChanged() {
-    if (window_ == nullptr) return;
+    if (window_ == nullptr || !IsWindowVisible(window_)) {
+        behind_ = true;
+        return;
+    }
+    behind_ = false;
     viewStale_ = {true, true};
     model_.SetSettings(session_.AnalysisSettings(), session_.Doc());
     if (!model_.Pending()) {

@@ -31,7 +31,8 @@ class RideAnalysisWindow : public SecondaryWindow {
     void Show();
     // The document or the analysis settings changed (a tool, undo, open): starts the analysis
     // on the model's thread and redraws the views at once; the graph and the figures follow when
-    // it is done.
+    // it is done. A closed window (hidden, kept for the next time) neither analyses nor draws:
+    // it catches up when it is shown again.
     void DocumentChanged();
     // Waits for the analysis asked for last and shows it (tests; the window never waits).
     void FinishAnalysis();
@@ -68,6 +69,7 @@ class RideAnalysisWindow : public SecondaryWindow {
     HWND export_ = nullptr;
     HWND settings_ = nullptr;
     std::vector<std::string> shownSpots_;  // the rows the hot-spot list holds
+    bool behind_ = true;                   // a change came while the window was hidden
     // The two views without the cursor's mark, kept until the document changes, so that a moved
     // cursor or a new analysis only marks them again.
     std::array<std::optional<preview::RasterSurface>, 2> plainViews_;

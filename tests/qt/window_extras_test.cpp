@@ -595,6 +595,35 @@ TEST(QtSettingsStoreTest, KeepsValuesInItsFile) {
 namespace railkit::qt {
 namespace {
 
+// A closed Ride Analysis window costs a tool nothing: no analysis starts and no view is drawn
+// until it is shown again, and then it shows the document as it is.
+TEST_F(ExtrasTest, AClosedRideAnalysisWindowCatchesUpWhenShownAgain) {
+    Start({SampleTrack()});
+    Action("mnuViewRide")->trigger();
+    RideAnalysisWindow* ride = window->RideAnalysis();
+    ASSERT_NE(ride, nullptr);
+    ride->FinishAnalysis();
+    const double before = ride->Model().Analysis().Summary.Length;
+    ride->close();
+    QApplication::processEvents();
+    ASSERT_FALSE(ride->isVisible());
+    app::Session& session = window->Session();
+    session.Press(app::FindControl("lblTrackTools_3"));
+    session.Change(app::FindControl("hsTScale"), 20000);
+    session.Press(app::FindControl("btnTScale"));
+    QApplication::processEvents();
+    EXPECT_FALSE(ride->Model().Pending());
+    EXPECT_EQ(ride->Model().Analysis().Summary.Length, before);
+    Action("mnuViewRide")->trigger();
+    EXPECT_TRUE(ride->isVisible());
+    ride->FinishAnalysis();
+    // Twice the size: twice the length.
+    EXPECT_NEAR(ride->Model().Analysis().Summary.Length, 2 * before, 0.01 * before);
+    EXPECT_EQ(ride->Plan()->Viewport(),
+              app::FitLargeView(session.Doc(), preview::ViewSide::Plan, ride->Plan()->width(),
+                                ride->Plan()->height()));
+}
+
 // The Ride Analysis window: opened from the View menu, the mouse moves the cursor over the graph
 // and marks its point on the views, a hot spot's row shows the spot, every change of the document
 // (undo too) is followed, and it exports.
