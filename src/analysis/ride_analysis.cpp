@@ -254,6 +254,18 @@ const char* HotSpotName(HotSpotKind kind) {
     return "vertical_high";
 }
 
+const char* HotSpotWords(HotSpotKind kind) {
+    switch (kind) {
+        case HotSpotKind::HighVertical:
+            return "vertical above";
+        case HotSpotKind::LowVertical:
+            return "vertical below";
+        case HotSpotKind::Lateral:
+            return "lateral beyond";
+    }
+    return "";
+}
+
 std::vector<SegmentRule> TrackSegmentRules(const track::TrackRecord& track) {
     const std::size_t count = std::min<std::size_t>(
         static_cast<std::size_t>(std::max(track.SegmentCount, 0)), track.Segments.size());

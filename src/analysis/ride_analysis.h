@@ -76,6 +76,10 @@ enum class HotSpotKind {
 // The name of kind as the JSON output writes it: "vertical_high", "vertical_low", "lateral".
 const char* HotSpotName(HotSpotKind kind);
 
+// The words that tell of kind before its threshold in the texts and the window's hot-spot list:
+// "vertical above", "vertical below", "lateral beyond".
+const char* HotSpotWords(HotSpotKind kind);
+
 // One stretch beyond a threshold: from where to where (metres, the crossings interpolated between
 // points) and the most extreme value in it (signed; for lateral the one of largest magnitude).
 struct HotSpot {

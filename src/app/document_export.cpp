@@ -83,15 +83,10 @@ ExportOutcome ExportDocumentTo(const Document& doc, const std::string& path,
 ExportOutcome AskAndExportDocument(Services& ask, OwnerHandle owner, const Document& doc,
                                    ExportChoices& choices) {
     if (doc.DocumentKind != kTrackDocument && doc.DocumentKind != kElementDocument) return {};
-    FileDialogRequest request;
-    request.Save = true;
-    request.Filters = ConvertFilter(kDocumentExportFilter);
-    request.Title = kDocumentExportTitle;
-    request.DefaultExt = "csv";
-    request.Owner = owner;
-    request.Flags = SaveDialogFlags(true, kOfnPathMustExist);
-    if (!ask.RunFileDialog(request)) return {};
-    const std::string path = ExportPathFor(request.FileName, request.FilterIndex);
+    const auto request =
+        AskExportName(ask, owner, kDocumentExportTitle, kDocumentExportFilter, "csv");
+    if (!request) return {};
+    const std::string path = ExportPathFor(request->FileName, request->FilterIndex);
     ExportChoices chosen = choices;
     if (const auto format = exports::ExportFormatOfPath(path)) {
         const std::optional<ExportChoices> asked = AskExportOptions(ask, owner, *format, choices);
@@ -100,14 +95,7 @@ ExportOutcome AskAndExportDocument(Services& ask, OwnerHandle owner, const Docum
         choices = chosen;
     }
     const ExportOutcome outcome = ExportDocumentTo(doc, path, chosen);
-    if (!outcome.Written()) {
-        MessageRequest message;
-        message.Title = kDocumentExportTitle;
-        message.Text = outcome.Message;
-        message.Icon = MessageIcon::Exclamation;
-        message.Owner = owner;
-        ask.ShowMessage(message);
-    }
+    if (!outcome.Written()) TellExportFailure(ask, owner, kDocumentExportTitle, outcome.Message);
     return outcome;
 }
 

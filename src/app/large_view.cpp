@@ -236,23 +236,10 @@ common::Status ExportLargeView(const Document& doc, const preview::ViewPair& vie
 
 bool AskAndExportLargeView(Services& ask, OwnerHandle owner, const Document& doc,
                            const preview::ViewPair& views) {
-    FileDialogRequest request;
-    request.Save = true;
-    request.Filters = ConvertFilter(kExportFilter);
-    request.Title = kExportTitle;
-    request.DefaultExt = "png";
-    request.Owner = owner;
-    request.Flags = SaveDialogFlags(true, kOfnPathMustExist);
-    if (!ask.RunFileDialog(request)) return false;
-    const common::Status written = ExportLargeView(doc, views, request.FileName);
-    if (!written) {
-        MessageRequest message;
-        message.Title = kExportTitle;
-        message.Text = written.Message;
-        message.Icon = MessageIcon::Exclamation;
-        message.Owner = owner;
-        ask.ShowMessage(message);
-    }
+    const auto request = AskExportName(ask, owner, kExportTitle, kExportFilter, "png");
+    if (!request) return false;
+    const common::Status written = ExportLargeView(doc, views, request->FileName);
+    if (!written) TellExportFailure(ask, owner, kExportTitle, written.Message);
     return written.Ok;
 }
 

@@ -21,18 +21,6 @@ bool EndsWith(const std::string& text, const char* ending) {
     return common::EndsWithNoCase(text, ending);
 }
 
-const char* KindText(analysis::HotSpotKind kind) {
-    switch (kind) {
-        case analysis::HotSpotKind::HighVertical:
-            return "vertical above";
-        case analysis::HotSpotKind::LowVertical:
-            return "vertical below";
-        case analysis::HotSpotKind::Lateral:
-            return "lateral beyond";
-    }
-    return "";
-}
-
 double Threshold(const analysis::RideSettings& s, analysis::HotSpotKind kind) {
     switch (kind) {
         case analysis::HotSpotKind::HighVertical:
@@ -208,7 +196,7 @@ std::vector<std::string> RideViewModel::SummaryLines() const {
 std::vector<std::string> RideViewModel::HotSpotRows() const {
     std::vector<std::string> rows;
     for (const analysis::HotSpot& h : analysis_.Summary.HotSpots) {
-        rows.push_back(std::string(KindText(h.Kind)) + " " +
+        rows.push_back(std::string(analysis::HotSpotWords(h.Kind)) + " " +
                        FormatFixed(Threshold(analysis_.Settings, h.Kind), 2) +
                        " g: " + FormatFixed(h.From, 1) + " to " + FormatFixed(h.To, 1) +
                        " m, peak " + FormatFixed(h.Peak, 2) + " g");
@@ -345,23 +333,10 @@ void TrackColours::DrawOver(const Document& doc, preview::ViewSide side,
 }
 
 bool AskAndExportRide(Services& ask, OwnerHandle owner, RideViewModel& model) {
-    FileDialogRequest request;
-    request.Save = true;
-    request.Filters = ConvertFilter(kRideExportFilter);
-    request.Title = kRideExportTitle;
-    request.DefaultExt = "png";
-    request.Owner = owner;
-    request.Flags = SaveDialogFlags(true, kOfnPathMustExist);
-    if (!ask.RunFileDialog(request)) return false;
-    const common::Status written = model.Export(request.FileName);
-    if (!written) {
-        MessageRequest message;
-        message.Title = kRideExportTitle;
-        message.Text = written.Message;
-        message.Icon = MessageIcon::Exclamation;
-        message.Owner = owner;
-        ask.ShowMessage(message);
-    }
+    const auto request = AskExportName(ask, owner, kRideExportTitle, kRideExportFilter, "png");
+    if (!request) return false;
+    const common::Status written = model.Export(request->FileName);
+    if (!written) TellExportFailure(ask, owner, kRideExportTitle, written.Message);
     return written.Ok;
 }
 

@@ -61,6 +61,30 @@ std::uint32_t SaveDialogFlags(bool overwritePrompt, std::uint32_t extra) {
     return flags;
 }
 
+std::optional<FileDialogRequest> AskExportName(Services& ask, OwnerHandle owner,
+                                               std::string_view title, std::string_view filter,
+                                               std::string_view defaultExt) {
+    FileDialogRequest request;
+    request.Save = true;
+    request.Filters = ConvertFilter(filter);
+    request.Title = title;
+    request.DefaultExt = defaultExt;
+    request.Owner = owner;
+    request.Flags = SaveDialogFlags(true, kOfnPathMustExist);
+    if (!ask.RunFileDialog(request)) return std::nullopt;
+    return request;
+}
+
+void TellExportFailure(Services& ask, OwnerHandle owner, std::string_view title,
+                       const std::string& text) {
+    MessageRequest message;
+    message.Title = title;
+    message.Text = text;
+    message.Icon = MessageIcon::Exclamation;
+    message.Owner = owner;
+    ask.ShowMessage(message);
+}
+
 bool ShowOpenDialog(Services& services, std::string& fileName, std::string& fileTitle,
                     bool fileMustExist, bool& readOnly, bool hideReadOnly,
                     const FileDialogSettings& settings, std::int32_t& filterIndex,

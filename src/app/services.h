@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -133,6 +134,17 @@ std::uint32_t OpenDialogFlags(bool fileMustExist, bool readOnly, bool hideReadOn
 // The flags of the Save dialog: the overwrite-prompt bit, always hide-read-only, plus extra
 // without the hook and template bits.
 std::uint32_t SaveDialogFlags(bool overwritePrompt, std::uint32_t extra);
+
+// Asks where an export goes: the Save dialog with title, filter and default extension, in a
+// folder that must exist, asking before it replaces a file. The answered request (FileName,
+// FilterIndex), or nothing when cancelled.
+std::optional<FileDialogRequest> AskExportName(Services& ask, OwnerHandle owner,
+                                               std::string_view title, std::string_view filter,
+                                               std::string_view defaultExt);
+
+// Tells that an export failed: a message box titled title with text and an exclamation mark.
+void TellExportFailure(Services& ask, OwnerHandle owner, std::string_view title,
+                       const std::string& text);
 
 // The settings of ShowOpenDialog and ShowSaveDialog besides the names they return.
 struct FileDialogSettings {

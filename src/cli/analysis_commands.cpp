@@ -145,18 +145,6 @@ void WriteJson(const RideAnalysis& a, std::ostream& out) {
     out << (a.Points.empty() ? "]\n}\n" : "\n  ]\n}\n");
 }
 
-const char* KindName(analysis::HotSpotKind kind) {
-    switch (kind) {
-        case analysis::HotSpotKind::HighVertical:
-            return "vertical above";
-        case analysis::HotSpotKind::LowVertical:
-            return "vertical below";
-        case analysis::HotSpotKind::Lateral:
-            return "lateral beyond";
-    }
-    return "";
-}
-
 void WriteText(const RideAnalysis& a, const std::string& name, std::ostream& out) {
     const analysis::RideSummary& m = a.Summary;
     const RideSettings& s = a.Settings;
@@ -178,8 +166,8 @@ void WriteText(const RideAnalysis& a, const std::string& name, std::ostream& out
         << FormatFixed(s.MinVertical, 2) << " g, lateral beyond " << FormatFixed(s.MaxLateral, 2)
         << " g): " << (m.HotSpots.empty() ? "none" : std::to_string(m.HotSpots.size())) << "\n";
     for (const analysis::HotSpot& h : m.HotSpots) {
-        out << "  " << KindName(h.Kind) << " from " << FormatFixed(h.From, 1) << " m to "
-            << FormatFixed(h.To, 1) << " m, peak " << FormatFixed(h.Peak, 2) << " g\n";
+        out << "  " << analysis::HotSpotWords(h.Kind) << " from " << FormatFixed(h.From, 1)
+            << " m to " << FormatFixed(h.To, 1) << " m, peak " << FormatFixed(h.Peak, 2) << " g\n";
     }
 }
 

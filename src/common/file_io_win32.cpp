@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 #include "common/file_io.h"
 #include "common/file_io_platform.h"
@@ -127,6 +128,40 @@ Kind KindOf(const std::wstring& path, DWORD& attributes, DWORD& error) {
     return Kind::File;
 }
 
+// Opens the regular file at path to read it through, named shown in the messages. False with the
+// reason in why when it is a folder or not a regular file, or cannot be opened.
+bool OpenToRead(const std::wstring& path, const std::string& shown, Handle& file,
+                std::string& why) {
+    DWORD attributes = 0, code = 0;
+    const Kind kind = KindOf(path, attributes, code);
+    if (kind == Kind::Folder) {
+        why = Quoted(shown) + " is a folder.";
+        return false;
+    }
+    if (kind != Kind::Other) {
+        file.H = CreateFileW(path.c_str(), GENERIC_READ,
+                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                             OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+        if (!file) {
+            why = "Cannot open " + Quoted(shown) + ": " + SystemError(GetLastError()) + ".";
+            return false;
+        }
+        if (GetFileType(file.H) == FILE_TYPE_DISK) return true;
+    }
+    why = Quoted(shown) + " is not a regular file.";
+    return false;
+}
+
+// The size of an open file, when it can be told and read into memory whole.
+std::optional<std::size_t> SizeToRead(HANDLE file) {
+    LARGE_INTEGER size{};
+    if (!GetFileSizeEx(file, &size) || size.QuadPart < 0 ||
+        static_cast<std::uint64_t>(size.QuadPart) > SIZE_MAX / 2) {
+        return std::nullopt;
+    }
+    return static_cast<std::size_t>(size.QuadPart);
+}
+
 bool ReadAll(HANDLE file, std::uint8_t* target, std::size_t size) {
     std::size_t done = 0;
     while (done < size) {
@@ -176,29 +211,12 @@ bool ReadInto(const std::string& path, std::string* error, std::string_view tag,
     };
     std::wstring wide;
     if (!Wide(path, wide)) return fail(NotUtf8(path));
-    DWORD attributes = 0, code = 0;
-    switch (KindOf(wide, attributes, code)) {
-        case Kind::Folder:
-            return fail(Quoted(path) + " is a folder.");
-        case Kind::Other:
-            return fail(Quoted(path) + " is not a regular file.");
-        default:
-            break;
-    }
     Handle file;
-    file.H = CreateFileW(wide.c_str(), GENERIC_READ,
-                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                         OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
-    if (!file)
-        return fail("Cannot open " + Quoted(path) + ": " + SystemError(GetLastError()) + ".");
-    if (GetFileType(file.H) != FILE_TYPE_DISK)
-        return fail(Quoted(path) + " is not a regular file.");
-    LARGE_INTEGER size{};
-    if (!GetFileSizeEx(file.H, &size) || size.QuadPart < 0 ||
-        static_cast<std::uint64_t>(size.QuadPart) > SIZE_MAX / 2) {
-        return fail("Cannot read the size of " + Quoted(path) + ".");
-    }
-    const auto total = static_cast<std::size_t>(size.QuadPart);
+    std::string why;
+    if (!OpenToRead(wide, path, file, why)) return fail(why);
+    const std::optional<std::size_t> size = SizeToRead(file.H);
+    if (!size) return fail("Cannot read the size of " + Quoted(path) + ".");
+    const std::size_t total = *size;
     if (takeView && total >= kMapAtLeast && total <= kMapAtMost && OnFixedDrive(wide)) {
         if (std::shared_ptr<const std::uint8_t> view = MapWhole(file.H, total)) {
             const std::string refusal = TagRefusal(path, total, tag, view.get());
@@ -478,34 +496,18 @@ bool ReadFileIn(const FolderHandle& folder, const std::string& name,
         return fail("Cannot open " + Quoted(shown) + ": " + SystemError(ERROR_FILE_NOT_FOUND) +
                     ".");
     }
-    DWORD attributes = 0, code = 0;
-    switch (KindOf(wide, attributes, code)) {
-        case Kind::Folder:
-            return fail(Quoted(shown) + " is a folder.");
-        case Kind::Other:
-            return fail(Quoted(shown) + " is not a regular file.");
-        default:
-            break;
-    }
     Handle file;
-    file.H = CreateFileW(wide.c_str(), GENERIC_READ,
-                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                         OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
-    if (!file) {
-        return fail("Cannot open " + Quoted(shown) + ": " + SystemError(GetLastError()) + ".");
-    }
+    std::string why;
+    if (!OpenToRead(wide, shown, file, why)) return fail(why);
     BY_HANDLE_FILE_INFORMATION info{};
-    if (GetFileType(file.H) != FILE_TYPE_DISK || !GetFileInformationByHandle(file.H, &info) ||
+    if (!GetFileInformationByHandle(file.H, &info) ||
         (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
         return fail(Quoted(shown) + " is not a regular file.");
     }
     if (realPath) *realPath = FinalPathOfHandle(file.H);
-    LARGE_INTEGER size{};
-    if (!GetFileSizeEx(file.H, &size) || size.QuadPart < 0 ||
-        static_cast<std::uint64_t>(size.QuadPart) > SIZE_MAX / 2) {
-        return fail("Cannot read the size of " + Quoted(shown) + ".");
-    }
-    const auto total = static_cast<std::size_t>(size.QuadPart);
+    const std::optional<std::size_t> size = SizeToRead(file.H);
+    if (!size) return fail("Cannot read the size of " + Quoted(shown) + ".");
+    const std::size_t total = *size;
     try {
         bytes.resize(total);
     } catch (const std::bad_alloc&) {

@@ -18,17 +18,10 @@ CheckWindow::CheckWindow(std::function<void(const Vector3&)> showPlace, HWND own
 void CheckWindow::Show(const app::CheckList& list) {
     if (window_ == nullptr) {
         if (!Create(kCheckClass, Widen(app::kCheckTitle), WS_OVERLAPPEDWINDOW, 640, 360)) return;
-        HINSTANCE instance = GetModuleHandleW(nullptr);
-        summary_ = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, window_,
-                                   reinterpret_cast<HMENU>(kSummaryId), instance, nullptr);
-        list_ = CreateWindowExW(WS_EX_CLIENTEDGE, L"LISTBOX", L"",
-                                WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | WS_HSCROLL |
-                                    LBS_NOTIFY | LBS_NOINTEGRALHEIGHT,
-                                0, 0, 10, 10, window_, reinterpret_cast<HMENU>(kListId), instance,
-                                nullptr);
-        HFONT font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
-        SendMessageW(summary_, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
-        SendMessageW(list_, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+        summary_ = AddChild(L"STATIC", L"", 0, kSummaryId);
+        list_ = AddChild(L"LISTBOX", L"",
+                         WS_TABSTOP | WS_VSCROLL | WS_HSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT,
+                         kListId, WS_EX_CLIENTEDGE);
         SendMessageW(list_, LB_SETHORIZONTALEXTENT, 2000, 0);
         Layout();
     }

@@ -24,10 +24,11 @@ std::wstring Caption(const char* markup) { return Widen(markup); }
 }  // namespace
 
 LargeViewWindow::LargeViewWindow(const app::Session& session, app::Services& services, HWND owner)
-    : SecondaryWindow(owner), session_(session), services_(services), colours_([this] {
-          // On the analysis thread: the colours are taken on the window's own.
-          PostFromAnyThread(kColoursReadyMessage);
-      }) {}
+    : SecondaryWindow(owner),
+      session_(session),
+      services_(services),
+      // The analysis thread tells that the colours are done; the window takes them.
+      colours_(Poster(kColoursReadyMessage)) {}
 
 void LargeViewWindow::Show() {
     if (window_ == nullptr) {
@@ -35,17 +36,10 @@ void LargeViewWindow::Show() {
                     WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 960, 560)) {
             return;
         }
-        HINSTANCE instance = GetModuleHandleW(nullptr);
-        const std::wstring fit = Caption(app::kLargeFitCaption);
-        const std::wstring exportText = Caption(app::kLargeExportCaption);
-        fit_ = CreateWindowExW(0, L"BUTTON", fit.c_str(), WS_CHILD | WS_VISIBLE | WS_TABSTOP, 8, 4,
-                               80, 24, window_, reinterpret_cast<HMENU>(kFitId), instance, nullptr);
-        export_ = CreateWindowExW(0, L"BUTTON", exportText.c_str(),
-                                  WS_CHILD | WS_VISIBLE | WS_TABSTOP, 96, 4, 96, 24, window_,
-                                  reinterpret_cast<HMENU>(kExportId), instance, nullptr);
-        HFONT font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
-        SendMessageW(fit_, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
-        SendMessageW(export_, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+        fit_ = AddChild(L"BUTTON", Caption(app::kLargeFitCaption), WS_TABSTOP, kFitId);
+        export_ = AddChild(L"BUTTON", Caption(app::kLargeExportCaption), WS_TABSTOP, kExportId);
+        MoveWindow(fit_, 8, 4, 80, 24, FALSE);
+        MoveWindow(export_, 96, 4, 96, 24, FALSE);
         Layout();
     }
     ShowInFront();

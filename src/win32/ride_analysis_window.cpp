@@ -30,10 +30,11 @@ std::wstring Joined(const std::vector<std::string>& lines) {
 }  // namespace
 
 RideAnalysisWindow::RideAnalysisWindow(app::Session& session, app::Services& services, HWND owner)
-    : SecondaryWindow(owner), session_(session), services_(services), model_([this] {
-          // On the analysis thread: the result is taken on the window's own.
-          PostFromAnyThread(kRideReadyMessage);
-      }) {}
+    : SecondaryWindow(owner),
+      session_(session),
+      services_(services),
+      // The analysis thread tells that a result is ready; the window takes it.
+      model_(Poster(kRideReadyMessage)) {}
 
 void RideAnalysisWindow::Show() {
     if (window_ == nullptr) {
@@ -41,23 +42,14 @@ void RideAnalysisWindow::Show() {
                     WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 1200, 800)) {
             return;
         }
-        HINSTANCE instance = GetModuleHandleW(nullptr);
-        HFONT font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
-        auto child = [&](const wchar_t* kind, const std::wstring& text, DWORD style, int id) {
-            HWND control = CreateWindowExW(
-                0, kind, text.c_str(), WS_CHILD | WS_VISIBLE | style, 0, 0, 10, 10, window_,
-                reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
-            SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
-            return control;
-        };
-        summary_ = child(L"STATIC", L"", SS_LEFT, 0);
-        figures_ = child(L"STATIC", L"", SS_LEFT, 0);
-        caption_ = child(L"STATIC", Widen(app::kRideHotSpotsCaption), SS_LEFT, 0);
-        hotSpots_ = child(L"LISTBOX", L"",
-                          WS_VSCROLL | WS_BORDER | WS_TABSTOP | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT,
-                          kRideListId);
-        export_ = child(L"BUTTON", Widen(app::kRideExportCaption), WS_TABSTOP, kRideExportId);
-        settings_ = child(L"BUTTON", Widen(app::kRideSettingsCaption), WS_TABSTOP, kSettingsId);
+        summary_ = AddChild(L"STATIC", L"", SS_LEFT, 0);
+        figures_ = AddChild(L"STATIC", L"", SS_LEFT, 0);
+        caption_ = AddChild(L"STATIC", Widen(app::kRideHotSpotsCaption), SS_LEFT, 0);
+        hotSpots_ = AddChild(
+            L"LISTBOX", L"",
+            WS_VSCROLL | WS_BORDER | WS_TABSTOP | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT, kRideListId);
+        export_ = AddChild(L"BUTTON", Widen(app::kRideExportCaption), WS_TABSTOP, kRideExportId);
+        settings_ = AddChild(L"BUTTON", Widen(app::kRideSettingsCaption), WS_TABSTOP, kSettingsId);
         Layout();
         DocumentChanged();
     }

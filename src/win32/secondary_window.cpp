@@ -43,6 +43,16 @@ bool SecondaryWindow::Create(const wchar_t* className, const std::wstring& title
     return true;
 }
 
+HWND SecondaryWindow::AddChild(const wchar_t* kind, const std::wstring& text, DWORD style, int id,
+                               DWORD exStyle) {
+    HWND control = CreateWindowExW(
+        exStyle, kind, text.c_str(), WS_CHILD | WS_VISIBLE | style, 0, 0, 10, 10, window_,
+        reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
+    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)),
+                 TRUE);
+    return control;
+}
+
 void SecondaryWindow::ShowInFront() {
     ShowWindow(window_, SW_SHOWNORMAL);
     SetForegroundWindow(window_);

@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <atomic>
+#include <functional>
 #include <string>
 
 namespace railkit::win32 {
@@ -30,10 +31,20 @@ class SecondaryWindow {
     // could not be made.
     bool Create(const wchar_t* className, const std::wstring& title, DWORD style, int width,
                 int height);
+    // Makes a child control of the window: class kind (L"BUTTON", L"STATIC", L"LISTBOX") with
+    // text, style besides WS_CHILD | WS_VISIBLE, extended style exStyle and command id, in the
+    // dialog font. Its place is set by the window's layout.
+    HWND AddChild(const wchar_t* kind, const std::wstring& text, DWORD style, int id,
+                  DWORD exStyle = 0);
     // Shows the window and brings it to the front.
     void ShowInFront();
     // Posts message to the window from any thread; nothing once the window is destroyed.
     void PostFromAnyThread(UINT message) const;
+    // A function that posts message to the window from any thread: the ready callback of an
+    // analysis that runs on a thread of its own.
+    std::function<void()> Poster(UINT message) {
+        return [this, message] { PostFromAnyThread(message); };
+    }
     // One message of the window; what it does not take goes to DefWindowProcW.
     virtual LRESULT HandleMessage(UINT message, WPARAM w, LPARAM l) = 0;
 

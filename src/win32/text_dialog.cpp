@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "win32/control_kinds.h"
 #include "win32/wide_text.h"
 
 namespace railkit::win32 {
@@ -18,6 +19,32 @@ struct DialogData {
 // An in-memory dialog template, built word by word (dialog units; the font is the shell's).
 class Template {
   public:
+    // The dialog itself: a modal frame with caption, centred, in the shell's 8-point font, of
+    // width x height, holding items controls.
+    void Header(const std::wstring& caption, int items, short width, short height) {
+        Dword(DS_MODALFRAME | DS_CENTER | DS_SETFONT | WS_POPUP | WS_CAPTION | WS_SYSMENU);
+        Dword(0);
+        Word(static_cast<WORD>(items));
+        for (short v : {short{0}, short{0}, width, height}) Word(static_cast<WORD>(v));
+        Word(0);  // no menu
+        Word(0);  // the dialog class
+        Text(caption.c_str());
+        Word(8);
+        Text(L"MS Shell Dlg");
+    }
+    // The OK and Cancel buttons at the right of a dialog width wide, at height y.
+    void OkCancel(short width, short y) {
+        Item(BS_DEFPUSHBUTTON | WS_TABSTOP, static_cast<short>(width - 111), y, 50, 14, IDOK,
+             0x0080, L"OK");
+        Item(BS_PUSHBUTTON | WS_TABSTOP, static_cast<short>(width - 57), y, 50, 14, IDCANCEL,
+             0x0080, L"Cancel");
+    }
+    // Runs the dialog, modal to owner, with proc; data reaches WM_INITDIALOG. The button that
+    // ended it.
+    INT_PTR Run(HWND owner, DLGPROC proc, void* data) const {
+        return DialogBoxIndirectParamW(GetModuleHandleW(nullptr), Get(), owner, proc,
+                                       reinterpret_cast<LPARAM>(data));
+    }
     void Word(WORD w) { words_.push_back(w); }
     void Dword(DWORD d) {
         Word(LOWORD(d));
@@ -48,6 +75,13 @@ class Template {
     std::vector<WORD> words_;
 };
 
+// Ends the dialog with button (IDOK, IDCANCEL) as its result; what a dialog procedure returns
+// then.
+INT_PTR End(HWND dialog, int button) {
+    EndDialog(dialog, button);
+    return TRUE;
+}
+
 INT_PTR CALLBACK Proc(HWND dialog, UINT message, WPARAM w, LPARAM l) {
     switch (message) {
         case WM_INITDIALOG: {
@@ -62,18 +96,10 @@ INT_PTR CALLBACK Proc(HWND dialog, UINT message, WPARAM w, LPARAM l) {
         case WM_COMMAND:
             if (LOWORD(w) == IDOK) {
                 auto* data = reinterpret_cast<DialogData*>(GetWindowLongPtrW(dialog, DWLP_USER));
-                const int length = GetWindowTextLengthW(GetDlgItem(dialog, kEditId));
-                std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
-                GetDlgItemTextW(dialog, kEditId, text.data(), length + 1);
-                text.resize(static_cast<std::size_t>(length));
-                data->Text = text;
-                EndDialog(dialog, IDOK);
-                return TRUE;
+                data->Text = WindowText(GetDlgItem(dialog, kEditId));
+                return End(dialog, IDOK);
             }
-            if (LOWORD(w) == IDCANCEL) {
-                EndDialog(dialog, IDCANCEL);
-                return TRUE;
-            }
+            if (LOWORD(w) == IDCANCEL) return End(dialog, IDCANCEL);
             break;
         default:
             break;
@@ -85,25 +111,13 @@ INT_PTR CALLBACK Proc(HWND dialog, UINT message, WPARAM w, LPARAM l) {
 
 std::optional<std::string> AskText(HWND owner, const std::string& title, const std::string& prompt,
                                    const std::string& initial) {
-    const std::wstring caption = Widen(title);
     Template t;
-    t.Dword(DS_MODALFRAME | DS_CENTER | DS_SETFONT | WS_POPUP | WS_CAPTION | WS_SYSMENU);
-    t.Dword(0);
-    t.Word(4);  // items
-    for (short v : {short{0}, short{0}, short{200}, short{62}}) t.Word(static_cast<WORD>(v));
-    t.Word(0);  // no menu
-    t.Word(0);  // the dialog class
-    t.Text(caption.c_str());
-    t.Word(8);
-    t.Text(L"MS Shell Dlg");
+    t.Header(Widen(title), 4, 200, 62);
     t.Item(SS_LEFT, 7, 7, 186, 10, kPromptId, 0x0082, L"");
     t.Item(ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, 7, 19, 186, 13, kEditId, 0x0081, L"");
-    t.Item(BS_DEFPUSHBUTTON | WS_TABSTOP, 89, 40, 50, 14, IDOK, 0x0080, L"OK");
-    t.Item(BS_PUSHBUTTON | WS_TABSTOP, 143, 40, 50, 14, IDCANCEL, 0x0080, L"Cancel");
+    t.OkCancel(200, 40);
     DialogData data{Widen(prompt), Widen(initial)};
-    const INT_PTR result = DialogBoxIndirectParamW(GetModuleHandleW(nullptr), t.Get(), owner, Proc,
-                                                   reinterpret_cast<LPARAM>(&data));
-    if (result != IDOK) return std::nullopt;
+    if (t.Run(owner, Proc, &data) != IDOK) return std::nullopt;
     return Narrow(data.Text);
 }
 
@@ -141,13 +155,9 @@ INT_PTR CALLBACK ListProc(HWND dialog, UINT message, WPARAM w, LPARAM l) {
                 const LRESULT row = SendDlgItemMessageW(dialog, kDialogListId, LB_GETCURSEL, 0, 0);
                 if (row == LB_ERR) return TRUE;  // nothing selected: the dialog stays
                 data->Selected = static_cast<int>(row);
-                EndDialog(dialog, IDOK);
-                return TRUE;
+                return End(dialog, IDOK);
             }
-            if (id == IDCANCEL) {
-                EndDialog(dialog, IDCANCEL);
-                return TRUE;
-            }
+            if (id == IDCANCEL) return End(dialog, IDCANCEL);
             break;
         }
         default:
@@ -171,23 +181,13 @@ std::wstring Columns(const std::vector<std::string>& cells) {
 
 std::optional<int> ChooseRow(HWND owner, const app::ChoiceRequest& request) {
     if (request.Rows.empty()) return std::nullopt;
-    const std::wstring caption = Widen(request.Title);
     Template t;
-    t.Dword(DS_MODALFRAME | DS_CENTER | DS_SETFONT | WS_POPUP | WS_CAPTION | WS_SYSMENU);
-    t.Dword(0);
-    t.Word(5);  // items
-    for (short v : {short{0}, short{0}, short{320}, short{150}}) t.Word(static_cast<WORD>(v));
-    t.Word(0);  // no menu
-    t.Word(0);  // the dialog class
-    t.Text(caption.c_str());
-    t.Word(8);
-    t.Text(L"MS Shell Dlg");
+    t.Header(Widen(request.Title), 5, 320, 150);
     t.Item(SS_LEFT, 7, 7, 306, 18, kPromptId, 0x0082, L"");
     t.Item(SS_LEFT, 7, 27, 306, 9, kHeadingId, 0x0082, L"");
     t.Item(LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_HSCROLL | WS_BORDER | WS_TABSTOP, 7,
            37, 306, 86, kDialogListId, 0x0083, L"");
-    t.Item(BS_DEFPUSHBUTTON | WS_TABSTOP, 209, 129, 50, 14, IDOK, 0x0080, L"OK");
-    t.Item(BS_PUSHBUTTON | WS_TABSTOP, 263, 129, 50, 14, IDCANCEL, 0x0080, L"Cancel");
+    t.OkCancel(320, 129);
     ListData data;
     data.Prompt = Widen(request.Text);
     data.Heading = Columns(request.Columns);
@@ -196,9 +196,7 @@ std::optional<int> ChooseRow(HWND owner, const app::ChoiceRequest& request) {
         request.Selected >= 0 && static_cast<std::size_t>(request.Selected) < request.Rows.size()
             ? request.Selected
             : 0;
-    const INT_PTR result = DialogBoxIndirectParamW(GetModuleHandleW(nullptr), t.Get(), owner,
-                                                   ListProc, reinterpret_cast<LPARAM>(&data));
-    if (result != IDOK) return std::nullopt;
+    if (t.Run(owner, ListProc, &data) != IDOK) return std::nullopt;
     return data.Selected;
 }
 
@@ -235,25 +233,17 @@ INT_PTR CALLBACK FormProc(HWND dialog, UINT message, WPARAM w, LPARAM l) {
             if (id == IDOK && form != nullptr) {
                 for (std::size_t i = 0; i < form->Fields.size(); ++i) {
                     app::FormField& field = form->Fields[i];
-                    HWND edit = GetDlgItem(dialog, kFormEditId + static_cast<int>(i));
-                    const int length = GetWindowTextLengthW(edit);
-                    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
-                    GetWindowTextW(edit, text.data(), length + 1);
-                    text.resize(static_cast<std::size_t>(length));
-                    field.Text = Narrow(text);
+                    field.Text =
+                        Narrow(WindowText(GetDlgItem(dialog, kFormEditId + static_cast<int>(i))));
                     if (field.HasCheck) {
                         field.Checked =
                             IsDlgButtonChecked(dialog, kFormCheckId + static_cast<int>(i)) ==
                             BST_CHECKED;
                     }
                 }
-                EndDialog(dialog, IDOK);
-                return TRUE;
+                return End(dialog, IDOK);
             }
-            if (id == IDCANCEL) {
-                EndDialog(dialog, IDCANCEL);
-                return TRUE;
-            }
+            if (id == IDCANCEL) return End(dialog, IDCANCEL);
             break;
         }
         default:
@@ -265,23 +255,12 @@ INT_PTR CALLBACK FormProc(HWND dialog, UINT message, WPARAM w, LPARAM l) {
 }  // namespace
 
 bool AskForm(HWND owner, app::FormRequest& request) {
-    const std::wstring caption = Widen(request.Title);
     constexpr short kWidth = 300, kRow = 18, kLabel = 190;
     const short textHeight = request.Text.empty() ? 0 : 28;
     const short rows = static_cast<short>(request.Fields.size());
     const short buttons = static_cast<short>(7 + textHeight + rows * kRow + 4);
     Template t;
-    t.Dword(DS_MODALFRAME | DS_CENTER | DS_SETFONT | WS_POPUP | WS_CAPTION | WS_SYSMENU);
-    t.Dword(0);
-    t.Word(static_cast<WORD>(3 + 2 * rows));  // items
-    for (short v : {short{0}, short{0}, kWidth, static_cast<short>(buttons + 21)}) {
-        t.Word(static_cast<WORD>(v));
-    }
-    t.Word(0);  // no menu
-    t.Word(0);  // the dialog class
-    t.Text(caption.c_str());
-    t.Word(8);
-    t.Text(L"MS Shell Dlg");
+    t.Header(Widen(request.Title), 3 + 2 * rows, kWidth, static_cast<short>(buttons + 21));
     t.Item(SS_LEFT, 7, 7, kWidth - 14, textHeight, kFormTextId, 0x0082, L"");
     for (short i = 0; i < rows; ++i) {
         const short y = static_cast<short>(7 + textHeight + i * kRow);
@@ -295,11 +274,8 @@ bool AskForm(HWND owner, app::FormRequest& request) {
         t.Item(ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, 7 + kLabel + 4, y, kWidth - 14 - kLabel - 4,
                13, edit, 0x0081, L"");
     }
-    t.Item(BS_DEFPUSHBUTTON | WS_TABSTOP, kWidth - 111, buttons, 50, 14, IDOK, 0x0080, L"OK");
-    t.Item(BS_PUSHBUTTON | WS_TABSTOP, kWidth - 57, buttons, 50, 14, IDCANCEL, 0x0080, L"Cancel");
-    const INT_PTR result = DialogBoxIndirectParamW(GetModuleHandleW(nullptr), t.Get(), owner,
-                                                   FormProc, reinterpret_cast<LPARAM>(&request));
-    return result == IDOK;
+    t.OkCancel(kWidth, buttons);
+    return t.Run(owner, FormProc, &request) == IDOK;
 }
 
 }  // namespace railkit::win32

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <fstream>
 #include <future>
+#include <map>
 #include <sstream>
 #include <thread>
 
@@ -121,6 +122,17 @@ TEST(RideView, AHotSpotRowShowsTheSpotAndItsMarkOnTheViews) {
     EXPECT_NE(rows[0].find(" g: " + analysis::FormatFixed(spots[0].From, 1) + " to "),
               std::string::npos)
         << rows[0];
+    // Each row begins with the spot's kind in words and the threshold it passes.
+    const std::map<analysis::HotSpotKind, std::string> starts = {
+        {analysis::HotSpotKind::HighVertical, "vertical above 1.20 g: "},
+        {analysis::HotSpotKind::LowVertical,
+         "vertical below " + analysis::FormatFixed(s.MinVertical, 2) + " g: "},
+        {analysis::HotSpotKind::Lateral,
+         "lateral beyond " + analysis::FormatFixed(s.MaxLateral, 2) + " g: "},
+    };
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        EXPECT_EQ(rows[i].rfind(starts.at(spots[i].Kind), 0), 0u) << rows[i];
+    }
     ASSERT_TRUE(model.ShowHotSpot(0));
     EXPECT_GE(*model.Cursor(), spots[0].From - 0.1);
     EXPECT_LE(*model.Cursor(), spots[0].To + 0.1);

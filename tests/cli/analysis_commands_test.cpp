@@ -139,6 +139,11 @@ TEST(AnalyzeCommand, OptionsReachTheModel) {
     EXPECT_EQ(j["summary"]["hot_spots"][0]["kind"], "vertical_high");
     EXPECT_NEAR(j["summary"]["hot_spots"][0]["peak"].get<double>(), std::sqrt(0.5), 1e-4);
     EXPECT_EQ(j["points"].size(), 30u);  // 28.28 m at 1 m steps and the end node
+    // The text report names the spot's kind in words.
+    const auto text = RunCli(
+        kCli, {"analyze", drop, "--speed", "17.5", "--max-vertical", "0.5", "--step", "1"}, false);
+    EXPECT_NE(text.Out.find("g): 1\n  vertical above from "), std::string::npos) << text.Out;
+    EXPECT_NE(text.Out.find(", peak 0.71 g\n"), std::string::npos) << text.Out;
 }
 
 TEST(AnalyzeCommand, TextReportAndGraphFiles) {
