@@ -124,6 +124,9 @@ RideAnalysisWindow::RideAnalysisWindow(app::Session& session, app::Services& ser
     auto* spotsCaption = new QLabel(app::kRideHotSpotsCaption, this);
     hotSpots_ = new QListWidget(this);
     hotSpots_->setObjectName("lstRideHotSpots");
+    // Every row is one line of text in one font: the list lays its rows out from the first one's
+    // size instead of measuring each (thousands of rows on a long track).
+    hotSpots_->setUniformItemSizes(true);
     export_ = new QPushButton(app::kRideExportCaption, this);
     export_->setObjectName("btnRideExport");
     settings_ = new QPushButton(app::kRideSettingsCaption, this);
