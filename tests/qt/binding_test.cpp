@@ -25,6 +25,7 @@
 #include "qt/progress_box.h"
 #include "qt/ui_fonts.h"
 #include "tests/app/scripted_services.h"
+#include "tests/qt/window_fixture.h"
 
 namespace railkit::qt {
 namespace {
@@ -42,39 +43,18 @@ class QtScriptedServices : public app::testing::ScriptedServices {
     }
 };
 
-class WindowTest : public ::testing::Test {
+class WindowTest : public WindowFixture {
   protected:
-    void SetUp() override {
-        ASSERT_TRUE(folder.isValid());
-        install = Path("NoLimits") + "/";
-        QDir().mkpath(QString::fromStdString(install));
-        Touch(install + "NoLimitsSimulator.exe");
-    }
-
     void Start(const QStringList& arguments = {}) {
-        app::Environment environment;
-        environment.Registry = &registry;
-        environment.Paths = &paths;
-        environment.OwnFolder = install;
-        window = std::make_unique<MainWindow>(services, environment);
-        window->StartUp(arguments);
+        Build(services, arguments);
         window->show();
         QApplication::processEvents();
     }
 
-    std::string Path(const std::string& name) const {
-        return QDir(folder.path()).filePath(QString::fromStdString(name)).toStdString();
-    }
     static void Touch(const std::string& path, const std::string& content = "x") {
         QFile file(QString::fromStdString(path));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(content.data(), static_cast<qint64>(content.size()));
-    }
-    QString SampleTrack(const std::string& name = "Sample.nltrack",
-                        track::TrackRecord track = railkit::testing::MakeSampleTrack()) {
-        const std::string path = Path(name);
-        EXPECT_TRUE(track::WriteTrackFile(path, track));
-        return QString::fromStdString(path);
     }
 
     template <class T>
@@ -97,12 +77,7 @@ class WindowTest : public ::testing::Test {
     }
     app::Session& Session() { return window->Session(); }
 
-    QTemporaryDir folder;
-    std::string install;
     QtScriptedServices services;
-    install::MemoryRegistry registry;
-    install::IdentityPathMapper paths;
-    std::unique_ptr<MainWindow> window;
 };
 
 // ---- Every table row became a widget ----

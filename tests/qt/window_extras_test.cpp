@@ -33,38 +33,17 @@
 #include "qt/qt_settings.h"
 #include "qt/ride_analysis_window.h"
 #include "tests/app/scripted_services.h"
+#include "tests/qt/window_fixture.h"
 
 namespace railkit::qt {
 namespace {
 
-class ExtrasTest : public ::testing::Test {
+class ExtrasTest : public WindowFixture {
   protected:
-    void SetUp() override {
-        ASSERT_TRUE(folder.isValid());
-        install = Path("NoLimits") + "/";
-        QDir().mkpath(QString::fromStdString(install));
-        QFile exe(QString::fromStdString(install + "NoLimitsSimulator.exe"));
-        ASSERT_TRUE(exe.open(QIODevice::WriteOnly));
-    }
     void Start(const QStringList& arguments = {}) {
-        app::Environment environment;
-        environment.Registry = &registry;
-        environment.Paths = &paths;
-        environment.OwnFolder = install;
-        environment.Settings = &settings;
-        window = std::make_unique<MainWindow>(services, environment);
-        window->StartUp(arguments);
+        Build(services, arguments);
         window->show();
         QApplication::processEvents();
-    }
-    std::string Path(const std::string& name) const {
-        return QDir(folder.path()).filePath(QString::fromStdString(name)).toStdString();
-    }
-    QString SampleTrack(const std::string& name = "Sample.nltrack") {
-        const std::string path = Path(name);
-        track::TrackRecord sample = railkit::testing::MakeSampleTrack();
-        EXPECT_TRUE(track::WriteTrackFile(path, sample));
-        return QString::fromStdString(path);
     }
     QAction* Action(const char* name) const {
         QAction* action = window->findChild<QAction*>(name);
@@ -82,13 +61,7 @@ class ExtrasTest : public ::testing::Test {
         QApplication::processEvents();
     }
 
-    QTemporaryDir folder;
-    std::string install;
     app::testing::ScriptedServices services;
-    install::MemoryRegistry registry;
-    install::IdentityPathMapper paths;
-    app::MemorySettingsStore settings;
-    std::unique_ptr<MainWindow> window;
 };
 
 TEST_F(ExtrasTest, ShortcutsSitOnTheirMenuEntries) {

@@ -16,30 +16,19 @@
 #include "qt/main_window.h"
 #include "qt/preview_box.h"
 #include "tests/app/scripted_services.h"
+#include "tests/qt/window_fixture.h"
 
 namespace railkit::qt {
 namespace {
 
-class GrowthTest : public ::testing::Test {
+class GrowthTest : public WindowFixture {
   protected:
     void SetUp() override {
-        ASSERT_TRUE(folder.isValid());
-        install = QDir(folder.path()).filePath("NoLimits").toStdString() + "/";
-        QDir().mkpath(QString::fromStdString(install));
-        QFile exe(QString::fromStdString(install + "NoLimitsSimulator.exe"));
-        ASSERT_TRUE(exe.open(QIODevice::WriteOnly));
-        trackPath = QDir(folder.path()).filePath("Sample.nltrack");
-        track::TrackRecord sample = railkit::testing::MakeSampleTrack();
-        ASSERT_TRUE(track::WriteTrackFile(trackPath.toStdString(), sample));
+        WindowFixture::SetUp();
+        trackPath = SampleTrack();
     }
     void Start() {
-        app::Environment environment;
-        environment.Registry = &registry;
-        environment.Paths = &paths;
-        environment.OwnFolder = install;
-        environment.Settings = &settings;
-        window = std::make_unique<MainWindow>(services, environment);
-        window->StartUp({trackPath});
+        Build(services, {trackPath});
         QApplication::processEvents();
     }
     QSize Client() const { return window->centralWidget()->size(); }
@@ -74,14 +63,8 @@ class GrowthTest : public ::testing::Test {
             {app::kFrameTable, app::FindRow(app::Layout(app::kFrameTable), "pbView", index)}));
     }
 
-    QTemporaryDir folder;
-    std::string install;
     QString trackPath;
     app::testing::ScriptedServices services;
-    install::MemoryRegistry registry;
-    install::IdentityPathMapper paths;
-    app::MemorySettingsStore settings;
-    std::unique_ptr<MainWindow> window;
 };
 
 TEST_F(GrowthTest, AResizeAndAMaximiseArrangeTheWidgetsAndTheirPreviews) {

@@ -17,6 +17,7 @@
 #include "install/registry/memory_registry.h"
 #include "qt/main_window.h"
 #include "qt/qt_services.h"
+#include "tests/qt/window_fixture.h"
 #include "tests/support/track_builder.h"
 #include "track/track_io.h"
 
@@ -54,14 +55,10 @@ void WhenADialogShows(std::function<void()> what) {
     timer->start();
 }
 
-class FocusTest : public ::testing::Test {
+class FocusTest : public WindowFixture {
   protected:
     void SetUp() override {
-        ASSERT_TRUE(folder.isValid());
-        install = Path("NoLimits") + "/";
-        QDir().mkpath(QString::fromStdString(install));
-        QFile exe(QString::fromStdString(install + "NoLimitsSimulator.exe"));
-        ASSERT_TRUE(exe.open(QIODevice::WriteOnly));
+        WindowFixture::SetUp();
         ASSERT_TRUE(Xdo({"version"})) << "xdotool is missing (scripts/install-deps installs it)";
     }
     void TearDown() override {
@@ -69,24 +66,10 @@ class FocusTest : public ::testing::Test {
         Settle(50);
     }
     void Start(const QStringList& arguments) {
-        app::Environment environment;
-        environment.Registry = &registry;
-        environment.Paths = &paths;
-        environment.OwnFolder = install;
-        window = std::make_unique<MainWindow>(services, environment);
-        window->StartUp(arguments);
+        Build(services, arguments);
         window->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
         Settle();
-    }
-    std::string Path(const std::string& name) const {
-        return QDir(folder.path()).filePath(QString::fromStdString(name)).toStdString();
-    }
-    QString SampleTrack(const std::string& name) {
-        const std::string path = Path(name);
-        track::TrackRecord track = railkit::testing::MakeSampleTrack();
-        EXPECT_TRUE(track::WriteTrackFile(path, track));
-        return QString::fromStdString(path);
     }
     QWidget* Find(const char* name) const { return window->findChild<QWidget*>(name); }
     // The object name of the widget with the keyboard's focus ("" for none).
@@ -109,12 +92,7 @@ class FocusTest : public ::testing::Test {
         Settle();
     }
 
-    QTemporaryDir folder;
-    std::string install;
     QtServices services;
-    install::MemoryRegistry registry;
-    install::IdentityPathMapper paths;
-    std::unique_ptr<MainWindow> window;
 };
 
 TEST_F(FocusTest, FocusComesBackToItsControlAfterEveryDialog) {
