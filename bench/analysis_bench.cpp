@@ -55,19 +55,31 @@ void BM_DrawRideGraph(benchmark::State& state) {
 BENCHMARK(BM_DrawRideGraph)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+// A document that holds this track.
+app::Document TrackDocument(const track::TrackRecord& track) {
+    app::Document doc;
+    doc.Track = track;
+    doc.DocumentKind = app::kTrackDocument;
+    return doc;
+}
+
+// The Ride Analysis window's model at 900 x 560 with the document's analysis shown and the
+// cursor over the graph.
+void SettleRideWindow(app::RideViewModel& model, const app::Document& doc) {
+    model.Resize(900, 560);
+    model.Refresh(doc);
+    model.Finish();
+    model.HoverAt(300, 200);
+}
+
 // The Ride Analysis window after a tool changed the document, as both windows redraw it at once:
 // the analysis asked for (it runs on the model's thread), the graph at 900 x 560 and both views
 // at 440 x 220 with the cursor's mark. The analysis is waited for outside the timing, so that
 // each round starts settled.
 void RideWindowRedraw(benchmark::State& state, const track::TrackRecord& track) {
-    app::Document doc;
-    doc.Track = track;
-    doc.DocumentKind = app::kTrackDocument;
+    const app::Document doc = TrackDocument(track);
     app::RideViewModel model;
-    model.Resize(900, 560);
-    model.Refresh(doc);
-    model.Finish();
-    model.HoverAt(300, 200);
+    SettleRideWindow(model, doc);
     preview::RasterSurface graph(900, 560), plan(440, 220), side(440, 220);
     for (auto _ : state) {
         model.Refresh(doc);
@@ -84,14 +96,9 @@ void RideWindowRedraw(benchmark::State& state, const track::TrackRecord& track) 
 
 // The same window when the analysis has come: taking it, the texts, the graph and the views.
 void RideWindowAnalysisArrives(benchmark::State& state, const track::TrackRecord& track) {
-    app::Document doc;
-    doc.Track = track;
-    doc.DocumentKind = app::kTrackDocument;
+    const app::Document doc = TrackDocument(track);
     app::RideViewModel model;
-    model.Resize(900, 560);
-    model.Refresh(doc);
-    model.Finish();
-    model.HoverAt(300, 200);
+    SettleRideWindow(model, doc);
     preview::RasterSurface graph(900, 560), plan(440, 220), side(440, 220);
     for (auto _ : state) {
         state.PauseTiming();

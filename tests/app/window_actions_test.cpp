@@ -16,14 +16,8 @@ class WindowActionsTest : public SessionTest {
   protected:
     // Starts as SessionTest::Start does, with the recent files kept in settings.
     void StartWith(const std::vector<std::string>& arguments = {}) {
-        Environment environment;
-        environment.Registry = &registry;
-        environment.Paths = &paths;
-        environment.OwnFolder = install;
-        environment.Settings = &settings;
-        session = std::make_unique<Session>(services, environment);
-        session->AttachView(&view, OwnerHandle{&view});
-        session->StartUp(arguments);
+        store = &settings;
+        Start(arguments);
     }
     std::string MenuText(const std::string& name) const {
         return session->MenuText(FindMenuRow(name));

@@ -291,16 +291,8 @@ TEST(SmallPreviewsTest, TheFixedScaleKeepsTheOriginInTheMiddleOfALargerBox) {
 
 TEST_F(SessionGrowthTest, FitPreviewsFramesTheTrackAndIsRemembered) {
     MemorySettingsStore settings;
-    auto start = [&] {
-        Environment environment;
-        environment.Registry = &registry;
-        environment.Paths = &paths;
-        environment.OwnFolder = install;
-        environment.Settings = &settings;
-        session = std::make_unique<Session>(services, environment);
-        session->AttachView(&view, OwnerHandle{&view});
-        session->StartUp({SampleTrack()});
-    };
+    store = &settings;
+    auto start = [&] { Start({SampleTrack()}); };
     start();
     const int fit = FindMenuRow("mnuViewFit");
     ASSERT_GE(fit, 0);

@@ -183,8 +183,8 @@ TEST_F(WindowExtrasTest, TheLargeViewOpensZoomsAndExports) {
     EXPECT_FALSE(IsWindowVisible(large->Handle()));
 }
 
-// A key pressed and released as the keyboard does it (SendInput), Alt held when alt.
-void TypeKey(WORD key, bool alt = false) {
+// Keys pressed together as the keyboard does it (SendInput): down in order, up in reverse.
+void PressChord(std::initializer_list<WORD> keys) {
     std::vector<INPUT> inputs;
     auto add = [&](WORD vk, bool up) {
         INPUT input{};
@@ -194,11 +194,18 @@ void TypeKey(WORD key, bool alt = false) {
         input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
         inputs.push_back(input);
     };
-    if (alt) add(VK_MENU, false);
-    add(key, false);
-    add(key, true);
-    if (alt) add(VK_MENU, true);
+    for (WORD key : keys) add(key, false);
+    for (auto key = std::rbegin(keys); key != std::rend(keys); ++key) add(*key, true);
     SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
+// A key pressed and released as the keyboard does it (SendInput), Alt held when alt.
+void TypeKey(WORD key, bool alt = false) {
+    if (alt) {
+        PressChord({VK_MENU, key});
+    } else {
+        PressChord({key});
+    }
 }
 
 // The large view opened from the menu, in front with the keyboard's focus.
@@ -551,22 +558,6 @@ TEST_F(WindowExtrasTest, TheAmountDialogTakesWhatIsTyped) {
     Window().AskAmount(5);
     user.join();
     EXPECT_EQ(Text("lblTRotate"), "-90 degrees.");
-}
-
-// Keys pressed together as the keyboard does it (SendInput): down in order, up in reverse.
-void PressChord(std::initializer_list<WORD> keys) {
-    std::vector<INPUT> inputs;
-    auto add = [&](WORD vk, bool up) {
-        INPUT input{};
-        input.type = INPUT_KEYBOARD;
-        input.ki.wVk = vk;
-        input.ki.wScan = static_cast<WORD>(MapVirtualKeyW(vk, MAPVK_VK_TO_VSC));
-        input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
-        inputs.push_back(input);
-    };
-    for (WORD key : keys) add(key, false);
-    for (auto key = std::rbegin(keys); key != std::rend(keys); ++key) add(*key, true);
-    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
 }
 
 // A user at the keyboard who waits for a dialog of the window to come to the front, then types

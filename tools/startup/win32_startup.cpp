@@ -38,17 +38,25 @@ double Seconds() {
     return static_cast<double>(now.QuadPart) / static_cast<double>(frequency.QuadPart);
 }
 
-// Seconds from Start with path to a window that has handled every waiting message (its paints
-// among them).
-double StartUp(const std::string& path, const std::string& ownFolder) {
-    win32::testing::ScriptedServices services;
-    install::MemoryRegistry registry;
+// The options of a window at 96 dpi with scripted dialogs, an empty registry in memory and the
+// simulator in ownFolder.
+win32::ApplicationOptions OptionsFor(win32::testing::ScriptedServices& services,
+                                     install::MemoryRegistry& registry,
+                                     const std::string& ownFolder) {
     win32::ApplicationOptions options;
     options.Services = &services;
     options.Dpi = 96;
     options.Registry = &registry;
     options.OwnFolder = ownFolder;
-    win32::Application application(options);
+    return options;
+}
+
+// Seconds from Start with path to a window that has handled every waiting message (its paints
+// among them).
+double StartUp(const std::string& path, const std::string& ownFolder) {
+    win32::testing::ScriptedServices services;
+    install::MemoryRegistry registry;
+    win32::Application application(OptionsFor(services, registry, ownFolder));
     const double start = Seconds();
     if (!application.Start({path}, SW_SHOWNOACTIVATE)) return -1;
     const auto dispatch = [&](MSG& m) { application.Dispatch(m); };
@@ -68,12 +76,7 @@ double StartUp(const std::string& path, const std::string& ownFolder) {
 double OpenInStartedWindow(const std::string& path, const std::string& ownFolder) {
     win32::testing::ScriptedServices services;
     install::MemoryRegistry registry;
-    win32::ApplicationOptions options;
-    options.Services = &services;
-    options.Dpi = 96;
-    options.Registry = &registry;
-    options.OwnFolder = ownFolder;
-    win32::Application application(options);
+    win32::Application application(OptionsFor(services, registry, ownFolder));
     if (!application.Start({}, SW_SHOWNOACTIVATE)) return -1;
     const auto dispatch = [&](MSG& m) { application.Dispatch(m); };
     win32::PumpPendingMessages(dispatch);
